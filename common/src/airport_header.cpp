@@ -1,0 +1,1 @@
+#include "common/airport_header.h"
