@@ -1,0 +1,29 @@
+// The sample simulator folder: a simulator main folder with ORB/Common holding
+// sample airport files, Areas.CFG and Tempo.INI, for running and testing the
+// editor without a simulator.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace aerolane::samples {
+
+// Folder and file names, spelled as on Windows.
+inline constexpr const char* kOrbFolder = "ORB";
+inline constexpr const char* kCommonFolder = "Common";
+inline constexpr const char* kAreasFile = "Areas.CFG";
+inline constexpr const char* kTempoFile = "Tempo.INI";
+
+// Text of the sample Areas configuration: Region1 "Europe" and Region2
+// "North America", each with a few airlines as areas.
+std::string SampleAreasConfig();
+// Text of the sample Tempo.INI ([Defaults] Internal=0).
+std::string SampleTempoIni();
+
+// Writes the folder below `main_folder` (created if missing; files replaced
+// whole). Returns the files written, relative to `main_folder`. Throws
+// std::runtime_error when a file cannot be written.
+std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& main_folder);
+
+}  // namespace aerolane::samples
