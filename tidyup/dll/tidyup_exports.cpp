@@ -1,0 +1,26 @@
+#include "tidyup/dll/tidyup_exports.h"
+
+#include "tidyup/core/cleanup.h"
+#include "tidyup/win32/message_box_reporter.h"
+#include "tidyup/win32/registry_simulator_key.h"
+#include "tidyup/win32/win32_file_system.h"
+
+extern "C" {
+
+LONG WINAPI UninstInitialize(HWND owner, HINSTANCE /*instance*/, LONG /*reserved*/) {
+    // Nothing may escape into the uninstaller; a failure here leaves files
+    // behind, which is all the caller could learn anyway.
+    try {
+        tidyup::RegistrySimulatorKey key;
+        tidyup::Win32FileSystem files;
+        tidyup::MessageBoxReporter errors(owner);
+        tidyup::RunCleanup(key, files, errors);
+    } catch (...) {
+    }
+    return 0;
+}
+
+LONG WINAPI UninstUnInitialize(HWND /*owner*/, HINSTANCE /*instance*/, LONG /*reserved*/) {
+    return 0;
+}
+}

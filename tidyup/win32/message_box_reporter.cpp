@@ -1,0 +1,9 @@
+#include "tidyup/win32/message_box_reporter.h"
+
+namespace tidyup {
+
+void MessageBoxReporter::ShowError(const char* text) {
+    MessageBoxA(owner_, text, kErrorCaption, kErrorStyle);
+}
+
+}  // namespace tidyup

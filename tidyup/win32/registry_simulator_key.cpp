@@ -1,0 +1,53 @@
+#include "tidyup/win32/registry_simulator_key.h"
+
+#include <cstdint>
+
+namespace tidyup {
+namespace {
+
+constexpr const char* kSimulatorKey = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1";
+constexpr const char* kPathValue = "Path";
+
+}  // namespace
+
+RegistrySimulatorKey::~RegistrySimulatorKey() {
+    Close();
+}
+
+bool RegistrySimulatorKey::Open() {
+    Close();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSimulatorKey, 0, KEY_READ, &key) != ERROR_SUCCESS) {
+        return false;
+    }
+    key_ = key;
+    return true;
+}
+
+std::optional<std::uint32_t> RegistrySimulatorKey::PathSize() {
+    DWORD size = 0;
+    if (key_ == nullptr ||
+        RegQueryValueExA(key_, kPathValue, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<std::uint32_t> RegistrySimulatorKey::ReadPath(char* buffer, std::uint32_t capacity) {
+    DWORD size = capacity;
+    if (key_ == nullptr ||
+        RegQueryValueExA(key_, kPathValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
+                         &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return size;
+}
+
+void RegistrySimulatorKey::Close() {
+    if (key_ != nullptr) {
+        RegCloseKey(key_);
+        key_ = nullptr;
+    }
+}
+
+}  // namespace tidyup
