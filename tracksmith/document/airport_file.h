@@ -1,0 +1,55 @@
+// Reading and writing airport traffic files (".st"): the 280-byte header, then
+// 32 singly linked record chains through file offsets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "tracksmith/document/byte_stream.h"
+#include "tracksmith/document/disk_file.h"
+#include "tracksmith/document/tracksmith_doc.h"
+
+namespace aerolane::tracksmith {
+
+struct ReadResult {
+    std::size_t objects_read = 0;
+    // Something was cut: the user is told once (IDS_FILE_DAMAGED).
+    bool damaged = false;
+    // Memory ran out: reading stopped, what was read stays, no messages.
+    bool out_of_memory = false;
+    // The file could not be opened or read at all.
+    bool io_error = false;
+    std::string io_message;
+
+    // No object could be read: the document is not opened (IDS_FILE_EMPTY).
+    bool Empty() const { return objects_read == 0 && !out_of_memory && !io_error; }
+    bool ShowDamagedNote() const { return damaged && !out_of_memory && !io_error; }
+    // The document holds the file and can be shown.
+    bool Opened() const { return !io_error && (objects_read > 0 || out_of_memory); }
+};
+
+// Airport identifier from a file title ("_lipz_north.st" and "LIPZ.st" give
+// "LIPZ").
+std::string IcaoIdFromTitle(std::string_view title);
+
+// Fills `doc` (cleared first) from `source`. `title` is the file's name as the
+// file system gives it. The list counts are recounted from the records read;
+// a stored count that disagrees is reported as damage.
+ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc);
+ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc);
+
+// Writes the whole document to an empty sink: header, then each list's
+// records in reverse list order, list 0 first, all with extended heads.
+bool WriteAirportFile(ByteSink& sink, CTracksmithDoc& doc);
+
+// Writes `object` and every object behind it in its list; `slot` receives the
+// offset of the record written for `object`.
+bool WriteRecordChain(ByteSink& sink, std::uint32_t& slot, TrafficObject* object);
+
+// WriteAirportFile through SafeSave; clears the modified flag on success.
+SaveResult SaveAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc);
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,70 @@
+// The blocks an object's data is made of: a 16-bit type, then a length that
+// counts the whole block (signed 16-bit at +2; for the header block unsigned
+// 32-bit at +4). Field offsets count from the start of the block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace aerolane::tracksmith {
+
+inline constexpr std::uint16_t kHeaderBlock = 0x809;
+inline constexpr std::uint16_t kPositionBlock = 0x807;
+inline constexpr std::uint16_t kSampleBlock = 0x205;
+inline constexpr std::uint16_t kWaitBlock = 0x100;
+inline constexpr std::uint16_t kMarkerBlock = 0x40C;
+inline constexpr std::uint16_t kStaticBlock = 0x340;
+
+// Position triple (latitude, longitude, altitude; 64-bit, 32 fraction bits).
+inline constexpr std::size_t kPositionTripleOffset = 4;
+inline constexpr std::size_t kTripleLatitudeOffset = 4;
+inline constexpr std::size_t kTripleLongitudeOffset = 12;
+inline constexpr std::size_t kTripleAltitudeOffset = 20;
+inline constexpr std::size_t kHeaderLengthOffset = 4;
+inline constexpr std::size_t kSampleStepOffset = 40;
+inline constexpr std::size_t kSampleFlagsOffset = 44;
+inline constexpr std::uint8_t kSampleTimeStepFlag = 0x80;
+inline constexpr std::size_t kWaitOffset = 4;
+inline constexpr std::size_t kStaticDensityOffset = 4;
+inline constexpr std::size_t kStaticLatitudeOffset = 8;
+inline constexpr std::size_t kStaticLongitudeOffset = 16;
+inline constexpr std::size_t kStaticHeadingOffset = 40;
+
+// Smallest length a block of this type must have to hold the fields above
+// (4 for types without fields).
+std::size_t MinimumBlockLength(std::uint16_t type);
+
+struct Block {
+    std::uint16_t type = 0;
+    std::size_t offset = 0;  // from the start of the data
+    std::size_t length = 0;
+    std::span<const std::uint8_t> bytes;  // the whole block
+};
+
+enum class BlockError {
+    kNone,
+    kTruncated,  // fewer bytes left than a block's type and length need
+    kTooShort,   // length below 4, or below what the type's fields need
+    kPastEnd,    // the block runs past the end of the data
+};
+
+// Steps through the data block by block. Next() returns false at the end of
+// the data and on a malformed block (error() tells which).
+class BlockWalker {
+public:
+    explicit BlockWalker(std::span<const std::uint8_t> data) : data_(data) {}
+    bool Next(Block& block);
+    BlockError error() const { return error_; }
+    std::size_t position() const { return position_; }
+
+private:
+    std::span<const std::uint8_t> data_;
+    std::size_t position_ = 0;
+    BlockError error_ = BlockError::kNone;
+};
+
+// kNone when the data is a clean sequence of well-formed blocks.
+BlockError CheckBlocks(std::span<const std::uint8_t> data);
+
+}  // namespace aerolane::tracksmith

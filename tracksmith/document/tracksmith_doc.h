@@ -1,0 +1,102 @@
+// The airport document: the 280-byte header, the 32 object lists and the
+// change hub through which every edit is reported to the views.
+//
+// Special aircraft IDs. With AF_SPECIAL_IDS set, bits 12 to 15 of a class word
+// hold a class code, so codes 8 and above set the bit that the normal form uses
+// as OBJ_GENERATED. In such a document no object counts as generated: reading
+// counts every object as manual, NotifyChange leaves the class word alone, and
+// IsGenerated is false, so Delete ILS Tracks never removes one of them. The
+// class code is never altered behind the user's back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/airport_header.h"
+#include "tracksmith/document/document_host.h"
+#include "tracksmith/document/object_kind.h"
+#include "tracksmith/document/traffic_object.h"
+#include "tracksmith/document/update_hints.h"
+
+namespace aerolane::tracksmith {
+
+class CTracksmithDoc {
+public:
+    CTracksmithDoc();
+    ~CTracksmithDoc();
+    CTracksmithDoc(const CTracksmithDoc&) = delete;
+    CTracksmithDoc& operator=(const CTracksmithDoc&) = delete;
+
+    // Frees every object and zeroes the header and the counters.
+    void DeleteContents();
+
+    // The header as stored in the file. Its list_heads field is not used in
+    // memory (zero); the lists are reached through ListHead.
+    AirportHeader& Header() { return header_; }
+    const AirportHeader& Header() const { return header_; }
+
+    TrafficObject* ListHead(int list_index) const;
+    std::uint16_t Count(int list_index) const;
+    // Sum of the 32 list counts.
+    int TotalCount() const;
+
+    const std::string& IcaoId() const { return icao_id_; }
+    void SetIcaoId(std::string icao_id) { icao_id_ = std::move(icao_id); }
+
+    int GeneratedCount() const { return generated_count_; }
+    int ManualCount() const { return manual_count_; }
+
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+    bool UsesSpecialIds() const { return (header_.flags & AF_SPECIAL_IDS) != 0; }
+    // True when the object carries the generated mark (never in a document that
+    // uses special aircraft IDs, see above).
+    bool IsGenerated(const TrafficObject& object) const;
+
+    // Views register themselves; the document does not own them.
+    void AddObserver(DocumentObserver* observer);
+    void RemoveObserver(DocumentObserver* observer);
+    // The application answers the document's questions; without a host the
+    // last object is never removed.
+    void SetHost(DocumentHost* host) { host_ = host; }
+
+    // The change hub: applies the generated-to-manual rule for
+    // HINT_OBJECT_CHANGED, marks the document modified unless the hint is
+    // HINT_SELECT_OBJECT, and tells every observer except the sender.
+    void NotifyChange(DocumentObserver* sender, int hint, const HintObject& object);
+
+    void SelectTrafficObject(const SelectionTarget& target, DocumentObserver* sender);
+
+    // Removes one object, moving later slots down when it was the only object
+    // of its slot. False when nothing was removed: the user declined emptying
+    // the file, or the counts disagree with the list. Removing the last object
+    // asks the host and, on Yes, has it delete the file and close the window
+    // (returns true; the object stays until the document is destroyed).
+    bool RemoveTrafficObject(TrafficObject* object, DocumentObserver* sender);
+
+    // Builds the document's lists while a file is read: appends `object` to
+    // list `list_index` with the next ordinal and this list's slot entry.
+    // Counters and counts are the caller's business.
+    void AppendToList(int list_index, TrafficObjectPtr object);
+
+private:
+    void DecrementCounters(const TrafficObject& object);
+    void RemoveSlot(int slot);
+
+    AirportHeader header_{};
+    std::array<TrafficObject*, kListCount> lists_{};
+    std::array<TrafficObject*, kListCount> list_tails_{};
+    std::string icao_id_;
+    int generated_count_ = 0;
+    int manual_count_ = 0;
+    bool modified_ = false;
+    std::vector<DocumentObserver*> observers_;
+    DocumentHost* host_ = nullptr;
+
+    friend class AirportFileReader;
+};
+
+}  // namespace aerolane::tracksmith

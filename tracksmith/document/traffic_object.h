@@ -1,0 +1,125 @@
+// One traffic object of an airport document: a single allocation holding the
+// in-memory bookkeeping, the 20-byte record head exactly as it is stored in an
+// airport file, and the object's data blocks right behind it. Writing a record
+// is one write of RecordBytes(); the map view walks Data().
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace aerolane::tracksmith {
+
+// The extended record head of an airport file, byte for byte (little-endian
+// hosts only, checked below). The short head of older files is its first 10
+// bytes.
+struct RecordHead {
+    std::uint32_t next_offset;  // file offset of the next record of the list; 0 = last
+    std::uint32_t data_size;    // bytes of data behind the head
+    std::uint16_t class_word;   // aircraft classes and the generated mark
+    std::uint16_t area_code;    // AreaCode: 256 x region + area; 0 = none
+    std::int32_t cog_height;    // metres, 16.16 fixed point; kIgnoreAngle = ignore
+    std::int32_t pitch;         // 2^32 = 360 degrees; kIgnoreAngle = ignore
+};
+
+inline constexpr std::size_t kExtendedRecordHeadSize = 20;
+inline constexpr std::size_t kShortRecordHeadSize = 10;
+static_assert(sizeof(RecordHead) == kExtendedRecordHeadSize);
+static_assert(offsetof(RecordHead, next_offset) == 0);
+static_assert(offsetof(RecordHead, data_size) == 4);
+static_assert(offsetof(RecordHead, class_word) == 8);
+static_assert(offsetof(RecordHead, area_code) == 10);
+static_assert(offsetof(RecordHead, cog_height) == 12);
+static_assert(offsetof(RecordHead, pitch) == 16);
+static_assert(std::endian::native == std::endian::little,
+              "record heads are written from memory as they are");
+
+// Value of the centre-of-gravity height and pitch fields meaning "ignore".
+inline constexpr std::int32_t kIgnoreAngle = INT32_MIN;
+
+// Class word bit 15 in the normal class word form: the object was generated
+// automatically (an "ILS track"). See CTracksmithDoc::IsGenerated for files
+// that use the special aircraft ID form.
+inline constexpr std::uint16_t OBJ_GENERATED = 0x8000;
+
+class TrafficObject;
+
+struct TrafficObjectDeleter {
+    void operator()(TrafficObject* object) const noexcept;
+};
+using TrafficObjectPtr = std::unique_ptr<TrafficObject, TrafficObjectDeleter>;
+
+class TrafficObject {
+public:
+    // Offset of the data from the start of the allocation.
+    static constexpr std::size_t kDataOffset = 40;
+
+    // One allocation for an object with `data_size` bytes of (zeroed) data;
+    // null when memory cannot be obtained. The head is zero apart from
+    // data_size; both angles are "ignore".
+    static TrafficObjectPtr Create(std::uint32_t data_size) noexcept;
+
+    TrafficObject(const TrafficObject&) = delete;
+    TrafficObject& operator=(const TrafficObject&) = delete;
+
+    // Bookkeeping, kept by the document.
+    std::uint16_t SlotEntry() const { return slot_entry_; }
+    std::uint16_t ListIndex() const { return list_index_; }
+    std::uint32_t Ordinal() const { return ordinal_; }
+    TrafficObject* Next() const { return next_; }
+
+    // Cached track duration in 1/32768 s; 0 = not yet known.
+    std::int32_t Duration() const { return duration_; }
+    void SetDuration(std::int32_t duration) { duration_ = duration; }
+
+    // Record head fields.
+    std::uint32_t DataSize() const { return head_.data_size; }
+    std::uint16_t ClassWord() const { return head_.class_word; }
+    void SetClassWord(std::uint16_t value) { head_.class_word = value; }
+    std::uint16_t AreaCode() const { return head_.area_code; }
+    void SetAreaCode(std::uint16_t value) { head_.area_code = value; }
+    std::int32_t CogHeight() const { return head_.cog_height; }
+    void SetCogHeight(std::int32_t value) { head_.cog_height = value; }
+    std::int32_t Pitch() const { return head_.pitch; }
+    void SetPitch(std::int32_t value) { head_.pitch = value; }
+    const RecordHead& Head() const { return head_; }
+
+    // The data blocks (the map view and the segment edits change them in place;
+    // their size never changes).
+    std::span<std::uint8_t> Data() { return {DataPointer(), head_.data_size}; }
+    std::span<const std::uint8_t> Data() const { return {DataPointer(), head_.data_size}; }
+
+    // The file record image: the extended head followed by the data.
+    std::span<const std::uint8_t> RecordBytes() const {
+        return {reinterpret_cast<const std::uint8_t*>(&head_),  // NOLINT
+                kExtendedRecordHeadSize + head_.data_size};
+    }
+
+private:
+    friend class CTracksmithDoc;
+    friend class AirportFileReader;
+    friend class AirportFileWriter;
+
+    explicit TrafficObject(std::uint32_t data_size);
+
+    std::uint8_t* DataPointer() {
+        return reinterpret_cast<std::uint8_t*>(this) + kDataOffset;
+    }  // NOLINT
+    const std::uint8_t* DataPointer() const {
+        return reinterpret_cast<const std::uint8_t*>(this) + kDataOffset;  // NOLINT
+    }
+
+    static void CheckLayout();
+
+    TrafficObject* next_ = nullptr;  // next object of the same list
+    std::uint16_t slot_entry_ = 0;   // copy of the RunwaySlot entry of its slot
+    std::uint16_t list_index_ = 0;   // 0 to 31
+    std::uint32_t ordinal_ = 0;      // 0-based position in its list
+    std::int32_t duration_ = 0;
+    RecordHead head_{};
+    // data_size bytes of data follow at kDataOffset.
+};
+
+}  // namespace aerolane::tracksmith
