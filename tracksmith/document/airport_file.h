@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,12 @@ std::string IcaoIdFromTitle(std::string_view title);
 // a stored count that disagrees is reported as damage.
 ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc);
 ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc);
+
+// Where the reader gets each object's memory; a null result stops reading as
+// out of memory. TrafficObject::Create unless given.
+using ObjectAllocator = std::function<TrafficObjectPtr(std::uint32_t data_size)>;
+ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc,
+                           const ObjectAllocator& allocate);
 
 // Writes the whole document to an empty sink: header, then each list's
 // records in reverse list order, list 0 first, all with extended heads.

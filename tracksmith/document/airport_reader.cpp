@@ -1,0 +1,240 @@
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+#include "common/byte_order.h"
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/document/offset_set.h"
+#include "tracksmith/document/track_blocks.h"
+
+namespace aerolane::tracksmith {
+
+std::string IcaoIdFromTitle(std::string_view title) {
+    if (!title.empty() && title.front() == '_') {
+        title.remove_prefix(1);
+    }
+    title = title.substr(0, title.find_first_of("_."));
+    std::string id(title);
+    std::transform(id.begin(), id.end(), id.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return id;
+}
+
+// Walks the 32 record chains of one file into a document. Reads go through a
+// window over the source (records of a list lie back to front, so the window
+// follows in either direction); data is copied straight into each object.
+class AirportFileReader {
+public:
+    AirportFileReader(ByteSource& source, CTracksmithDoc& doc, const ObjectAllocator& allocate)
+        : source_(source),
+          contiguous_(source.Contiguous()),
+          file_length_(source.Size()),
+          doc_(doc),
+          allocate_(allocate) {}
+
+    ReadResult Read() {
+        AirportHeader& header = doc_.header_;
+        const auto header_bytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kAirportHeaderSize, file_length_));
+        auto* header_image = reinterpret_cast<std::uint8_t*>(&header);  // NOLINT
+        if (!Fetch(0, {header_image, header_bytes})) {
+            result_.io_error = true;
+            result_.io_message = "the file cannot be read";
+            return result_;
+        }
+        // The header is taken as stored; only the counts are redone.
+        const bool extended = (header.flags & AF_EXTENDED_RECORDS) != 0;
+        for (int list = 0; list < kListCount && !stopped_; ++list) {
+            reached_ = list + 1;
+            const std::uint32_t read = ReadList(list, header.list_heads[list], extended);
+            if (read != header.counts[list]) {
+                result_.damaged = true;
+            }
+            header.counts[list] = static_cast<std::uint16_t>(read);
+        }
+        if (stopped_) {
+            // Lists not reached hold nothing.
+            for (int list = reached_; list < kListCount; ++list) {
+                header.counts[list] = 0;
+            }
+            result_.io_error = io_failed_;
+        }
+        std::fill(std::begin(header.list_heads), std::end(header.list_heads), 0U);
+        header.flags |= AF_EXTENDED_RECORDS;
+        return result_;
+    }
+
+private:
+    static constexpr std::size_t kWindowSize = 256 * 1024;
+    static constexpr std::uint32_t kMaxListLength = 0xFFFF;  // counts are 16-bit
+
+    std::uint32_t ReadList(int list, std::uint32_t offset, bool extended) {
+        const std::uint16_t slot_entry = doc_.header_.runway_slots[list / 2];
+        const bool is_static =
+            ObjectKindOf(slot_entry, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic;
+        const std::size_t head_size = extended ? kExtendedRecordHeadSize : kShortRecordHeadSize;
+        std::uint32_t read = 0;
+        while (offset != 0) {
+            if (offset < kAirportHeaderSize || offset > file_length_ ||
+                head_size > file_length_ - offset || !visited_.Insert(offset) ||
+                read == kMaxListLength) {
+                result_.damaged = true;
+                break;
+            }
+            std::uint8_t head[kExtendedRecordHeadSize] = {};
+            if (!Fetch(offset, {head, head_size})) {
+                Stop(true);
+                break;
+            }
+            const auto next = LoadLEUnchecked<std::uint32_t>(head);
+            const auto data_size = LoadLEUnchecked<std::uint32_t>(head + 4);
+            if (data_size > file_length_ - offset - head_size) {
+                result_.damaged = true;
+                break;
+            }
+            TrafficObjectPtr object =
+                allocate_ ? allocate_(data_size) : TrafficObject::Create(data_size);
+            if (!object || object->DataSize() != data_size) {
+                Stop(false);
+                break;
+            }
+            if (!Fetch(offset + head_size, object->Data())) {
+                Stop(true);
+                break;
+            }
+            if (!DataIsSound(object->Data(), is_static)) {
+                result_.damaged = true;
+                break;
+            }
+            RecordHead& fields = object->head_;
+            fields.next_offset = 0;
+            fields.class_word = LoadLEUnchecked<std::uint16_t>(head + 8);
+            if (extended) {
+                fields.area_code = LoadLEUnchecked<std::uint16_t>(head + 10);
+                fields.cog_height = LoadLEUnchecked<std::int32_t>(head + 12);
+                fields.pitch = LoadLEUnchecked<std::int32_t>(head + 16);
+            } else {
+                fields.area_code = 0;
+                fields.cog_height = kIgnoreAngle;
+                fields.pitch = kIgnoreAngle;
+            }
+            if (doc_.IsGenerated(*object)) {
+                ++doc_.generated_count_;
+            } else {
+                ++doc_.manual_count_;
+            }
+            doc_.AppendToList(list, std::move(object));
+            ++read;
+            ++result_.objects_read;
+            if (next == offset) {
+                // Points at itself: the last record of its list.
+                result_.damaged = true;
+                break;
+            }
+            offset = next;
+        }
+        return read;
+    }
+
+    // The first block must suit the list (a static block in a statics list, a
+    // position or header block elsewhere) and every block must lie inside.
+    static bool DataIsSound(std::span<const std::uint8_t> data, bool is_static) {
+        if (data.size() < 2) {
+            return false;
+        }
+        const auto first = LoadLEUnchecked<std::uint16_t>(data.data());
+        const bool first_ok =
+            is_static ? first == kStaticBlock : (first == kPositionBlock || first == kHeaderBlock);
+        return first_ok && CheckBlocks(data) == BlockError::kNone;
+    }
+
+    void Stop(bool io_failure) {
+        stopped_ = true;
+        if (io_failure) {
+            io_failed_ = true;
+            result_.io_message = "the file cannot be read";
+        } else {
+            result_.out_of_memory = true;
+        }
+    }
+
+    // Copies [offset, offset + out.size()) of the source; the caller has
+    // checked the range against the file length.
+    bool Fetch(std::uint64_t offset, std::span<std::uint8_t> out) {
+        if (out.empty()) {
+            return true;
+        }
+        if (!contiguous_.empty()) {
+            std::memcpy(out.data(), contiguous_.data() + offset, out.size());
+            return true;
+        }
+        if (out.size() > kWindowSize / 2) {
+            return source_.ReadAt(offset, out);
+        }
+        if (offset < window_start_ || offset + out.size() > window_start_ + window_.size()) {
+            if (!Refill(offset, out.size())) {
+                return false;
+            }
+        }
+        std::memcpy(out.data(), window_.data() + (offset - window_start_), out.size());
+        return true;
+    }
+
+    bool Refill(std::uint64_t offset, std::size_t length) {
+        std::uint64_t start = offset;
+        if (offset < window_start_) {
+            // Moving towards the start of the file: keep what lies before.
+            start = offset + length > kWindowSize ? offset + length - kWindowSize : 0;
+        }
+        const auto size =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, file_length_ - start));
+        window_.resize(size);
+        if (!source_.ReadAt(start, window_)) {
+            window_.clear();
+            window_start_ = 0;
+            return false;
+        }
+        window_start_ = start;
+        return offset >= start && offset + length <= start + size;
+    }
+
+    ByteSource& source_;
+    std::span<const std::uint8_t> contiguous_;
+    std::uint64_t file_length_;
+    CTracksmithDoc& doc_;
+    const ObjectAllocator& allocate_;
+    std::vector<std::uint8_t> window_;
+    std::uint64_t window_start_ = 0;
+    OffsetSet visited_;
+    ReadResult result_;
+    bool stopped_ = false;
+    bool io_failed_ = false;
+    int reached_ = 0;
+};
+
+ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc,
+                           const ObjectAllocator& allocate) {
+    doc.DeleteContents();
+    doc.SetIcaoId(IcaoIdFromTitle(title));
+    return AirportFileReader(source, doc, allocate).Read();
+}
+
+ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc) {
+    return ReadAirportFile(source, title, doc, ObjectAllocator{});
+}
+
+ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc) {
+    std::string error;
+    const std::unique_ptr<DiskFileSource> source = DiskFileSource::Open(path, &error);
+    if (!source) {
+        doc.DeleteContents();
+        ReadResult result;
+        result.io_error = true;
+        result.io_message = error;
+        return result;
+    }
+    return ReadAirportFile(*source, path.filename().string(), doc);
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,219 @@
+#include "tracksmith/document/disk_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace aerolane::tracksmith {
+
+namespace {
+
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+#ifdef _WIN32
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+bool SeekToEnd(std::FILE* file) {
+#ifdef _WIN32
+    return _fseeki64(file, 0, SEEK_END) == 0;
+#else
+    return fseeko(file, 0, SEEK_END) == 0;
+#endif
+}
+
+// Pushes the file's data to the disk before it is renamed into place.
+bool SyncFile(std::FILE* file) {
+#ifdef _WIN32
+    return _commit(_fileno(file)) == 0;
+#else
+    return fsync(fileno(file)) == 0;
+#endif
+}
+
+// Makes the rename itself durable. Best effort: not every file system can.
+void SyncFolder(const std::filesystem::path& folder) {
+#ifndef _WIN32
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    (void)folder;
+#endif
+}
+
+std::string Describe(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+// Appends through stdio's buffer; patches earlier bytes by seeking.
+class DiskFileSink final : public ByteSink {
+public:
+    explicit DiskFileSink(std::FILE* file) : file_(file) {}
+    std::uint64_t Size() const override { return size_; }
+
+    bool Append(std::span<const std::uint8_t> bytes) override {
+        if (!ok_) {
+            return false;
+        }
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+            Fail();
+            return false;
+        }
+        size_ += bytes.size();
+        return true;
+    }
+
+    bool WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) override {
+        if (!ok_ || offset > size_ || bytes.size() > size_ - offset) {
+            return false;
+        }
+        if (!SeekTo(file_, offset) ||
+            (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ||
+            !SeekToEnd(file_)) {
+            Fail();
+            return false;
+        }
+        return true;
+    }
+
+    bool ok() const { return ok_; }
+    int error() const { return error_; }
+
+private:
+    void Fail() {
+        ok_ = false;
+        error_ = errno != 0 ? errno : EIO;
+    }
+
+    std::FILE* file_;
+    std::uint64_t size_ = 0;
+    bool ok_ = true;
+    int error_ = 0;
+};
+
+std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
+    static std::mt19937_64 generator{std::random_device{}()};
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                  static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFULL));
+    std::filesystem::path name = target;
+    name.replace_filename("." + target.filename().string() + suffix);
+    return name;
+}
+
+}  // namespace
+
+std::unique_ptr<DiskFileSource> DiskFileSource::Open(const std::filesystem::path& path,
+                                                     std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error != nullptr) {
+            *error = Describe(path, EISDIR);
+        }
+        return nullptr;
+    }
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) {
+        if (error != nullptr) {
+            *error = Describe(path, errno);
+        }
+        return nullptr;
+    }
+    // The reader keeps its own window over the file.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        std::fclose(file);
+        if (error != nullptr) {
+            *error = path.string() + ": " + ec.message();
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<DiskFileSource>(new DiskFileSource(file, size));
+}
+
+DiskFileSource::~DiskFileSource() {
+    std::fclose(file_);
+}
+
+bool DiskFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    if (offset > size_ || out.size() > size_ - offset) {
+        return false;
+    }
+    if (out.empty()) {
+        return true;
+    }
+    return SeekTo(file_, offset) && std::fread(out.data(), 1, out.size(), file_) == out.size();
+}
+
+SaveResult SafeSave(const std::filesystem::path& target,
+                    const std::function<bool(ByteSink&)>& write) {
+    SaveResult result;
+    std::filesystem::path temporary;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
+        temporary = TemporaryNameBeside(target);
+        errno = 0;
+        file = std::fopen(temporary.string().c_str(), "wbx");
+        if (file == nullptr && errno != EEXIST) {
+            break;
+        }
+    }
+    if (file == nullptr) {
+        result.error = "cannot create a file beside " + Describe(target, errno);
+        return result;
+    }
+    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+
+    DiskFileSink sink(file);
+    const bool written = write(sink);
+    int error = sink.ok() ? 0 : sink.error();
+    bool flushed = written && sink.ok() && std::fflush(file) == 0;
+    if (written && sink.ok() && !flushed) {
+        error = errno;
+    }
+    if (flushed && !SyncFile(file)) {
+        flushed = false;
+        error = errno;
+    }
+    if (std::fclose(file) != 0 && flushed) {
+        flushed = false;
+        error = errno;
+    }
+    std::error_code ec;
+    if (!flushed) {
+        std::filesystem::remove(temporary, ec);
+        result.error = error != 0 ? "cannot write " + Describe(target, error)
+                                  : "cannot write " + target.string();
+        return result;
+    }
+    // Keep the original's permissions.
+    const auto status = std::filesystem::status(target, ec);
+    if (!ec && std::filesystem::exists(status)) {
+        std::filesystem::permissions(temporary, status.permissions(), ec);
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        result.error = "cannot replace " + target.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return result;
+    }
+    SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
+    result.ok = true;
+    return result;
+}
+
+}  // namespace aerolane::tracksmith

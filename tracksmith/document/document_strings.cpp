@@ -1,0 +1,36 @@
+#include "tracksmith/document/document_strings.h"
+
+#include <algorithm>
+#include <array>
+
+namespace aerolane::tracksmith {
+
+namespace {
+
+constexpr std::array<StringEntry, 9> kStrings = {{
+    {IDS_APPROACH, "Approach"},
+    {IDS_TAKEOFF, "Takeoff"},
+    {IDS_GROUND, "Ground"},
+    {IDS_STATICS, "Statics"},
+    {IDS_CONFIRM_EMPTY_FILE,
+     "This will leave the airport file empty.\nThe file will be closed and deleted.\nProceed?"},
+    {IDS_CONFIRM_DELETE_OBJECT, "About to delete the selected object.\nProceed?"},
+    {IDS_FILE_DAMAGED,
+     "The file structure is unknown or corrupted.\nAs much data as possible have been read."},
+    {IDS_FILE_EMPTY, "The file is empty!\nEmpty files cannot be read."},
+    {IDS_UNSUPPORTED_FORMAT, "Unsupported data format!"},
+}};
+
+}  // namespace
+
+std::span<const StringEntry> DocumentStrings() {
+    return kStrings;
+}
+
+std::string_view DocumentString(int id) {
+    const auto* it = std::find_if(kStrings.begin(), kStrings.end(),
+                                  [id](const StringEntry& entry) { return entry.id == id; });
+    return it != kStrings.end() ? it->text : std::string_view{};
+}
+
+}  // namespace aerolane::tracksmith

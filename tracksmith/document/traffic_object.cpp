@@ -1,0 +1,43 @@
+#include "tracksmith/document/traffic_object.h"
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+namespace aerolane::tracksmith {
+
+void TrafficObject::CheckLayout() {
+    static_assert(std::is_standard_layout_v<TrafficObject>);
+    static_assert(offsetof(TrafficObject, head_) + sizeof(RecordHead) == kDataOffset);
+    static_assert(sizeof(TrafficObject) == kDataOffset, "data follows the head directly");
+    static_assert(std::is_trivially_destructible_v<TrafficObject>);
+}
+
+TrafficObject::TrafficObject(std::uint32_t data_size) {
+    head_.data_size = data_size;
+    head_.cog_height = kIgnoreAngle;
+    head_.pitch = kIgnoreAngle;
+}
+
+TrafficObjectPtr TrafficObject::Create(std::uint32_t data_size) noexcept {
+    const std::size_t bytes = kDataOffset + static_cast<std::size_t>(data_size);
+    if (bytes < kDataOffset) {
+        return nullptr;
+    }
+    void* storage = ::operator new(bytes, std::nothrow);
+    if (storage == nullptr) {
+        return nullptr;
+    }
+    auto* object = new (storage) TrafficObject(data_size);
+    if (data_size != 0) {
+        std::memset(object->DataPointer(), 0, data_size);
+    }
+    return TrafficObjectPtr(object);
+}
+
+void TrafficObjectDeleter::operator()(TrafficObject* object) const noexcept {
+    // Trivially destructible: releasing the storage is all there is.
+    ::operator delete(static_cast<void*>(object));
+}
+
+}  // namespace aerolane::tracksmith
