@@ -1,0 +1,138 @@
+#include "tracksmith/views/map_render.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <algorithm>
+#include <bit>
+#include <cctype>
+
+#include "tracksmith/views/map_view_core.h"
+#include "tracksmith/views/painter_canvas.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+constexpr std::int32_t kMaxRenderSide = 32767;
+
+void PrepareCore(MapViewCore& core, const MapRenderOptions& options) {
+    core.InitialUpdate(options.screen_resolution);
+    MapViewState& state = core.State();
+    if (options.zoom) {
+        state.zoom = *options.zoom;
+    }
+    if (options.centre_latitude) {
+        state.centre_latitude = *options.centre_latitude;
+    }
+    if (options.centre_longitude) {
+        state.centre_longitude = *options.centre_longitude;
+    }
+    core.LayOut(options.width, options.height);
+}
+
+void PaintMap(QPainter& painter, CTracksmithDoc& document, const MapRenderOptions& options) {
+    MapViewCore core(document);
+    PrepareCore(core, options);
+    painter.fillRect(0, 0, options.width, options.height, Qt::white);
+    PainterCanvas canvas(painter);
+    core.DrawMap(canvas);
+}
+
+}  // namespace
+
+std::string CheckRenderOptions(const MapRenderOptions& options) {
+    if (options.width < 1 || options.height < 1 || options.width > kMaxRenderSide ||
+        options.height > kMaxRenderSide) {
+        return "size must be between 1x1 and 32767x32767 pixels";
+    }
+    if (options.zoom) {
+        const std::int32_t zoom = *options.zoom;
+        if (zoom < kMinZoom || zoom > kMaxZoom ||
+            !std::has_single_bit(static_cast<std::uint32_t>(zoom))) {
+            return "zoom must be a power of two from 1 to 1024";
+        }
+    }
+    return {};
+}
+
+QImage RenderMapImage(CTracksmithDoc& document, const MapRenderOptions& options) {
+    QImage image(options.width, options.height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    PaintMap(painter, document, options);
+    return image;
+}
+
+std::optional<MapFileFormat> MapFileFormatOf(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == ".png") {
+        return MapFileFormat::kPng;
+    }
+    if (extension == ".svg") {
+        return MapFileFormat::kSvg;
+    }
+    if (extension == ".pdf") {
+        return MapFileFormat::kPdf;
+    }
+    return std::nullopt;
+}
+
+bool RenderMapToFile(CTracksmithDoc& document, const std::filesystem::path& path,
+                     const MapRenderOptions& options, std::string& error) {
+    error = CheckRenderOptions(options);
+    if (!error.empty()) {
+        return false;
+    }
+    const std::optional<MapFileFormat> format = MapFileFormatOf(path);
+    if (!format) {
+        error = "unknown output format (use .png, .svg or .pdf): " + path.string();
+        return false;
+    }
+    const QString file = QString::fromStdString(path.string());
+    bool ok = false;
+    switch (*format) {
+        case MapFileFormat::kPng:
+            ok = RenderMapImage(document, options).save(file, "PNG");
+            break;
+        case MapFileFormat::kSvg: {
+            QSvgGenerator svg;
+            svg.setFileName(file);
+            svg.setSize(QSize(options.width, options.height));
+            svg.setViewBox(QRect(0, 0, options.width, options.height));
+            svg.setResolution(options.screen_resolution);
+            svg.setTitle(QString::fromStdString(document.IcaoId()));
+            QPainter painter;
+            ok = painter.begin(&svg);
+            if (ok) {
+                PaintMap(painter, document, options);
+                ok = painter.end();
+            }
+            break;
+        }
+        case MapFileFormat::kPdf: {
+            // One point per map pixel.
+            QPdfWriter pdf(file);
+            pdf.setResolution(72);
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(QSizeF(options.width, options.height), QPageSize::Point),
+                            QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+            pdf.setTitle(QString::fromStdString(document.IcaoId()));
+            QPainter painter;
+            ok = painter.begin(&pdf);
+            if (ok) {
+                PaintMap(painter, document, options);
+                ok = painter.end();
+            }
+            break;
+        }
+    }
+    if (!ok) {
+        error = "cannot write " + path.string();
+    }
+    return ok;
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,114 @@
+// The map of one airport document without any window: the view state, the
+// map object list, the commands, the drawing pass and the printed page.
+// CSTGraphView puts it in a scrolling pane; tests and the command-line
+// renderer drive it directly with a canvas.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_canvas.h"
+#include "tracksmith/views/map_layout.h"
+#include "tracksmith/views/map_view_state.h"
+
+namespace aerolane::tracksmith {
+
+// Bytes at the end of a track's data that the walks never visit: a block is
+// visited only while it starts before data size - 32.
+inline constexpr std::int64_t kTrackWalkReserve = 32;
+
+// The printable area of a page, in device pixels, and the device resolution.
+struct PrintPage {
+    std::int32_t printable_width = 0;
+    std::int32_t printable_height = 0;
+    std::int32_t dpi_x = 0;
+    std::int32_t dpi_y = 0;
+};
+
+// Where a printed page puts things (device pixels unless noted).
+struct PrintLayout {
+    MapRect caption_box;
+    MapPoint caption_at;
+    MapRect map_box;
+    double scale_x = 1.0;  // device pixels per logical unit of the map
+    double scale_y = 1.0;
+    MapRect map_box_logical;  // the map box in the map's logical units
+};
+
+// Builds the printed page: half-inch margins, a caption box three caption
+// heights tall, the map box below it, and the printer-to-screen ratio from
+// the screen resolution (3 when that is unknown).
+PrintLayout ComputePrintLayout(const PrintPage& page, std::int32_t caption_height,
+                               std::int32_t screen_resolution);
+
+class MapViewCore {
+public:
+    explicit MapViewCore(CTracksmithDoc& document);
+
+    // After the document is loaded: longitude scale, centre on the airport,
+    // the screen resolution (0 = unknown) and the map object list.
+    void InitialUpdate(std::int32_t screen_resolution);
+
+    // The pane's size changed (or the map must be laid out again).
+    void LayOut(std::int32_t width, std::int32_t height);
+    std::int32_t PaneWidth() const { return pane_width_; }
+    std::int32_t PaneHeight() const { return pane_height_; }
+
+    // A scroll bar action; true when the map moved and must be repainted.
+    bool Scroll(MapAxis axis, ScrollRequest request, std::int32_t thumb = 0);
+
+    // Carries out a map command; true when the map must be repainted.
+    bool ExecuteCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    bool HandlesCommand(int id) const;
+
+    // The drawing pass: airport, rings, every object, the selected one last;
+    // rebuilds the hit list.
+    void DrawMap(MapCanvas& canvas);
+    // One object of the map object list, plain or selected.
+    void DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected);
+
+    // The whole printed page: caption box, map box and the map clipped to it.
+    // The hit list of the screen is kept.
+    void PrintMap(MapCanvas& canvas, const PrintPage& page);
+    std::string Caption() const;
+
+    // Document hints. Each returns true when the whole map must be repainted;
+    // `overlay` receives the single-object redraws of a selection change.
+    bool OnSelectHint(const HintObject& object, MapCanvas* overlay);
+    bool OnRemoveHint(const void* former_address);
+
+    MapPoint ToScreen(std::int32_t latitude, std::int32_t longitude) const {
+        return tracksmith::ToScreen(state_, latitude, longitude);
+    }
+
+    MapViewState& State() { return state_; }
+    const MapViewState& State() const { return state_; }
+    const std::vector<TrafficObject*>& Objects() const { return objects_; }
+    const std::vector<HitEntry>& HitList() const { return state_.hit_list; }
+    CTracksmithDoc& Document() { return document_; }
+
+    // The flag that shows the category of a track kind (0 for statics).
+    static std::uint32_t CategoryFlag(ObjectKind kind);
+
+private:
+    void FillObjectList();
+    void DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32_t index, ObjectKind kind,
+                   bool selected);
+    void DrawStatic(MapCanvas& canvas, const TrafficObject& object, std::int32_t index,
+                    bool selected);
+    void AddHit(MapPoint point, std::int32_t index);
+    void ClearSegment();
+
+    CTracksmithDoc& document_;
+    MapViewState state_;
+    std::vector<TrafficObject*> objects_;
+    std::int32_t pane_width_ = 0;
+    std::int32_t pane_height_ = 0;
+    std::vector<MapPoint> points_;  // the polyline being gathered, reused across passes
+};
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,225 @@
+#include "tracksmith/views/st_graph_view.h"
+
+#include <QAbstractPrintDialog>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include "tracksmith/views/painter_canvas.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+ScrollRequest RequestOf(int action) {
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            return ScrollRequest::kLineBack;
+        case QAbstractSlider::SliderSingleStepAdd:
+            return ScrollRequest::kLineForward;
+        case QAbstractSlider::SliderPageStepSub:
+            return ScrollRequest::kPageBack;
+        case QAbstractSlider::SliderPageStepAdd:
+            return ScrollRequest::kPageForward;
+        case QAbstractSlider::SliderMove:
+            return ScrollRequest::kThumbReleased;
+        default:
+            return ScrollRequest::kIgnored;
+    }
+}
+
+void ApplyAxis(QScrollBar& bar, const ScrollAxis& axis) {
+    const bool all_visible = axis.AllVisible();
+    const int upper = all_visible ? axis.minimum : axis.maximum - axis.page;
+    bar.setRange(axis.minimum, upper);
+    bar.setPageStep(std::max(axis.page, 1));
+    bar.setSingleStep(std::max(axis.page / 10, 1));
+    bar.setValue(axis.position);
+    bar.setSliderPosition(axis.position);
+    bar.setEnabled(!all_visible);
+}
+
+}  // namespace
+
+CSTGraphView::CSTGraphView(CTracksmithDoc& document, QWidget* parent)
+    : QAbstractScrollArea(parent), core_(document) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        // The map follows the thumb only when it is released.
+        bar->setTracking(false);
+    }
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(MapAxis::kHorizontal, action); });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int action) { OnScrollAction(MapAxis::kVertical, action); });
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+
+    const int resolution = logicalDpiX();
+    core_.InitialUpdate(resolution > 0 ? resolution : 0);
+    document.AddObserver(this);
+}
+
+CSTGraphView::~CSTGraphView() {
+    core_.Document().RemoveObserver(this);
+}
+
+bool CSTGraphView::ExecuteCommand(int id) {
+    if (!core_.HandlesCommand(id)) {
+        return false;
+    }
+    if (core_.ExecuteCommand(id)) {
+        SyncScrollBars();
+        RepaintMap();
+    }
+    emit CommandStateChanged();
+    return true;
+}
+
+void CSTGraphView::SyncScrollBars() {
+    syncing_ = true;
+    ApplyAxis(*horizontalScrollBar(), core_.State().horizontal);
+    ApplyAxis(*verticalScrollBar(), core_.State().vertical);
+    syncing_ = false;
+}
+
+void CSTGraphView::OnScrollAction(MapAxis axis, int action) {
+    if (syncing_) {
+        return;
+    }
+    QScrollBar* bar = axis == MapAxis::kHorizontal ? horizontalScrollBar() : verticalScrollBar();
+    if (action == QAbstractSlider::SliderMove && bar->isSliderDown()) {
+        return;  // the thumb is being dragged
+    }
+    const bool moved = core_.Scroll(axis, RequestOf(action), bar->sliderPosition());
+    const ScrollAxis& state =
+        axis == MapAxis::kHorizontal ? core_.State().horizontal : core_.State().vertical;
+    // Replaces the slider's own step with the map's.
+    bar->setSliderPosition(state.position);
+    if (moved) {
+        RepaintMap();
+    }
+}
+
+void CSTGraphView::scrollContentsBy(int dx, int dy) {
+    (void)dx;
+    (void)dy;
+}
+
+void CSTGraphView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    const QSize size = viewport()->size();
+    if (window()->isMinimized() || size.isEmpty()) {
+        return;
+    }
+    core_.LayOut(size.width(), size.height());
+    SyncScrollBars();
+    RepaintMap();
+}
+
+void CSTGraphView::RenderPicture() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize size = viewport()->size() * ratio;
+    if (picture_.size() != size) {
+        picture_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    }
+    picture_.setDevicePixelRatio(ratio);
+    picture_.fill(Qt::white);
+    QPainter painter(&picture_);
+    PainterCanvas canvas(painter);
+    core_.DrawMap(canvas);
+}
+
+void CSTGraphView::RepaintMap() {
+    RenderPicture();
+    viewport()->update();
+}
+
+void CSTGraphView::DrawTrafficObject(std::size_t index, bool selected) {
+    if (picture_.isNull()) {
+        return;
+    }
+    {
+        QPainter painter(&picture_);
+        PainterCanvas canvas(painter);
+        core_.DrawTrafficObject(canvas, index, selected);
+    }
+    viewport()->update();
+}
+
+void CSTGraphView::paintEvent(QPaintEvent* event) {
+    if (picture_.isNull() ||
+        picture_.size() != viewport()->size() * viewport()->devicePixelRatioF()) {
+        RenderPicture();
+    }
+    QPainter painter(viewport());
+    painter.drawImage(event->rect(), picture_,
+                      QRectF(QPointF(event->rect().topLeft()) * picture_.devicePixelRatio(),
+                             QSizeF(event->rect().size()) * picture_.devicePixelRatio()));
+}
+
+void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) {
+    (void)sender;
+    switch (hint) {
+        case HINT_SELECT_OBJECT: {
+            bool repaint = false;
+            if (picture_.isNull()) {
+                repaint = core_.OnSelectHint(object, nullptr);
+            } else {
+                QPainter painter(&picture_);
+                PainterCanvas canvas(painter);
+                repaint = core_.OnSelectHint(object, &canvas);
+            }
+            if (repaint) {
+                RepaintMap();
+                emit CommandStateChanged();
+            } else {
+                viewport()->update();
+            }
+            break;
+        }
+        case HINT_OBJECT_REMOVED: {
+            const auto* removed = std::get_if<RemovedObject>(&object);
+            if (removed != nullptr && core_.OnRemoveHint(removed->former_address)) {
+                RepaintMap();
+            }
+            break;
+        }
+        default:
+            // Names, positions, delays and property changes leave the map as
+            // it is.
+            break;
+    }
+}
+
+void CSTGraphView::PreparePrinting(QAbstractPrintDialog& dialog) {
+    dialog.setMinMax(1, 1);
+}
+
+void CSTGraphView::PreparePrinter(QPrinter& printer) {
+    printer.setFromTo(1, 1);
+}
+
+void CSTGraphView::Print(QPrinter* printer) {
+    if (printer == nullptr) {
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(printer)) {
+        return;
+    }
+    PaintPage(painter, printer->width(), printer->height(), printer->logicalDpiX(),
+              printer->logicalDpiY());
+    painter.end();
+}
+
+void CSTGraphView::PaintPage(QPainter& painter, int printable_width, int printable_height,
+                             int dpi_x, int dpi_y) {
+    painter.save();
+    PainterCanvas canvas(painter);
+    core_.PrintMap(canvas, {printable_width, printable_height, dpi_x, dpi_y});
+    painter.restore();
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,96 @@
+// The map pane of a document window: one airport drawn north-up, zoomed in
+// powers of two, scrolled, centred on the airport, with each category of
+// objects switched on or off, and printed on one page. The drawing and all
+// state live in MapViewCore; this class gives it a scrolling pane.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <cstddef>
+
+#include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_commands.h"
+#include "tracksmith/views/map_view_core.h"
+
+class QAbstractPrintDialog;
+class QPainter;
+class QPrinter;
+
+namespace aerolane::tracksmith {
+
+class CSTGraphView : public QAbstractScrollArea, public DocumentObserver {
+    Q_OBJECT
+
+public:
+    // The document must be loaded: the view takes the airport's scale and
+    // centre and the object list from it now, and registers as its observer.
+    explicit CSTGraphView(CTracksmithDoc& document, QWidget* parent = nullptr);
+    ~CSTGraphView() override;
+    CSTGraphView(const CSTGraphView&) = delete;
+    CSTGraphView& operator=(const CSTGraphView&) = delete;
+
+    CTracksmithDoc& Document() { return core_.Document(); }
+    MapViewCore& Core() { return core_; }
+    const MapViewCore& Core() const { return core_; }
+
+    // Command routing for the child frame: the map commands (zoom, centre,
+    // categories, statics densities) by id.
+    bool HandlesCommand(int id) const { return core_.HandlesCommand(id); }
+    bool IsCommandEnabled(int id) const { return core_.IsCommandEnabled(id); }
+    bool IsCommandChecked(int id) const { return core_.IsCommandChecked(id); }
+    // Carries out a map command; false for ids the map does not handle.
+    bool ExecuteCommand(int id);
+
+    // Printing: one page with the caption box and the map box. Print fits
+    // QPrintPreviewDialog::paintRequested as well as the Print command.
+    static void PreparePrinting(QAbstractPrintDialog& dialog);
+    static void PreparePrinter(QPrinter& printer);
+    void Print(QPrinter* printer);
+    // The page on any painter: `printable_width` x `printable_height` device
+    // pixels at dpi_x x dpi_y.
+    void PaintPage(QPainter& painter, int printable_width, int printable_height, int dpi_x,
+                   int dpi_y);
+
+    // Invalidates and erases the whole pane and paints it at once.
+    void RepaintMap();
+    // Draws one object of the map object list over the current picture.
+    void DrawTrafficObject(std::size_t index, bool selected);
+    // The picture the pane shows.
+    const QImage& Picture() const { return picture_; }
+
+    void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
+
+public slots:
+    void OnZoomIn() { ExecuteCommand(ID_VIEW_ZOOM_IN); }
+    void OnZoomOut() { ExecuteCommand(ID_VIEW_ZOOM_OUT); }
+    void OnCenterAirport() { ExecuteCommand(ID_VIEW_CENTER_AIRPORT); }
+    void OnApproaches() { ExecuteCommand(ID_VIEW_APPROACHES); }
+    void OnTakeoffs() { ExecuteCommand(ID_VIEW_TAKEOFFS); }
+    void OnGround() { ExecuteCommand(ID_VIEW_GROUND); }
+    void OnStatics() { ExecuteCommand(ID_VIEW_STATICS); }
+    void OnStaticsOff() { ExecuteCommand(ID_VIEW_STATICS_OFF); }
+    void OnStaticsSparse() { ExecuteCommand(ID_VIEW_STATICS_SPARSE); }
+    void OnStaticsNormal() { ExecuteCommand(ID_VIEW_STATICS_NORMAL); }
+    void OnStaticsDense() { ExecuteCommand(ID_VIEW_STATICS_DENSE); }
+
+signals:
+    // Zoom, categories or density changed: toolbar and menu state may differ.
+    void CommandStateChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    // The map moves only through its own scroll handling.
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void OnScrollAction(MapAxis axis, int action);
+    void SyncScrollBars();
+    void RenderPicture();
+
+    MapViewCore core_;
+    QImage picture_;
+    bool syncing_ = false;
+};
+
+}  // namespace aerolane::tracksmith
