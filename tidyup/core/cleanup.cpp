@@ -75,8 +75,8 @@ void DeleteProductFiles(FileSystem& files, const std::string& root) {
 }
 
 std::unique_ptr<char[]> AllocatePathBuffer(std::uint32_t stored_size, std::size_t& capacity) {
-    if (stored_size > std::numeric_limits<std::size_t>::max() - kPathSlack ||
-        stored_size > std::numeric_limits<std::uint32_t>::max() - kPathSlack) {
+    // The capacity is passed on as a 32-bit size.
+    if (stored_size > std::numeric_limits<std::uint32_t>::max() - kPathSlack) {
         return nullptr;
     }
     capacity = std::size_t{stored_size} + kPathSlack;

@@ -33,7 +33,7 @@ public:
         if (!value || value->size() > capacity) {
             return std::nullopt;
         }
-        std::memcpy(buffer, value->data(), value->size());
+        std::copy(value->begin(), value->end(), buffer);
         return static_cast<std::uint32_t>(value->size());
     }
     void Close() override { is_open = false; }

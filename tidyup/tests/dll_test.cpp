@@ -197,7 +197,7 @@ private:
             if (lstrcmpiA(cls, "Static") != 0) {
                 continue;
             }
-            if (reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0)) == error_icon) {
+            if (SendMessageA(child, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(error_icon)) {
                 box.error_icon = true;
             }
             text[0] = '\0';
