@@ -3,7 +3,9 @@
 // editor without a simulator.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,5 +27,9 @@ std::string SampleTempoIni();
 // whole). Returns the files written, relative to `main_folder`. Throws
 // std::runtime_error when a file cannot be written.
 std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& main_folder);
+
+// Writes a whole file through a temporary file in the same folder and a
+// rename. Throws std::runtime_error on failure.
+void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace aerolane::samples
