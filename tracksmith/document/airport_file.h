@@ -19,6 +19,7 @@ struct ReadResult {
     std::size_t objects_read = 0;
     // Something was cut: the user is told once (IDS_FILE_DAMAGED).
     bool damaged = false;
+    std::string first_damage;  // where and what, for tools and logs
     // Memory ran out: reading stopped, what was read stays, no messages.
     bool out_of_memory = false;
     // The file could not be opened or read at all.

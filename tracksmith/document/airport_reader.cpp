@@ -48,8 +48,8 @@ public:
         for (int list = 0; list < kListCount && !stopped_; ++list) {
             reached_ = list + 1;
             const std::uint32_t read = ReadList(list, header.list_heads[list], extended);
-            if (read != header.counts[list]) {
-                result_.damaged = true;
+            if (read != header.counts[list] && !stopped_) {
+                Damage(list, header.list_heads[list], "stored count disagrees with the records");
             }
             header.counts[list] = static_cast<std::uint16_t>(read);
         }
@@ -77,9 +77,16 @@ private:
         std::uint32_t read = 0;
         while (offset != 0) {
             if (offset < kAirportHeaderSize || offset > file_length_ ||
-                head_size > file_length_ - offset || !visited_.Insert(offset) ||
-                read == kMaxListLength) {
-                result_.damaged = true;
+                head_size > file_length_ - offset) {
+                Damage(list, offset, "record offset outside the file");
+                break;
+            }
+            if (!visited_.Insert(offset)) {
+                Damage(list, offset, "record reached a second time");
+                break;
+            }
+            if (read == kMaxListLength) {
+                Damage(list, offset, "more records than a list can count");
                 break;
             }
             std::uint8_t head[kExtendedRecordHeadSize] = {};
@@ -90,7 +97,7 @@ private:
             const auto next = LoadLEUnchecked<std::uint32_t>(head);
             const auto data_size = LoadLEUnchecked<std::uint32_t>(head + 4);
             if (data_size > file_length_ - offset - head_size) {
-                result_.damaged = true;
+                Damage(list, offset, "data runs past the end of the file");
                 break;
             }
             TrafficObjectPtr object =
@@ -103,8 +110,8 @@ private:
                 Stop(true);
                 break;
             }
-            if (!DataIsSound(object->Data(), is_static)) {
-                result_.damaged = true;
+            if (const char* fault = DataFault(object->Data(), is_static)) {
+                Damage(list, offset, fault);
                 break;
             }
             RecordHead& fields = object->head_;
@@ -129,7 +136,7 @@ private:
             ++result_.objects_read;
             if (next == offset) {
                 // Points at itself: the last record of its list.
-                result_.damaged = true;
+                Damage(list, offset, "record points at itself");
                 break;
             }
             offset = next;
@@ -139,14 +146,35 @@ private:
 
     // The first block must suit the list (a static block in a statics list, a
     // position or header block elsewhere) and every block must lie inside.
-    static bool DataIsSound(std::span<const std::uint8_t> data, bool is_static) {
+    static const char* DataFault(std::span<const std::uint8_t> data, bool is_static) {
         if (data.size() < 2) {
-            return false;
+            return "record without data";
         }
         const auto first = LoadLEUnchecked<std::uint16_t>(data.data());
-        const bool first_ok =
-            is_static ? first == kStaticBlock : (first == kPositionBlock || first == kHeaderBlock);
-        return first_ok && CheckBlocks(data) == BlockError::kNone;
+        if (is_static ? first != kStaticBlock
+                      : (first != kPositionBlock && first != kHeaderBlock)) {
+            return is_static ? "static object without a static block"
+                             : "track without a position or header block";
+        }
+        switch (CheckBlocks(data)) {
+            case BlockError::kNone:
+                return nullptr;
+            case BlockError::kTruncated:
+                return "bytes left over after the last block";
+            case BlockError::kTooShort:
+                return "block shorter than its fields";
+            case BlockError::kPastEnd:
+                return "block runs past the data";
+        }
+        return "malformed block";
+    }
+
+    void Damage(int list, std::uint32_t offset, const char* what) {
+        if (!result_.damaged) {
+            result_.first_damage =
+                "list " + std::to_string(list) + ", offset " + std::to_string(offset) + ": " + what;
+        }
+        result_.damaged = true;
     }
 
     void Stop(bool io_failure) {

@@ -1,0 +1,109 @@
+#include "tools/stfile/airport_json.h"
+
+#include <cstring>
+
+#include "common/byte_order.h"
+
+namespace aerolane::stfile {
+
+namespace {
+
+using tracksmith::CTracksmithDoc;
+using tracksmith::ObjectKind;
+using tracksmith::TrafficObject;
+
+// Names are single-byte text; show them as Latin-1 so any byte survives.
+std::string Latin1ToUtf8(const char* text, std::size_t max) {
+    std::string out;
+    for (std::size_t i = 0; i < max && text[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+const char* KindName(ObjectKind kind) {
+    switch (kind) {
+        case ObjectKind::kApproach:
+            return "approach";
+        case ObjectKind::kTakeoff:
+            return "takeoff";
+        case ObjectKind::kGround:
+            return "ground";
+        case ObjectKind::kStatic:
+            return "static";
+    }
+    return "unknown";
+}
+
+nlohmann::ordered_json ObjectToJson(const TrafficObject& object) {
+    const auto data = object.Data();
+    return {
+        {"ordinal", object.Ordinal()},
+        {"class_word", object.ClassWord()},
+        {"area_code", object.AreaCode()},
+        {"cog_height", object.CogHeight()},
+        {"pitch", object.Pitch()},
+        {"data_size", object.DataSize()},
+        {"first_block", LoadLE<std::uint16_t>(data, 0).value_or(0)},
+    };
+}
+
+}  // namespace
+
+nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
+                                     const tracksmith::ReadResult& result) {
+    const AirportHeader& header = doc.Header();
+    nlohmann::ordered_json json;
+    json["icao"] = doc.IcaoId();
+    json["name"] = Latin1ToUtf8(header.name, sizeof header.name);
+    json["latitude"] = header.latitude;
+    json["longitude"] = header.longitude;
+    json["flags"] = header.flags;
+    json["channel_delay"] = header.channel_delay;
+    json["slots"] = header.runway_slots;
+    json["counts"] = header.counts;
+    json["generated_count"] = doc.GeneratedCount();
+    json["manual_count"] = doc.ManualCount();
+    json["damaged"] = result.damaged;
+    if (result.damaged) {
+        json["damage"] = result.first_damage;
+    }
+    json["lists"] = nlohmann::ordered_json::array();
+    for (int list = 0; list < kListCount; ++list) {
+        const TrafficObject* head = doc.ListHead(list);
+        if (head == nullptr) {
+            continue;
+        }
+        const std::uint16_t slot = header.runway_slots[list / 2];
+        nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+        for (const TrafficObject* o = head; o != nullptr; o = o->Next()) {
+            objects.push_back(ObjectToJson(*o));
+        }
+        json["lists"].push_back({
+            {"index", list},
+            {"kind", KindName(tracksmith::ObjectKindOf(slot, static_cast<std::uint16_t>(list)))},
+            {"name", tracksmith::FormatListName(slot, static_cast<std::uint16_t>(list))},
+            {"objects", std::move(objects)},
+        });
+    }
+    return json;
+}
+
+std::string NotAnAirportReason(const tracksmith::ReadResult& result) {
+    if (result.io_error) {
+        return "cannot read the file: " + result.io_message;
+    }
+    if (result.Empty()) {
+        return result.damaged ? "no object could be read (" + result.first_damage + ")"
+                              : "the file holds no objects";
+    }
+    return {};
+}
+
+}  // namespace aerolane::stfile

@@ -1,0 +1,34 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "tools/stfile/airport_json.h"
+#include "tools/stfile/subcommands.h"
+
+namespace aerolane::stfile {
+
+void RegisterCheckCommand(CLI::App& app, int& exit_code) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* check = app.add_subcommand(
+        "check", "Exit 0 when intact, 1 when damaged but readable, 2 when not an airport file");
+    check->add_option("FILE", *file, "airport file (.st)")->required();
+    check->callback([file, &exit_code] {
+        tracksmith::CTracksmithDoc doc;
+        const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
+        if (!result.Opened()) {
+            std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
+            exit_code = kExitNotAirport;
+        } else if (result.out_of_memory) {
+            std::cerr << *file << ": out of memory after " << result.objects_read << " objects\n";
+            exit_code = kExitDamaged;
+        } else if (result.damaged) {
+            std::cerr << *file << ": damaged: " << result.first_damage << '\n';
+            exit_code = kExitDamaged;
+        } else {
+            std::cout << *file << ": " << result.objects_read << " objects, intact\n";
+            exit_code = kExitIntact;
+        }
+    });
+}
+
+}  // namespace aerolane::stfile

@@ -1,0 +1,27 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "tools/stfile/airport_json.h"
+#include "tools/stfile/subcommands.h"
+
+namespace aerolane::stfile {
+
+void RegisterDumpCommand(CLI::App& app, int& exit_code) {
+    auto file = std::make_shared<std::string>();
+    CLI::App* dump = app.add_subcommand("dump", "Print an airport file as JSON");
+    dump->add_option("FILE", *file, "airport file (.st)")->required();
+    dump->callback([file, &exit_code] {
+        tracksmith::CTracksmithDoc doc;
+        const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
+        if (!result.Opened()) {
+            std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
+            exit_code = kExitNotAirport;
+            return;
+        }
+        std::cout << AirportToJson(doc, result).dump(2) << '\n';
+        exit_code = kExitIntact;
+    });
+}
+
+}  // namespace aerolane::stfile

@@ -1,0 +1,49 @@
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "tools/stfile/airport_json.h"
+#include "tools/stfile/subcommands.h"
+
+namespace aerolane::stfile {
+
+namespace {
+
+struct RewriteOptions {
+    std::string in;
+    std::string out;
+};
+
+}  // namespace
+
+void RegisterRewriteCommand(CLI::App& app, int& exit_code) {
+    auto options = std::make_shared<RewriteOptions>();
+    CLI::App* rewrite = app.add_subcommand(
+        "rewrite", "Read an airport file and write it again as the editor saves it");
+    rewrite->add_option("IN", options->in, "airport file to read")->required();
+    rewrite->add_option("OUT", options->out, "file to write (replaced safely)")->required();
+    rewrite->callback([options, &exit_code] {
+        tracksmith::CTracksmithDoc doc;
+        const tracksmith::ReadResult result = tracksmith::ReadAirportFile(options->in, doc);
+        if (!result.Opened()) {
+            std::cerr << options->in << ": " << NotAnAirportReason(result) << '\n';
+            exit_code = kExitNotAirport;
+            return;
+        }
+        const tracksmith::SaveResult saved = tracksmith::SaveAirportFile(options->out, doc);
+        if (!saved.ok) {
+            std::cerr << saved.error << '\n';
+            exit_code = kExitWriteFailed;
+            return;
+        }
+        if (result.damaged || result.out_of_memory) {
+            std::cerr << options->in << ": damaged, wrote what could be read: "
+                      << (result.out_of_memory ? "out of memory" : result.first_damage) << '\n';
+            exit_code = kExitDamaged;
+            return;
+        }
+        exit_code = kExitIntact;
+    });
+}
+
+}  // namespace aerolane::stfile

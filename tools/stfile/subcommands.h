@@ -1,0 +1,19 @@
+// The subcommands of stfile. Each source file adds one subcommand to the app;
+// its callback stores the process exit code in `exit_code`.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace aerolane::stfile {
+
+void RegisterDumpCommand(CLI::App& app, int& exit_code);
+void RegisterCheckCommand(CLI::App& app, int& exit_code);
+void RegisterRewriteCommand(CLI::App& app, int& exit_code);
+
+// Exit codes shared by the subcommands.
+inline constexpr int kExitIntact = 0;
+inline constexpr int kExitDamaged = 1;     // read, but parts were cut
+inline constexpr int kExitNotAirport = 2;  // cannot be opened, or nothing readable
+inline constexpr int kExitWriteFailed = 3;
+
+}  // namespace aerolane::stfile

@@ -1,0 +1,148 @@
+// End to end: runs the stfile program on small files and looks at its exit
+// code, output and the files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tracksmith/document/tests/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using aerolane::tracksmith::testing::FileBuilder;
+using aerolane::tracksmith::testing::Slot;
+using aerolane::tracksmith::testing::Static;
+using aerolane::tracksmith::testing::Track;
+
+struct ToolRun {
+    int exit_code;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class StfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("stfile_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        const fs::path path = folder_ / name;
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
+                  static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+
+    ToolRun Stfile(const std::string& arguments) {
+        const fs::path out = folder_ / "stdout";
+        const fs::path err = folder_ / "stderr";
+        const std::string command =
+            std::string(STFILE_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
+    }
+
+    fs::path folder_;
+};
+
+std::vector<std::uint8_t> GoodFile() {
+    FileBuilder file;
+    file.header().runway_slots[0] = Slot(36, 1);
+    file.header().runway_slots[1] = Slot(255);
+    file.header().flags |= aerolane::AF_MANUAL_OBJECTS | aerolane::AF_GENERATED_OBJECTS;
+    file.AddList(0, {Track(1, 0x8001), Track(2)});
+    file.AddList(2, {Static(3)});
+    return file.Bytes();
+}
+
+std::vector<std::uint8_t> DamagedFile() {
+    FileBuilder file;
+    file.header().runway_slots[0] = Slot(9);
+    const auto at = file.AddList(0, {Track(1), Track(2)});
+    file.SetNext(at[1], at[0]);
+    return file.Bytes();
+}
+
+TEST_F(StfileTest, CheckExitCodesTellIntactDamagedAndNotAnAirport) {
+    const struct {
+        const char* name;
+        fs::path path;
+        int exit_code;
+    } cases[] = {
+        {"intact", Put("good.st", GoodFile()), 0},
+        {"damaged", Put("bad.st", DamagedFile()), 1},
+        {"empty", Put("empty.st", {}), 2},
+        {"missing", folder_ / "missing.st", 2},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Stfile("check " + c.path.string());
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.err;
+        if (c.exit_code != 0) {
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
+    }
+}
+
+TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
+    const ToolRun run = Stfile("dump " + Put("_lipz_north.st", GoodFile()).string());
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    EXPECT_EQ(json["icao"], "LIPZ");
+    EXPECT_EQ(json["name"], "Test Field");
+    EXPECT_EQ(json["latitude"], 4000000);
+    EXPECT_EQ(json["slots"].size(), 16U);
+    EXPECT_EQ(json["slots"][0], Slot(36, 1));
+    EXPECT_EQ(json["counts"].size(), 32U);
+    EXPECT_EQ(json["counts"][0], 2);
+    EXPECT_EQ(json["generated_count"], 1);
+    EXPECT_EQ(json["manual_count"], 2);
+    EXPECT_EQ(json["damaged"], false);
+    EXPECT_EQ(json["channel_delay"], 30);
+    ASSERT_EQ(json["lists"].size(), 2U);
+    const auto& runway = json["lists"][0];
+    EXPECT_EQ(runway["index"], 0);
+    EXPECT_EQ(runway["kind"], "approach");
+    EXPECT_EQ(runway["name"], "36L - Approach");
+    ASSERT_EQ(runway["objects"].size(), 2U);
+    EXPECT_EQ(runway["objects"][0]["class_word"], 0x8001);
+    EXPECT_EQ(runway["objects"][1]["ordinal"], 1);
+    EXPECT_EQ(runway["objects"][1]["first_block"], 0x807);
+    EXPECT_EQ(json["lists"][1]["kind"], "static");
+    EXPECT_EQ(json["lists"][1]["objects"][0]["data_size"], 44);
+}
+
+TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
+    const fs::path in = Put("in.st", GoodFile());
+    const fs::path out = folder_ / "out.st";
+    ASSERT_EQ(Stfile("rewrite " + in.string() + " " + out.string()).exit_code, 0);
+    const fs::path again = folder_ / "again.st";
+    ASSERT_EQ(Stfile("rewrite " + out.string() + " " + again.string()).exit_code, 0);
+    EXPECT_EQ(Slurp(out), Slurp(again));
+    EXPECT_EQ(Stfile("check " + out.string()).exit_code, 0);
+
+    const ToolRun bad = Stfile("rewrite " + Put("empty.st", {}).string() + " " + out.string());
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(Slurp(out), Slurp(again)) << "nothing written for an unreadable input";
+    EXPECT_EQ(Stfile("rewrite " + in.string() + " " + (folder_ / "no" / "x.st").string()).exit_code,
+              3);
+}
+
+}  // namespace
