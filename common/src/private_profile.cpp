@@ -1,0 +1,217 @@
+#include "common/private_profile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+namespace aerolane {
+namespace {
+
+constexpr std::size_t kIntBufferSize = 30;
+
+bool IsProfileSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsProfileSpace(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && IsProfileSpace(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string_view CutAtNul(std::string_view s) {
+    const std::size_t nul = s.find('\0');
+    return nul == std::string_view::npos ? s : s.substr(0, nul);
+}
+
+// Names as the real function keeps and compares them.
+std::string_view CleanName(std::string_view s) {
+    return CutAtNul(Trim(s));
+}
+
+std::string Fold(std::string_view s) {
+    std::string folded(s);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+// Copies a value into the caller's buffer the way the real function does,
+// including its handling of a stripped quote pair near the buffer's end.
+std::size_t CopyEntry(std::string_view value, char* buffer, std::size_t size) {
+    bool quoted = false;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        quoted = true;
+        value.remove_prefix(1);
+    }
+    std::size_t n = std::min(value.size(), size - 1);
+    if (quoted && size >= value.size() && n > 0) {
+        --n;
+    }
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
+std::uint32_t ParseLeadingNumber(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    std::uint32_t base = 10;
+    if (s.size() - i >= 2 && s[i] == '0') {
+        const char p = s[i + 1];
+        if (p == 'b' || p == 'o' || p == 'x') {
+            base = p == 'b' ? 2 : (p == 'o' ? 8 : 16);
+            i += 2;
+        }
+    }
+    std::uint32_t total = 0;
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        std::uint32_t digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = static_cast<std::uint32_t>(c - '0');
+        } else if (c >= 'A' && c <= 'Z') {
+            digit = static_cast<std::uint32_t>(c - 'A' + 10);
+        } else if (c >= 'a' && c <= 'z') {
+            digit = static_cast<std::uint32_t>(c - 'a' + 10);
+        } else {
+            break;
+        }
+        if (digit >= base) {
+            break;
+        }
+        total = total * base + digit;  // wraps modulo 2^32, as the real one
+    }
+    return negative ? 0U - total : total;
+}
+
+}  // namespace
+
+PrivateProfile::PrivateProfile() {
+    // Keys before any section header live in an unnamed section that always
+    // comes first, so a later "[]" can never be found.
+    sections_.push_back(Section{});
+    first_section_.emplace(std::string(), 0);
+}
+
+PrivateProfile PrivateProfile::Parse(std::string_view bytes) {
+    PrivateProfile profile;
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        bytes.remove_prefix(3);
+    }
+    Section* current = &profile.sections_.front();
+    while (!bytes.empty()) {
+        const std::size_t end = bytes.find_first_of("\r\n");
+        std::string_view line = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+
+        line = Trim(line);
+        if (line.empty()) {
+            continue;
+        }
+        if (line.front() == '[') {
+            const std::size_t close = line.rfind(']');
+            if (close == std::string_view::npos) {
+                continue;
+            }
+            const std::string_view name = CleanName(line.substr(1, close - 1));
+            profile.sections_.push_back(Section{std::string(name), {}, {}});
+            profile.first_section_.emplace(Fold(name), profile.sections_.size() - 1);
+            current = &profile.sections_.back();
+            continue;
+        }
+        Key key;
+        const std::size_t eq = line.find('=');
+        key.name = std::string(CleanName(line.substr(0, eq)));
+        if (eq != std::string_view::npos) {
+            key.value = std::string(CleanName(line.substr(eq + 1)));
+        }
+        current->first_key.emplace(Fold(key.name), current->keys.size());
+        current->keys.push_back(std::move(key));
+    }
+    return profile;
+}
+
+const PrivateProfile::Key* PrivateProfile::Find(std::string_view section,
+                                                std::string_view key) const {
+    const auto s = first_section_.find(Fold(CleanName(section)));
+    if (s == first_section_.end()) {
+        return nullptr;
+    }
+    const Section& found = sections_[s->second];
+    const auto k = found.first_key.find(Fold(CleanName(key)));
+    return k == found.first_key.end() ? nullptr : &found.keys[k->second];
+}
+
+std::size_t PrivateProfile::GetString(std::string_view section, std::string_view key,
+                                      std::string_view default_value, char* buffer,
+                                      std::size_t size) const {
+    if (buffer == nullptr || size == 0) {
+        return 0;
+    }
+    const Key* found = Find(section, key);
+    if (found != nullptr && found->value) {
+        return CopyEntry(*found->value, buffer, size);
+    }
+    std::string_view def = CutAtNul(default_value);
+    while (def.size() > 1 && def.back() == ' ') {
+        def.remove_suffix(1);
+    }
+    return CopyEntry(def, buffer, size);
+}
+
+std::string PrivateProfile::GetString(std::string_view section, std::string_view key,
+                                      std::string_view default_value,
+                                      std::size_t buffer_size) const {
+    if (buffer_size == 0) {
+        return {};
+    }
+    std::string buffer(buffer_size, '\0');
+    buffer.resize(GetString(section, key, default_value, buffer.data(), buffer_size));
+    return buffer;
+}
+
+std::uint32_t PrivateProfile::GetInt(std::string_view section, std::string_view key,
+                                     std::int32_t default_value) const {
+    const std::string text = GetString(section, key, {}, kIntBufferSize);
+    if (text.empty()) {
+        return static_cast<std::uint32_t>(default_value);
+    }
+    return ParseLeadingNumber(text);
+}
+
+std::optional<std::string> ReadFileFromDisk(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+PrivateProfile LoadPrivateProfile(const std::string& path, const ReadFileFunction& read) {
+    std::optional<std::string> bytes = read ? read(path) : std::nullopt;
+    return bytes ? PrivateProfile::Parse(*bytes) : PrivateProfile();
+}
+
+}  // namespace aerolane
