@@ -61,6 +61,7 @@ struct ScrollAxis {
 
     // True when the whole range is visible (the bar is shown disabled).
     bool AllVisible() const { return static_cast<std::int64_t>(maximum) - page <= minimum; }
+    bool operator==(const ScrollAxis&) const = default;
 };
 
 enum class MapAxis { kHorizontal, kVertical };

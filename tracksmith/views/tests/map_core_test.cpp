@@ -1,0 +1,702 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "tracksmith/views/map_commands.h"
+#include "tracksmith/views/map_icons.h"
+#include "tracksmith/views/map_view_core.h"
+#include "tracksmith/views/tests/map_test_support.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+using testing::DrawnIcon;
+using testing::RecordingCanvas;
+using testing::StaticBytes;
+using testing::TestDocument;
+using testing::TrackBytes;
+
+constexpr std::int32_t kAirportLat = 5'000'000;  // 45 degrees: longitude scale 152
+constexpr std::int32_t kAirportLon = 100'000'000;
+
+class MapCoreTest : public ::testing::Test {
+protected:
+    void Open(std::int32_t width = 800, std::int32_t height = 600) {
+        core.InitialUpdate(96);
+        core.LayOut(width, height);
+    }
+    // Latitude and longitude drawn at pixel (x, y) with the current layout.
+    std::pair<std::int32_t, std::int32_t> At(std::int32_t x, std::int32_t y) const {
+        const MapViewState& s = core.State();
+        return {s.top_edge - y * s.zoom,
+                WrapAdd(s.left_edge, static_cast<std::int64_t>(x) * s.zoom * s.longitude_scale)};
+    }
+    // A track through the given pixels: a position block at the first, samples
+    // at the others.
+    std::vector<std::uint8_t> TrackThrough(std::initializer_list<MapPoint> pixels) {
+        TrackBytes bytes;
+        bool first = true;
+        for (MapPoint p : pixels) {
+            const auto [lat, lon] = At(p.x, p.y);
+            if (first) {
+                bytes.Position(lat, lon);
+            } else {
+                bytes.Sample(lat, lon);
+            }
+            first = false;
+        }
+        return bytes.End().Bytes();
+    }
+    RecordingCanvas Draw() {
+        RecordingCanvas canvas;
+        core.DrawMap(canvas);
+        return canvas;
+    }
+    std::vector<std::int32_t> HitIndices() const {
+        std::vector<std::int32_t> indices;
+        for (const HitEntry& e : core.HitList()) {
+            indices.push_back(e.index);
+        }
+        return indices;
+    }
+
+    TestDocument t{kAirportLat, kAirportLon};
+    MapViewCore core{t.doc};
+};
+
+TEST(MapIcons, HeadingIconsAreQuarterTurnsOfTheFirstTwo) {
+    for (int i = 2; i < 16; ++i) {
+        const int source = i - 2 + (i % 8 < 2 ? 8 : 0);  // 8 and 9 restart from 0 and 1
+        if (i == 8 || i == 9) {
+            continue;
+        }
+        for (int row = 0; row < kIconSize; ++row) {
+            for (int col = 0; col < kIconSize; ++col) {
+                EXPECT_EQ(MapIconAt(i).IsSet(col, row),
+                          MapIconAt(source).IsSet(row, kIconSize - 1 - col))
+                    << "icon " << i << " at " << col << "," << row;
+            }
+        }
+    }
+    // North: the nose at the top, the wings across row 3.
+    EXPECT_TRUE(MapIconAt(0).IsSet(4, 0));
+    EXPECT_FALSE(MapIconAt(0).IsSet(3, 0));
+    EXPECT_TRUE(MapIconAt(0).IsSet(0, 2) && MapIconAt(0).IsSet(8, 3));
+    // East (icon 2): the nose at the right.
+    EXPECT_TRUE(MapIconAt(2).IsSet(8, 4));
+    EXPECT_FALSE(MapIconAt(2).IsSet(8, 3));
+    // Selected statics have the same shapes.
+    EXPECT_EQ(MapIconAt(5).rows, MapIconAt(13).rows);
+}
+
+TEST(MapIcons, Colours) {
+    const struct {
+        int index;
+        IconRgb color;
+    } cases[] = {
+        {0, {128, 0, 0}},  {7, {128, 0, 0}},  {8, {255, 0, 0}},    {15, {255, 0, 0}},
+        {16, {255, 0, 0}}, {17, {255, 0, 0}}, {18, {255, 255, 0}}, {19, {255, 255, 0}},
+        {20, {0, 128, 0}}, {21, {0, 128, 0}}, {22, {0, 255, 0}},   {23, {0, 255, 0}},
+        {24, {0, 0, 255}}, {25, {0, 0, 255}}, {26, {0, 255, 255}}, {27, {0, 255, 255}},
+        {28, {0, 0, 0}},   {29, {0, 0, 0}},   {30, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MapIconAt(c.index).color, c.color) << c.index;
+    }
+    // Squares, rings and the markers.
+    EXPECT_EQ(MapIconAt(16).rows, MapIconAt(29).rows);
+    EXPECT_EQ(MapIconAt(17).rows, MapIconAt(27).rows);
+    EXPECT_TRUE(MapIconAt(28).IsSet(0, 4));
+    EXPECT_FALSE(MapIconAt(28).IsSet(4, 4));  // the crosshair's centre stays clear
+    EXPECT_TRUE(MapIconAt(30).IsSet(4, 4));
+    EXPECT_FALSE(MapIconAt(30).IsSet(2, 2));
+}
+
+TEST(MapProjection, LongitudeScale) {
+    const struct {
+        std::int32_t latitude;
+        std::int32_t scale;
+    } cases[] = {
+        {0, 107}, {5'000'875, 152}, {-5'000'875, 152}, {6'667'833, 215}, {10'001'750, INT32_MAX},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LongitudeScale(c.latitude), c.scale) << c.latitude;
+    }
+}
+
+TEST(MapProjection, DividesByZoomThenScaleTowardZero) {
+    MapViewState state;
+    state.zoom = 4;
+    state.longitude_scale = 3;
+    state.left_edge = 1000;
+    state.top_edge = 500;
+    const struct {
+        std::int32_t lat;
+        std::int32_t lon;
+        MapPoint expected;
+    } cases[] = {
+        {500, 1000, {0, 0}},
+        {499, 1023, {1, 0}},               // 23 / 4 = 5, 5 / 3 = 1 (23 / 12 would be 1 too)
+        {497, 1011, {0, 0}},               // 11 / 4 = 2, 2 / 3 = 0; 3 / 4 = 0
+        {503, 989, {0, 0}},                // -11 / 4 = -2, -2 / 3 = 0 (toward zero)
+        {505, 976, {-2, -1}},              // -24 / 4 = -6, -6 / 3 = -2; -5 / 4 = -1
+        {500, INT32_MIN, {178956887, 0}},  // longitudes wrap around a full turn
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ToScreen(state, c.lat, c.lon), c.expected) << c.lat << "," << c.lon;
+    }
+}
+
+TEST_F(MapCoreTest, RangeRingsByZoom) {
+    Open();
+    const struct {
+        std::int32_t zoom;
+        std::vector<std::int32_t> radii;
+    } cases[] = {
+        {1, {}}, {2, {9260}}, {4, {4630, 9260}}, {64, {289, 578}}, {1024, {18, 36}},
+    };
+    for (const auto& c : cases) {
+        core.State().zoom = c.zoom;
+        core.LayOut(800, 600);
+        const RecordingCanvas canvas = Draw();
+        ASSERT_EQ(canvas.ellipses.size(), c.radii.size()) << "zoom " << c.zoom;
+        for (std::size_t i = 0; i < c.radii.size(); ++i) {
+            const std::int32_t r = c.radii[i];
+            EXPECT_EQ(canvas.ellipses[i], (MapRect{400 - r, 300 - r, 400 + r, 300 + r}));
+            EXPECT_EQ(canvas.ellipse_pens[i], MapPen::kBlack);
+        }
+        EXPECT_EQ(canvas.pen, MapPen::kDevice) << "the previous pen is put back";
+    }
+}
+
+TEST_F(MapCoreTest, AirportIconAndHitEntryComeFirst) {
+    Open();
+    const RecordingCanvas canvas = Draw();
+    ASSERT_FALSE(canvas.icons.empty());
+    EXPECT_EQ(canvas.icons[0], (DrawnIcon{kIconAirport, 396, 296}));
+    ASSERT_EQ(core.HitList().size(), 1U);
+    EXPECT_EQ(core.HitList()[0], (HitEntry{396, 296, kAirportHitIndex}));
+    EXPECT_FALSE(core.State().AnyFlag(kDrawingPass));
+}
+
+TEST_F(MapCoreTest, StaticsByDensity) {
+    const std::uint32_t masks[] = {1, 2, 4, 0, 7};
+    for (std::size_t i = 0; i < std::size(masks); ++i) {
+        const auto [lat, lon] = std::pair{kAirportLat, kAirportLon};
+        t.Add(testing::kStaticList,
+              StaticBytes(lat, lon + static_cast<std::int32_t>(i) * 100000, masks[i], 0));
+    }
+    Open();
+    const struct {
+        std::uint32_t density;
+        std::vector<std::int32_t> shown;  // indices of the statics drawn
+    } cases[] = {
+        {0, {}},
+        {1, {0, 4}},
+        {3, {0, 1, 4}},
+        {7, {0, 1, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        core.State().view_flags = (kInitialViewFlags & ~kStaticsDensityMask) | c.density;
+        const RecordingCanvas canvas = Draw();
+        std::vector<std::int32_t> expected_hits{kAirportHitIndex};
+        expected_hits.insert(expected_hits.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(HitIndices(), expected_hits) << "density " << c.density;
+        EXPECT_EQ(canvas.IconCount(kIconStaticBase), static_cast<int>(c.shown.size()));
+    }
+}
+
+TEST_F(MapCoreTest, StaticIconFollowsHeading) {
+    const struct {
+        std::uint32_t heading;
+        int icon;
+    } cases[] = {
+        {0x00000000U, 0}, {0x0FFFFFFFU, 0}, {0x10000000U, 1}, {0x40000000U, 2},
+        {0x80000000U, 4}, {0xE0000000U, 7}, {0xF0000000U, 0},
+    };
+    for (const auto& c : cases) {
+        t.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, c.heading));
+    }
+    Open();
+    RecordingCanvas canvas = Draw();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(canvas.icons[i + 1].index, cases[i].icon) << std::hex << cases[i].heading;
+        EXPECT_EQ(canvas.icons[i + 1].left, 396);
+    }
+    RecordingCanvas selected;
+    core.DrawTrafficObject(selected, 4, true);
+    ASSERT_EQ(selected.icons.size(), 1U);
+    EXPECT_EQ(selected.icons[0].index, kIconStaticSelectedBase + 4);
+}
+
+TEST_F(MapCoreTest, HiddenCategoryDrawsNothingAndCannotBeHit) {
+    Open();
+    t.Add(testing::kApproachList, TrackThrough({{100, 100}, {150, 100}}));
+    t.Add(testing::kTakeoffList, TrackThrough({{100, 200}, {150, 200}}));
+    t.Add(testing::kGroundList, TrackThrough({{100, 300}, {150, 300}}));
+    core.InitialUpdate(96);
+    const struct {
+        std::uint32_t hidden;
+        MapPen pen;
+        int icon;
+        std::int32_t index;
+    } cases[] = {
+        {kShowApproaches, MapPen::kApproach, kIconApproach, 0},
+        {kShowTakeoffs, MapPen::kTakeoff, kIconTakeoff, 1},
+        {kShowGround, MapPen::kGround, kIconGround, 2},
+    };
+    for (const auto& c : cases) {
+        core.State().view_flags = kInitialViewFlags & ~c.hidden;
+        const RecordingCanvas canvas = Draw();
+        EXPECT_EQ(canvas.IconCount(c.icon), 0);
+        EXPECT_EQ(canvas.lines.size(), 2U);
+        for (const auto& line : canvas.lines) {
+            EXPECT_NE(line.pen, c.pen);
+        }
+        const std::vector<std::int32_t> hits = HitIndices();
+        EXPECT_EQ(std::count(hits.begin(), hits.end(), c.index), 0);
+        EXPECT_EQ(hits.size(), 5U) << "airport and two ends of each shown track";
+    }
+}
+
+TEST_F(MapCoreTest, TracksOf32BytesOrLessShowNothing) {
+    Open();
+    const auto [lat, lon] = At(100, 100);
+    // A position block of `length` bytes, then `padding` bytes of nothing.
+    const auto track = [&](std::int16_t length, std::size_t padding) {
+        std::vector<std::uint8_t> data =
+            TrackBytes().Raw(kPositionBlock, length, static_cast<std::size_t>(length)).Bytes();
+        std::memcpy(data.data() + 8, &lat, 4);
+        std::memcpy(data.data() + 16, &lon, 4);
+        data.resize(data.size() + padding, 0);
+        return data;
+    };
+    const struct {
+        std::vector<std::uint8_t> data;
+        bool drawn;
+    } cases[] = {
+        {{}, false},           {track(28, 0), false}, {track(28, 4), false},  // 32 bytes
+        {track(32, 0), false}, {track(28, 5), true},  // 33 bytes: the block at 0 lies before the
+                                                      // limit 1
+        {track(40, 0), true},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        TestDocument doc{kAirportLat, kAirportLon};
+        doc.Add(testing::kApproachList, cases[i].data);
+        MapViewCore map(doc.doc);
+        map.InitialUpdate(96);
+        map.LayOut(800, 600);
+        RecordingCanvas canvas;
+        map.DrawMap(canvas);
+        EXPECT_EQ(canvas.IconCount(kIconApproach), cases[i].drawn ? 2 : 0) << "case " << i;
+        EXPECT_EQ(map.HitList().size(), cases[i].drawn ? 3U : 1U) << "case " << i;
+    }
+}
+
+TEST_F(MapCoreTest, TrackLeavingTheDrawableRangeIsTwoLines) {
+    Open();
+    const struct {
+        std::vector<MapPoint> pixels;
+        std::vector<std::vector<MapPoint>> lines;
+        int end_icons;  // square icons drawn: start and, when drawable, end
+    } cases[] = {
+        {{{100, 100}, {200, 100}, {300, 100}, {40000, 100}, {300, 200}, {400, 200}},
+         {{{100, 100}, {200, 100}, {300, 100}}, {{300, 200}, {400, 200}}},
+         2},
+        {{{100, 100}, {200, 100}, {100, -40000}},  // the last point is out of range
+         {{{100, 100}, {200, 100}}},
+         1},
+        {{{100, 100}, {32767, 100}, {-32768, 100}, {-32767, 100}},
+         {{{100, 100}, {32767, 100}}},
+         2},  // -32767 is drawable but alone: a move, no line
+    };
+    for (const auto& c : cases) {
+        TestDocument doc{kAirportLat, kAirportLon};
+        TrackBytes bytes;
+        for (std::size_t i = 0; i < c.pixels.size(); ++i) {
+            const auto [lat, lon] = At(c.pixels[i].x, c.pixels[i].y);
+            i == 0 ? bytes.Position(lat, lon) : bytes.Sample(lat, lon);
+        }
+        doc.Add(testing::kApproachList, bytes.End().Bytes());
+        MapViewCore map(doc.doc);
+        map.InitialUpdate(96);
+        map.LayOut(800, 600);
+        RecordingCanvas canvas;
+        map.DrawMap(canvas);
+        ASSERT_EQ(canvas.lines.size(), c.lines.size());
+        for (std::size_t i = 0; i < c.lines.size(); ++i) {
+            EXPECT_EQ(canvas.lines[i].points, c.lines[i]);
+            EXPECT_EQ(canvas.lines[i].pen, MapPen::kApproach);
+        }
+        EXPECT_EQ(canvas.IconCount(kIconApproach), c.end_icons);
+        EXPECT_EQ(map.HitList().size(), 1U + static_cast<std::size_t>(c.end_icons));
+    }
+}
+
+TEST_F(MapCoreTest, MarkersAndFirstHeaderBlock) {
+    Open();
+    const auto [lat0, lon0] = At(100, 100);
+    const auto [lat1, lon1] = At(200, 100);
+    TrafficObject* track = t.Add(testing::kTakeoffList, TrackBytes()
+                                                            .Header(24)
+                                                            .Position(lat0, lon0)
+                                                            .Marker()
+                                                            .Sample(lat1, lon1)
+                                                            .Header(12)  // a later one is unknown
+                                                            .Marker()
+                                                            .End()
+                                                            .Bytes());
+    (void)track;
+    core.InitialUpdate(96);
+    const RecordingCanvas canvas = Draw();
+    EXPECT_EQ(canvas.icons, (std::vector<DrawnIcon>{{kIconAirport, 396, 296},
+                                                    {kIconTakeoff, 96, 96},
+                                                    {kIconTakeoff + 1, 96, 96},
+                                                    {kIconTakeoff + 1, 196, 96},
+                                                    {kIconTakeoff, 196, 96}}));
+    ASSERT_EQ(canvas.lines.size(), 1U);
+    EXPECT_EQ(canvas.lines[0].points, (std::vector<MapPoint>{{100, 100}, {200, 100}}));
+}
+
+TEST_F(MapCoreTest, CachedDurationIsFilledOnFirstDraw) {
+    Open();
+    const auto [lat, lon] = At(100, 100);
+    TrafficObject* track = t.Add(testing::kGroundList, TrackBytes()
+                                                           .Position(lat, lon)
+                                                           .Sample(lat, lon, 100)
+                                                           .Wait(3)
+                                                           .Sample(lat, lon, 200, 0)  // a speed
+                                                           .End()
+                                                           .Bytes());
+    TrafficObject* known = t.Add(
+        testing::kGroundList, TrackBytes().Position(lat, lon).Sample(lat, lon, 100).End().Bytes());
+    known->SetDuration(5);
+    core.InitialUpdate(96);
+
+    core.ExecuteCommand(ID_VIEW_GROUND);  // hidden: not walked
+    Draw();
+    EXPECT_EQ(track->Duration(), 0);
+    core.ExecuteCommand(ID_VIEW_GROUND);
+    Draw();
+    EXPECT_EQ(track->Duration(), 100 + 3 * 128 + 200);
+    EXPECT_EQ(known->Duration(), 5);
+}
+
+TEST_F(MapCoreTest, WalkStopsOnBadLengths) {
+    Open();
+    const auto [lat0, lon0] = At(100, 100);
+    const auto [lat1, lon1] = At(200, 100);
+    const auto [lat2, lon2] = At(300, 100);
+    std::vector<std::uint8_t> header_past_end =
+        TrackBytes().Header(8).Position(lat0, lon0).End().Bytes();
+    const std::uint32_t claimed = 5000;
+    std::memcpy(header_past_end.data() + 4, &claimed, 4);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> data;
+        std::size_t points;  // in the one line drawn (0: no line)
+    } cases[] = {
+        {"zero length",
+         TrackBytes()
+             .Position(lat0, lon0)
+             .Sample(lat1, lon1)
+             .Raw(0x999, 0, 4)
+             .Sample(lat2, lon2)
+             .End()
+             .Bytes(),
+         2},
+        {"negative length",
+         TrackBytes()
+             .Position(lat0, lon0)
+             .Sample(lat1, lon1)
+             .Raw(0x999, -8, 8)
+             .Sample(lat2, lon2)
+             .End()
+             .Bytes(),
+         2},
+        {"past the end of the data",
+         TrackBytes().Position(lat0, lon0).Sample(lat1, lon1).Raw(0x999, 400, 8).End().Bytes(), 2},
+        {"sample shorter than its fields",
+         TrackBytes()
+             .Position(lat0, lon0)
+             .Sample(lat1, lon1)
+             .Raw(kSampleBlock, 20, 20)
+             .Sample(lat2, lon2)
+             .End()
+             .Bytes(),
+         2},
+        {"header length 0", TrackBytes().Header(0).Position(lat0, lon0).End().Bytes(), 0},
+        {"header past the end", header_past_end, 0},
+    };
+    for (const auto& c : cases) {
+        TestDocument doc{kAirportLat, kAirportLon};
+        TrafficObject* track = doc.Add(testing::kApproachList, c.data);
+        MapViewCore map(doc.doc);
+        map.InitialUpdate(96);
+        map.LayOut(800, 600);
+        RecordingCanvas canvas;
+        map.DrawMap(canvas);
+        if (c.points == 0) {
+            EXPECT_TRUE(canvas.lines.empty()) << c.name;
+            EXPECT_EQ(canvas.IconCount(kIconApproach), 0) << c.name;
+        } else {
+            ASSERT_EQ(canvas.lines.size(), 1U) << c.name;
+            EXPECT_EQ(canvas.lines[0].points.size(), c.points) << c.name;
+            EXPECT_EQ(canvas.icons.back(), (DrawnIcon{kIconApproach, 196, 96})) << c.name;
+            EXPECT_EQ(track->Duration(), 32768) << c.name << ": only the samples before it";
+        }
+    }
+}
+
+TEST_F(MapCoreTest, SelectedTrackIsBlackFromFromToTo) {
+    Open();
+    t.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, 0));
+    TrafficObject* track =
+        t.Add(testing::kApproachList,
+              TrackThrough({{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}}));
+    core.InitialUpdate(96);
+    ASSERT_FALSE(core.OnSelectHint(HintObject{track}, nullptr));
+    EXPECT_EQ(core.State().selection_index, 0);  // list 0 comes before the statics' list 2
+    const std::uint8_t* data = track->Data().data();
+    EXPECT_EQ(core.State().from_point.block, data);
+    EXPECT_EQ(core.State().to_point.block, data);
+    EXPECT_EQ(core.State().start_point.block, data);
+    EXPECT_EQ(core.State().view_flags & kSegmentMoveFlags, kFromCanAdvance | kToCanAdvance);
+
+    core.State().from_point.block = data + 40;     // first sample (200, 100)
+    core.State().to_point.block = data + 40 + 96;  // third sample (400, 100)
+    const RecordingCanvas canvas = Draw();
+    ASSERT_EQ(canvas.lines.size(), 3U);
+    EXPECT_EQ(canvas.lines[0].pen, MapPen::kApproachSelected);
+    EXPECT_EQ(canvas.lines[0].points, (std::vector<MapPoint>{{100, 100}, {200, 100}}));
+    EXPECT_EQ(canvas.lines[1].pen, MapPen::kBlack);
+    EXPECT_EQ(canvas.lines[1].points, (std::vector<MapPoint>{{200, 100}, {300, 100}, {400, 100}}));
+    EXPECT_EQ(canvas.lines[2].pen, MapPen::kApproachSelected);
+    EXPECT_EQ(canvas.lines[2].points, (std::vector<MapPoint>{{400, 100}, {500, 100}}));
+    EXPECT_EQ(canvas.IconCount(kIconFromMarker), 1);
+    EXPECT_EQ(canvas.IconCount(kIconToMarker), 1);
+    EXPECT_EQ(canvas.IconCount(kIconApproachSelected), 2);
+    EXPECT_EQ(canvas.pen, MapPen::kDevice);
+    // The selected object is drawn last, on top.
+    EXPECT_EQ(HitIndices(), (std::vector<std::int32_t>{-1, 1, 0, 0}));
+}
+
+TEST_F(MapCoreTest, SelectionHintShowsHiddenObjects) {
+    TrafficObject* takeoff =
+        t.Add(testing::kTakeoffList, TrackBytes().Header(16).Position(1, 2, 300).End().Bytes());
+    TrafficObject* dense = t.Add(testing::kStaticList, StaticBytes(1, 2, 4, 0));
+    TrafficObject* no_position =
+        t.Add(testing::kGroundList, TrackBytes().Sample(1, 2).Position(1, 2).End().Bytes());
+    Open();
+    core.State().view_flags = kShowApproaches;  // takeoffs, ground and statics hidden
+
+    EXPECT_TRUE(core.OnSelectHint(HintObject{takeoff}, nullptr));
+    EXPECT_TRUE(core.State().AnyFlag(kShowTakeoffs));
+    EXPECT_EQ(core.State().from_point.block, takeoff->Data().data() + 16);
+    EXPECT_DOUBLE_EQ(core.State().from_point.altitude, 300.0);
+
+    EXPECT_TRUE(core.OnSelectHint(HintObject{dense}, nullptr));
+    EXPECT_EQ(core.State().view_flags & kStaticsDensityMask, 7U);
+    EXPECT_EQ(core.State().from_point.block, nullptr);
+
+    // A track not starting with a position block is selected without a segment.
+    EXPECT_FALSE(core.OnSelectHint(HintObject{no_position}, nullptr));
+    EXPECT_EQ(core.State().selection_index, 2);
+    EXPECT_EQ(core.State().from_point.block, nullptr);
+    EXPECT_EQ(core.State().view_flags & kSegmentMoveFlags, 0U);
+
+    EXPECT_FALSE(core.OnSelectHint(HintObject{AirportNode{}}, nullptr));
+    EXPECT_EQ(core.State().selection_index, kNoSelection);
+}
+
+TEST_F(MapCoreTest, RemovalHintKeepsTheSelectedObject) {
+    TrafficObject* objects[3];
+    for (auto& o : objects) {
+        o = t.Add(testing::kStaticList, StaticBytes(1, 2, 1, 0));
+    }
+    Open();
+    core.OnSelectHint(HintObject{objects[2]}, nullptr);
+    EXPECT_FALSE(core.OnRemoveHint(&t));  // not in the list
+    EXPECT_TRUE(core.OnRemoveHint(objects[0]));
+    EXPECT_EQ(core.State().selection_index, 1);
+    EXPECT_EQ(core.Objects(), (std::vector<TrafficObject*>{objects[1], objects[2]}));
+    EXPECT_TRUE(core.OnRemoveHint(objects[2]));
+    EXPECT_EQ(core.State().selection_index, kNoSelection);
+}
+
+TEST_F(MapCoreTest, LayoutSetsEdgesAndScrollBars) {
+    Open();
+    const MapViewState& s = core.State();
+    EXPECT_EQ(s.longitude_scale, 152);
+    EXPECT_EQ(s.left_edge, kAirportLon - 400 * 152 * 64);
+    EXPECT_EQ(s.top_edge, kAirportLat + 300 * 64);
+    EXPECT_EQ(s.horizontal, (ScrollAxis{-409600, 409600, 51200, -25600}));
+    EXPECT_EQ(s.vertical, (ScrollAxis{-307200, 307200, 38400, -19200}));
+    EXPECT_EQ(core.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
+}
+
+TEST_F(MapCoreTest, ScrollRequests) {
+    const struct {
+        MapAxis axis;
+        ScrollRequest request;
+        std::int32_t thumb;
+        bool moved;
+        std::int32_t position;
+    } cases[] = {
+        {MapAxis::kHorizontal, ScrollRequest::kLineForward, 0, true, -25600 + 5120},
+        {MapAxis::kHorizontal, ScrollRequest::kLineBack, 0, true, -25600 - 5120},
+        {MapAxis::kHorizontal, ScrollRequest::kPageForward, 0, true, -25600 + 51200},
+        {MapAxis::kVertical, ScrollRequest::kPageBack, 0, true, -19200 - 38400},
+        {MapAxis::kVertical, ScrollRequest::kThumbReleased, 1000, true, 1000},
+        {MapAxis::kVertical, ScrollRequest::kThumbReleased, 1 << 30, true, 307200 - 38400},
+        {MapAxis::kHorizontal, ScrollRequest::kThumbReleased, -1 << 30, true, -409600},
+        {MapAxis::kHorizontal, ScrollRequest::kThumbReleased, -25600, false, -25600},
+        {MapAxis::kHorizontal, ScrollRequest::kIgnored, 5000, false, -25600},
+    };
+    for (const auto& c : cases) {
+        TestDocument doc{kAirportLat, kAirportLon};
+        MapViewCore map(doc.doc);
+        map.InitialUpdate(96);
+        map.LayOut(800, 600);
+        const MapViewState before = map.State();
+        EXPECT_EQ(map.Scroll(c.axis, c.request, c.thumb), c.moved);
+        const MapViewState& s = map.State();
+        if (c.axis == MapAxis::kHorizontal) {
+            const std::int32_t delta = c.position - before.horizontal.position;
+            EXPECT_EQ(s.horizontal.position, c.position);
+            EXPECT_EQ(s.centre_longitude, before.centre_longitude + delta * 152);
+            EXPECT_EQ(s.left_edge, before.left_edge + delta * 152);
+        } else {
+            const std::int32_t delta = c.position - before.vertical.position;
+            EXPECT_EQ(s.vertical.position, c.position);
+            EXPECT_EQ(s.centre_latitude, before.centre_latitude - delta);
+            EXPECT_EQ(s.top_edge, before.top_edge - delta);
+        }
+    }
+}
+
+TEST_F(MapCoreTest, ResizePullsTheCentreBackIntoRange) {
+    Open(800, 600);
+    core.Scroll(MapAxis::kHorizontal, ScrollRequest::kThumbReleased, 1 << 30);
+    core.Scroll(MapAxis::kVertical, ScrollRequest::kThumbReleased, -(1 << 30));
+    EXPECT_EQ(core.State().horizontal.position, 409600 - 51200);
+    EXPECT_EQ(core.State().vertical.position, -307200);
+
+    core.LayOut(200, 100);
+    const MapViewState& s = core.State();
+    EXPECT_EQ(s.horizontal.position, 102400 - 12800);
+    EXPECT_EQ(s.vertical.position, -51200);
+    EXPECT_EQ(s.left_edge, kAirportLon + (102400 - 12800) * 152);
+    EXPECT_EQ(s.centre_longitude, s.left_edge + 100 * 64 * 152);
+    EXPECT_EQ(s.top_edge, kAirportLat + 51200);
+    EXPECT_EQ(s.centre_latitude, s.top_edge - 50 * 64);
+}
+
+TEST_F(MapCoreTest, ZoomAndCentreCommands) {
+    Open();
+    core.Scroll(MapAxis::kHorizontal, ScrollRequest::kPageForward);
+    for (std::int32_t zoom = 32; zoom >= 1; zoom /= 2) {
+        EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_ZOOM_IN));
+        EXPECT_EQ(core.State().zoom, zoom);
+    }
+    EXPECT_FALSE(core.IsCommandEnabled(ID_VIEW_ZOOM_IN));
+    EXPECT_FALSE(core.ExecuteCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(core.State().zoom, 1);
+    while (core.IsCommandEnabled(ID_VIEW_ZOOM_OUT)) {
+        EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    }
+    EXPECT_EQ(core.State().zoom, 1024);
+    EXPECT_FALSE(core.ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    // At 1024 the whole range is visible: the view sits at the range's start.
+    EXPECT_TRUE(core.State().horizontal.AllVisible());
+    EXPECT_EQ(core.State().horizontal.position, -409600);
+
+    EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
+    core.State().zoom = 64;
+    EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
+    EXPECT_EQ(core.State().centre_longitude, kAirportLon);
+    EXPECT_EQ(core.State().centre_latitude, kAirportLat);
+    EXPECT_EQ(core.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
+}
+
+TEST_F(MapCoreTest, CategoryAndDensityCommands) {
+    Open();
+    const int checks[] = {ID_VIEW_STATICS, ID_VIEW_STATICS_OFF, ID_VIEW_STATICS_SPARSE,
+                          ID_VIEW_STATICS_NORMAL, ID_VIEW_STATICS_DENSE};
+    const struct {
+        std::uint32_t before;
+        int command;
+        std::uint32_t after;
+        std::vector<bool> checked;  // in the order of `checks`
+    } cases[] = {
+        {0x3F, ID_VIEW_STATICS, 0x38, {false, true, false, false, false}},
+        {0x38, ID_VIEW_STATICS, 0x3F, {true, false, false, false, true}},
+        {0x3A, ID_VIEW_STATICS, 0x38, {false, true, false, false, false}},
+        {0x3F, ID_VIEW_STATICS_OFF, 0x38, {false, true, false, false, false}},
+        {0x3F, ID_VIEW_STATICS_SPARSE, 0x39, {true, false, true, false, false}},
+        {0x38, ID_VIEW_STATICS_NORMAL, 0x3B, {true, false, false, true, false}},
+        {0x3C, ID_VIEW_STATICS_NORMAL, 0x3B, {true, false, false, true, false}},
+        {0x38, ID_VIEW_STATICS_DENSE, 0x3F, {true, false, false, false, true}},
+        {0x3F, ID_VIEW_APPROACHES, 0x37, {true, false, false, false, true}},
+        {0x3F, ID_VIEW_TAKEOFFS, 0x2F, {true, false, false, false, true}},
+        {0x1F, ID_VIEW_GROUND, 0x3F, {true, false, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        core.State().view_flags = c.before;
+        EXPECT_TRUE(core.ExecuteCommand(c.command));
+        EXPECT_EQ(core.State().view_flags, c.after) << c.command << " from " << c.before;
+        for (std::size_t i = 0; i < std::size(checks); ++i) {
+            EXPECT_EQ(core.IsCommandChecked(checks[i]), c.checked[i])
+                << c.command << " from " << c.before << ", check " << checks[i];
+        }
+    }
+    core.State().view_flags = 0x28;
+    EXPECT_TRUE(core.IsCommandChecked(ID_VIEW_APPROACHES));
+    EXPECT_FALSE(core.IsCommandChecked(ID_VIEW_TAKEOFFS));
+    EXPECT_TRUE(core.IsCommandChecked(ID_VIEW_GROUND));
+    EXPECT_FALSE(core.HandlesCommand(32772));
+}
+
+TEST(MapPrintLayout, PageBoxesAndRatio) {
+    const PrintPage page{4800, 6600, 600, 600};
+    const struct {
+        std::int32_t screen;
+        double scale;
+        MapRect logical;
+    } cases[] = {
+        {96, 6.25, {48, 80, 720, 1008}},
+        {0, 3.0, {100, 166, 1500, 2100}},
+        {144, 600.0 * 3600 / 144 / 3600, {72, 120, 1080, 1512}},
+    };
+    for (const auto& c : cases) {
+        const PrintLayout layout = ComputePrintLayout(page, 50, c.screen);
+        EXPECT_EQ(layout.caption_box, (MapRect{300, 300, 4500, 450}));
+        EXPECT_EQ(layout.caption_at, (MapPoint{350, 350}));
+        EXPECT_EQ(layout.map_box, (MapRect{300, 500, 4500, 6300}));
+        EXPECT_DOUBLE_EQ(layout.scale_x, c.scale) << c.screen;
+        EXPECT_DOUBLE_EQ(layout.scale_y, c.scale) << c.screen;
+        EXPECT_EQ(layout.map_box_logical, c.logical) << c.screen;
+    }
+}
+
+TEST_F(MapCoreTest, PrintedMapIsCentredInTheMapBoxAndKeepsTheScreen) {
+    core.InitialUpdate(0);
+    core.LayOut(800, 600);
+    Draw();
+    const MapViewState before = core.State();
+    RecordingCanvas canvas;
+    canvas.text_height = 50;
+    core.PrintMap(canvas, {4800, 6600, 600, 600});
+    ASSERT_EQ(canvas.rectangles.size(), 2U);
+    ASSERT_EQ(canvas.texts.size(), 1U);
+    EXPECT_EQ(canvas.texts[0].text, "TEST - Test Field");
+    EXPECT_DOUBLE_EQ(canvas.scale_x, 3.0);
+    EXPECT_EQ(canvas.clip, (MapRect{100, 166, 1500, 2100}));
+    EXPECT_EQ(canvas.icons[0], (DrawnIcon{kIconAirport, 800 - 4, 1133 - 4}));
+    EXPECT_EQ(core.State().left_edge, before.left_edge);
+    EXPECT_EQ(core.State().top_edge, before.top_edge);
+    EXPECT_EQ(core.HitList(), before.hit_list);
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
