@@ -48,6 +48,8 @@ std::int32_t AngleUnits(double degrees) {
 }
 
 std::int32_t LongitudeScaleAt(std::int32_t latitude) {
+    // The map's own rounding, kept exactly so distances agree with it.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     return static_cast<std::int32_t>(107.3741824 / std::cos(latitude * 1.5705214767132242e-7) +
                                      0.5);
 }

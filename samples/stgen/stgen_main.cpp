@@ -25,9 +25,7 @@ void WriteAirport(const AirportDescription& description, const std::string& out)
               << " bytes\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{
         "Writes deterministic sample airport files (.st) and the sample simulator folder."};
     app.require_subcommand(1);
@@ -58,21 +56,27 @@ int main(int argc, char** argv) {
 
     CLI11_PARSE(app, argc, argv);
 
-    try {
-        if (airport->parsed()) {
-            WriteAirport(aerolane::samples::SampleAirport(icao), out);
-        } else if (large->parsed()) {
-            WriteAirport(aerolane::samples::LargeAirport(count, seed), out);
-        } else if (samples->parsed()) {
-            WriteAirport(aerolane::samples::AirportWithSamples(count, seed), out);
-        } else if (simulator->parsed()) {
-            for (const auto& file : aerolane::samples::WriteSampleSimulator(folder)) {
-                std::cout << file.generic_string() << '\n';
-            }
+    if (airport->parsed()) {
+        WriteAirport(aerolane::samples::SampleAirport(icao), out);
+    } else if (large->parsed()) {
+        WriteAirport(aerolane::samples::LargeAirport(count, seed), out);
+    } else if (samples->parsed()) {
+        WriteAirport(aerolane::samples::AirportWithSamples(count, seed), out);
+    } else if (simulator->parsed()) {
+        for (const auto& file : aerolane::samples::WriteSampleSimulator(folder)) {
+            std::cout << file.generic_string() << '\n';
         }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
     } catch (const std::exception& error) {
         std::cerr << "stgen: " << error.what() << '\n';
         return 1;
     }
-    return 0;
 }
