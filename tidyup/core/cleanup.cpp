@@ -1,5 +1,6 @@
 #include "tidyup/core/cleanup.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -55,15 +56,16 @@ void DeleteProductFiles(FileSystem& files, const std::string& root) {
     }
 
     const std::string common = root + "ORB\\Common\\";
-    DeleteMatching(files, common, "*.ST",
-                   [&files](const std::string& name, const std::string& path) {
-                       if (name.front() == '_') {
-                           return false;
-                       }
-                       std::array<unsigned char, aerolane::kAirportHeaderSize> header{};
-                       const auto read = files.ReadFirstBytes(path, header);
-                       return read && IsGeneratedOnlyAirport(std::span(header).first(*read));
-                   });
+    DeleteMatching(
+        files, common, "*.ST", [&files](const std::string& name, const std::string& path) {
+            if (name.starts_with('_')) {
+                return false;
+            }
+            std::array<unsigned char, aerolane::kAirportHeaderSize> header{};
+            const auto read = files.ReadFirstBytes(path, header);
+            return read &&
+                   IsGeneratedOnlyAirport(std::span(header).first(std::min(*read, header.size())));
+        });
     DeleteMatching(files, common, "_TEMP.ST");
     DeleteMatching(files, common, "*.REG");
     // Station files are named class (two digits) + slot (four digits).
