@@ -1,0 +1,96 @@
+#include "nexus/core/hub_module.h"
+
+#include "nexus/core/client_descriptors.h"
+#include "nexus/core/win32_profile_store.h"
+#include "nexus/core/window_hook.h"
+#include "nexus/host/host_services.h"
+#include "nexus/menu/hub_menu_bar.h"
+#include "nexus/scene/scene_objects.h"
+#include "nexus/ui/picture_cache.h"
+#include "nexus/ui/sound_service.h"
+
+namespace nexus {
+namespace {
+
+class BoundEvents final : public HostEvents {
+public:
+    void Add(std::uint32_t event, aerolane::sim::EventHandler handler) override {
+        host::AddEventHandler(event, handler);
+    }
+    void Remove(std::uint32_t event, aerolane::sim::EventHandler handler) override {
+        host::RemoveEventHandler(event, handler);
+    }
+};
+
+class HubMenuSound final : public MenuSound {
+public:
+    void Play(const char* name) override { services::PlaySoundByName(name); }
+};
+
+class HubMainSwitch final : public MainSwitchControl {
+public:
+    bool IsOn() const override { return TheHub().state().mainSwitch; }
+    void Toggle() override { ToggleMainSwitch(); }
+};
+
+// The web-site and About boxes come with the hub's dialogs; until then their
+// commands are taken and do nothing.
+class PendingMenuActions final : public MenuActions {
+public:
+    void OpenWebSite(HWND /*window*/) override {}
+    void ShowAbout(HWND /*window*/) override {}
+};
+
+// Script threads and the message queue, the timer's users, come later; no
+// timer handler is attached before them.
+class NoTimerWork final : public TimerWork {
+public:
+    void StopAll() override {}
+};
+
+struct HubModule {
+    Win32PictureCache pictures;
+    HubMainSwitch mainSwitch;
+    PendingMenuActions actions;
+    HubMenuBar menu{mainSwitch, actions};
+    Win32ProfileStore settings{kSettingsPath};
+    ClientDescriptors clients;
+    SceneObjectList scene;
+    NoTimerWork timer;
+    BoundEvents events;
+    Win32WindowHook window{menu};
+    HubMenuSound sound;
+    Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
+            &OnPeriodicCheck};
+};
+
+HubModule& Module() {
+    static HubModule module;
+    return module;
+}
+
+}  // namespace
+
+Hub& TheHub() {
+    return Module().hub;
+}
+
+std::int32_t SIMCALL NexusInit() {
+    TheHub().Init();
+    return TheHub().state().initialised ? 1 : 0;
+}
+
+std::int32_t SIMCALL NexusDeinit() {
+    TheHub().Deinit();
+    return 1;
+}
+
+void SIMCALL OnPeriodicCheck() {
+    TheHub().OnPeriodicCheck();
+}
+
+void ToggleMainSwitch() {
+    TheHub().ToggleMainSwitch();
+}
+
+}  // namespace nexus

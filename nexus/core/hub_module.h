@@ -1,0 +1,19 @@
+// The process's one hub, wired to the bound host and the system, and the
+// entries the host calls.
+#pragma once
+
+#include <cstdint>
+
+#include "nexus/core/hub.h"
+#include "nexus/host/sim_interface.h"
+
+namespace nexus {
+
+Hub& TheHub();
+
+std::int32_t SIMCALL NexusInit();
+std::int32_t SIMCALL NexusDeinit();
+void SIMCALL OnPeriodicCheck();
+void ToggleMainSwitch();
+
+}  // namespace nexus

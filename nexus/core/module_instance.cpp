@@ -1,0 +1,15 @@
+#include "nexus/core/module_instance.h"
+
+namespace nexus {
+namespace {
+HINSTANCE g_instance = nullptr;
+}  // namespace
+
+void SetOwnInstance(HINSTANCE instance) {
+    g_instance = instance;
+}
+HINSTANCE OwnInstance() {
+    return g_instance;
+}
+
+}  // namespace nexus

@@ -1,0 +1,16 @@
+#include "nexus/core/win32_profile_store.h"
+
+#include <windows.h>
+
+namespace nexus {
+
+std::uint32_t Win32ProfileStore::ReadUnsigned(const char* section, const char* key,
+                                              std::uint32_t fallback) {
+    return GetPrivateProfileIntA(section, key, static_cast<INT>(fallback), path_.c_str());
+}
+
+void Win32ProfileStore::WriteText(const char* section, const char* key, const char* value) {
+    WritePrivateProfileStringA(section, key, value, path_.c_str());
+}
+
+}  // namespace nexus

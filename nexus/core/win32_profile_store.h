@@ -1,0 +1,24 @@
+// ProfileStore on a private-profile (INI) file, through the system's own
+// private-profile functions. The path is passed as written.
+#pragma once
+
+#include <string>
+#include <utility>
+
+#include "nexus/core/profile_store.h"
+
+namespace nexus {
+
+class Win32ProfileStore final : public ProfileStore {
+public:
+    explicit Win32ProfileStore(std::string path) : path_(std::move(path)) {}
+
+    std::uint32_t ReadUnsigned(const char* section, const char* key,
+                               std::uint32_t fallback) override;
+    void WriteText(const char* section, const char* key, const char* value) override;
+
+private:
+    std::string path_;
+};
+
+}  // namespace nexus

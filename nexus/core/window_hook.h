@@ -1,0 +1,42 @@
+// The hub's replacement window procedure of the simulator's main window.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "nexus/core/hub_seams.h"
+
+namespace nexus {
+
+// What the hooked window hands to the hub's menu.
+class MainWindowMessages {
+public:
+    virtual ~MainWindowMessages() = default;
+    // The frame repaints and the window has a menu bar.
+    virtual void EnsureHubMenu(HMENU bar) = 0;
+    // The whole first parameter of WM_COMMAND; true when it was the hub's.
+    virtual bool HandleMenuCommand(HWND window, std::uint32_t command) = 0;
+};
+
+LRESULT CALLBACK HubWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// One hook per process: the window procedure has no other way to find it.
+class Win32WindowHook final : public MainWindowHook {
+public:
+    explicit Win32WindowHook(MainWindowMessages& messages) : messages_(messages) {}
+
+    bool Install() override;
+    void Restore() override;
+
+    HWND window() const { return window_; }
+
+private:
+    friend LRESULT CALLBACK HubWindowProc(HWND, UINT, WPARAM, LPARAM);
+
+    MainWindowMessages& messages_;
+    HWND window_ = nullptr;
+    WNDPROC previous_ = nullptr;
+};
+
+}  // namespace nexus

@@ -1,0 +1,13 @@
+// The hub's main switch as its menu item sees it.
+#pragma once
+
+namespace nexus {
+
+class MainSwitchControl {
+public:
+    virtual ~MainSwitchControl() = default;
+    virtual bool IsOn() const = 0;
+    virtual void Toggle() = 0;
+};
+
+}  // namespace nexus

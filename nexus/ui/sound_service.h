@@ -1,0 +1,17 @@
+// The hub's one sound player on the bound host (service 20 and the menu sound).
+#pragma once
+
+#include <cstdint>
+
+#include "nexus/host/sim_interface.h"
+#include "nexus/ui/sound_player.h"
+
+namespace nexus {
+
+SoundPlayer& TheSoundPlayer();
+
+namespace services {
+std::int32_t SIMCALL PlaySoundByName(const char* name);
+}  // namespace services
+
+}  // namespace nexus
