@@ -275,9 +275,12 @@ TEST_F(MapCoreTest, TracksOf32BytesOrLessShowNothing) {
         std::vector<std::uint8_t> data;
         bool drawn;
     } cases[] = {
-        {{}, false},           {track(28, 0), false}, {track(28, 4), false},  // 32 bytes
-        {track(32, 0), false}, {track(28, 5), true},  // 33 bytes: the block at 0 lies before the
-                                                      // limit 1
+        {{}, false},
+        {track(28, 0), false},
+        {track(28, 4), false},  // 32 bytes
+        {track(32, 0), false},
+        {track(28, 5), true},  // 33 bytes: the block at 0 lies before the
+                               // limit 1
         {track(40, 0), true},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {

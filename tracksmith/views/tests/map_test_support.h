@@ -127,6 +127,7 @@ public:
         }
         TrafficObject* raw = object.get();
         doc.AppendToList(list, std::move(object));
+        ++doc.Header().counts[list];
         return raw;
     }
     CTracksmithDoc doc;
