@@ -119,10 +119,14 @@ struct AirportDescription {
     double latitude_deg = 0.0;            // reference point, north positive
     double longitude_deg = 0.0;           // east positive
     double elevation_m = 0.0;
-    std::vector<RunwayDescription> runways;  // at most 15 (slot 16 may be ground)
+    // One slot each, in this order: at most 16, or 15 when there are ground
+    // tracks or statics (they take the slot after the runways).
+    std::vector<RunwayDescription> runways;
     std::uint32_t ground_tracks = 0;
     std::uint32_t statics = 0;
     // Share of the tracks and statics that carry the generated mark (0 .. 1).
+    // With special IDs it is the share with class codes 8 to 13, which occupy
+    // the same bit.
     double generated_share = 0.0;
     // 0: realistic sample spacing; otherwise exactly this many sample blocks
     // per approach, take-off and ground track (at least 8 are made).
@@ -219,6 +223,10 @@ std::vector<std::uint8_t> GenerateAirportFile(const AirportDescription& descript
 // for other ids.
 AirportDescription SampleAirport(std::string_view icao);
 std::vector<std::string> SampleAirportIds();
+
+// A small file (one runway, a few objects, short tracks) of about 2 KB, for
+// fuzzing seeds and quick fixtures.
+AirportDescription SmallAirport(std::uint32_t seed);
 
 // Exactly `objects` objects (at least 1) spread over runways, ground tracks
 // and statics, with short tracks.

@@ -115,6 +115,18 @@ AirportDescription SampleAirport(std::string_view icao) {
     return d;
 }
 
+AirportDescription SmallAirport(std::uint32_t seed) {
+    AirportDescription d = SampleAirport("LIPZ");
+    d.name = "Venezia Tessera (small)";
+    d.runways = {Runway(4, kRight, 1, 1)};
+    d.ground_tracks = 1;
+    d.statics = 3;
+    d.samples_per_track = 8;
+    d.header_block_share = 0.5;
+    d.seed = seed;
+    return d;
+}
+
 AirportDescription LargeAirport(std::size_t objects, std::uint32_t seed) {
     constexpr std::size_t kListLimit = 65535;
     constexpr std::size_t kRunwayLimit = sizeof kManyRunways / sizeof kManyRunways[0];

@@ -125,6 +125,7 @@ std::vector<Case> Cases() {
         {"LOWI", SampleAirport("LOWI")},
         {"LIPZ_forward_short", Variant("LIPZ", RecordOrder::Forward, false)},
         {"EDDF_shuffled", Variant("EDDF", RecordOrder::Shuffled, true)},
+        {"small", SmallAirport(2)},
         {"large", LargeAirport(3000, 11)},
         {"long_tracks", AirportWithSamples(20000, 3)},
     };
