@@ -17,7 +17,9 @@ namespace {
 
 constexpr std::int32_t kMaxRenderSide = 32767;
 
-void PrepareCore(MapViewCore& core, const MapRenderOptions& options) {
+}  // namespace
+
+void PrepareMapCore(MapViewCore& core, const MapRenderOptions& options) {
     core.InitialUpdate(options.screen_resolution);
     MapViewState& state = core.State();
     if (options.zoom) {
@@ -32,9 +34,11 @@ void PrepareCore(MapViewCore& core, const MapRenderOptions& options) {
     core.LayOut(options.width, options.height);
 }
 
+namespace {
+
 void PaintMap(QPainter& painter, CTracksmithDoc& document, const MapRenderOptions& options) {
     MapViewCore core(document);
-    PrepareCore(core, options);
+    PrepareMapCore(core, options);
     painter.fillRect(0, 0, options.width, options.height, Qt::white);
     PainterCanvas canvas(painter);
     core.DrawMap(canvas);

@@ -22,6 +22,11 @@ struct MapRenderOptions {
     std::int32_t screen_resolution = 96;
 };
 
+class MapViewCore;
+
+// Sets up `core` as a freshly opened pane with these options would be.
+void PrepareMapCore(MapViewCore& core, const MapRenderOptions& options);
+
 // Empty when the options are valid, else what is wrong with them.
 std::string CheckRenderOptions(const MapRenderOptions& options);
 
