@@ -214,20 +214,37 @@ TEST_P(GeneratedFile, HasSoundStructure) {
         EXPECT_EQ(I64(b, blocks[first].at + kBlockTripleOffset), o.first.latitude_fixed);
         std::size_t time_samples = 0;
         std::size_t speed_samples = 0;
-        std::size_t pieces = 0;
+        // The geometry handed to other tests must match the bytes.
+        std::vector<std::int64_t> piece_starts;
+        std::vector<std::int64_t> markers;
+        std::int64_t current = 0;
         for (const Block& block : blocks) {
             if (block.type == kSampleBlock) {
                 EXPECT_EQ(block.length, kSampleBlockSize);
                 const bool time = (b[block.at + kSampleFlagsOffset] & kSampleTimeStepFlag) != 0;
                 ++(time ? time_samples : speed_samples);
                 EXPECT_GT(U32(b, block.at + kSampleStepOffset), 0U);
+                current = I64(b, block.at + kBlockTripleOffset + 8);
             } else if (block.type == kPositionBlock) {
-                ++pieces;
+                current = I64(b, block.at + kBlockTripleOffset + 8);
+                piece_starts.push_back(current);
+            } else if (block.type == kMarkerBlock) {
+                markers.push_back(current);
             }
         }
         EXPECT_EQ(time_samples, o.time_samples);
         EXPECT_EQ(speed_samples, o.speed_samples);
-        EXPECT_EQ(pieces, o.piece_starts.size());
+        EXPECT_EQ(current, o.last.longitude_fixed);
+        std::vector<std::int64_t> expected_starts;
+        for (const GeneratedPosition& p : o.piece_starts) {
+            expected_starts.push_back(p.longitude_fixed);
+        }
+        EXPECT_EQ(piece_starts, expected_starts);
+        std::vector<std::int64_t> expected_markers;
+        for (const GeneratedPosition& p : o.markers) {
+            expected_markers.push_back(p.longitude_fixed);
+        }
+        EXPECT_EQ(markers, expected_markers);
         samples += time_samples + speed_samples;
         if (o.has_end_block) {
             // Every position and sample block lies before the walk limit.
