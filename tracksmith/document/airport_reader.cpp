@@ -212,8 +212,11 @@ private:
     bool Refill(std::uint64_t offset, std::size_t length) {
         std::uint64_t start = offset;
         if (offset < window_start_) {
-            // Moving towards the start of the file: keep what lies before.
-            start = offset + length > kWindowSize ? offset + length - kWindowSize : 0;
+            // Moving towards the start of the file (the records of a list lie
+            // back to front): keep what lies before, and a little after, so
+            // that the data behind a record head is inside too.
+            const std::uint64_t end = offset + length + kWindowSize / 4;
+            start = end > kWindowSize ? end - kWindowSize : 0;
         }
         const auto size =
             static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, file_length_ - start));

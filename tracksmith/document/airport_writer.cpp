@@ -16,8 +16,12 @@ public:
         for (TrafficObject* o = object; o != nullptr; o = o->next_) {
             chain.push_back(o);
         }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            TrafficObject& record = **it;
+        constexpr std::size_t kAhead = 8;  // objects are scattered over the heap
+        for (std::size_t i = chain.size(); i-- > 0;) {
+            if (i >= kAhead) {
+                __builtin_prefetch(&chain[i - kAhead]->head_);
+            }
+            TrafficObject& record = *chain[i];
             const std::uint64_t position = sink.Size();
             const std::uint64_t end = position + kExtendedRecordHeadSize + record.DataSize();
             if (end > std::numeric_limits<std::uint32_t>::max()) {

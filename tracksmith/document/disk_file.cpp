@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #include <io.h>
@@ -58,19 +59,28 @@ std::string Describe(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
 }
 
-// Appends through stdio's buffer; patches earlier bytes by seeking.
+// Collects appended bytes in a large buffer of its own and hands them to the
+// file in big unbuffered writes: a save appends one small record after the
+// other. Patches of bytes already written go to the buffer or the file.
 class DiskFileSink final : public ByteSink {
 public:
-    explicit DiskFileSink(std::FILE* file) : file_(file) {}
+    explicit DiskFileSink(std::FILE* file) : file_(file), buffer_(kBufferSize) {}
     std::uint64_t Size() const override { return size_; }
 
     bool Append(std::span<const std::uint8_t> bytes) override {
         if (!ok_) {
             return false;
         }
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-            Fail();
+        if (used_ + bytes.size() > buffer_.size() && !Flush()) {
             return false;
+        }
+        if (bytes.size() > buffer_.size() / 2) {
+            if (!Put(bytes)) {
+                return false;
+            }
+        } else if (!bytes.empty()) {
+            std::memcpy(buffer_.data() + used_, bytes.data(), bytes.size());
+            used_ += bytes.size();
         }
         size_ += bytes.size();
         return true;
@@ -80,25 +90,54 @@ public:
         if (!ok_ || offset > size_ || bytes.size() > size_ - offset) {
             return false;
         }
-        if (!SeekTo(file_, offset) ||
-            (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) ||
-            !SeekToEnd(file_)) {
+        const std::uint64_t buffered_from = size_ - used_;
+        if (offset >= buffered_from) {
+            if (!bytes.empty()) {
+                std::memcpy(buffer_.data() + (offset - buffered_from), bytes.data(), bytes.size());
+            }
+            return true;
+        }
+        if (!Flush() || !SeekTo(file_, offset) || !Put(bytes) || !SeekToEnd(file_)) {
             Fail();
             return false;
         }
         return true;
     }
 
+    // Writes out what the buffer holds.
+    bool Flush() {
+        if (!ok_) {
+            return false;
+        }
+        const bool written = Put({buffer_.data(), used_});
+        used_ = 0;
+        return written;
+    }
+
     bool ok() const { return ok_; }
     int error() const { return error_; }
 
 private:
+    static constexpr std::size_t kBufferSize = 4 << 20;
+
+    bool Put(std::span<const std::uint8_t> bytes) {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
+            Fail();
+            return false;
+        }
+        return true;
+    }
+
     void Fail() {
+        if (ok_) {
+            error_ = errno != 0 ? errno : EIO;
+        }
         ok_ = false;
-        error_ = errno != 0 ? errno : EIO;
     }
 
     std::FILE* file_;
+    std::vector<std::uint8_t> buffer_;
+    std::size_t used_ = 0;
     std::uint64_t size_ = 0;
     bool ok_ = true;
     int error_ = 0;
@@ -176,10 +215,11 @@ SaveResult SafeSave(const std::filesystem::path& target,
         result.error = "cannot create a file beside " + Describe(target, errno);
         return result;
     }
-    std::setvbuf(file, nullptr, _IOFBF, 1 << 20);
+    // The sink buffers for itself.
+    std::setvbuf(file, nullptr, _IONBF, 0);
 
     DiskFileSink sink(file);
-    const bool written = write(sink);
+    const bool written = write(sink) && sink.Flush();
     int error = sink.ok() ? 0 : sink.error();
     bool flushed = written && sink.ok() && std::fflush(file) == 0;
     if (written && sink.ok() && !flushed) {

@@ -1,0 +1,106 @@
+// Feeds arbitrary bytes to the airport reader. Whatever it keeps must be a
+// consistent document, and writing that document must give a file that reads
+// back to the same objects, undamaged, and writes to the same bytes again.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/document/track_blocks.h"
+
+namespace {
+
+using namespace aerolane;
+using namespace aerolane::tracksmith;
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
+    std::size_t objects = 0;
+    for (int list = 0; list < kListCount; ++list) {
+        std::uint32_t ordinal = 0;
+        const std::uint16_t slot = doc.Header().runway_slots[list / 2];
+        for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+            Require(o->ListIndex() == list && o->Ordinal() == ordinal && o->SlotEntry() == slot);
+            const auto data = o->Data();
+            Require(data.size() >= 2 && CheckBlocks(data) == BlockError::kNone);
+            const std::uint16_t first = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+            if (ObjectKindOf(slot, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic) {
+                Require(first == kStaticBlock);
+            } else {
+                Require(first == kPositionBlock || first == kHeaderBlock);
+            }
+            ++ordinal;
+        }
+        Require(doc.Count(list) == ordinal);
+        objects += ordinal;
+    }
+    Require(objects == result.objects_read);
+    Require(static_cast<std::size_t>(doc.GeneratedCount() + doc.ManualCount()) == objects);
+    Require((doc.Header().flags & AF_EXTENDED_RECORDS) != 0);
+}
+
+bool SameObjects(const CTracksmithDoc& a, const CTracksmithDoc& b) {
+    for (int list = 0; list < kListCount; ++list) {
+        const TrafficObject* x = a.ListHead(list);
+        const TrafficObject* y = b.ListHead(list);
+        for (; x != nullptr && y != nullptr; x = x->Next(), y = y->Next()) {
+            if (x->ClassWord() != y->ClassWord() || x->AreaCode() != y->AreaCode() ||
+                x->CogHeight() != y->CogHeight() || x->Pitch() != y->Pitch() ||
+                x->DataSize() != y->DataSize() ||
+                (x->DataSize() != 0 &&
+                 std::memcmp(x->Data().data(), y->Data().data(), x->DataSize()) != 0)) {
+                return false;
+            }
+        }
+        if (x != nullptr || y != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    CTracksmithDoc doc;
+    MemorySource source({data, size});
+    const ReadResult result = ReadAirportFile(source, "_fuzz_input.st", doc);
+    Require(!result.io_error && !result.out_of_memory);
+    CheckDocument(doc, result);
+    if (!result.Opened()) {
+        Require(result.objects_read == 0);
+        return 0;
+    }
+
+    MemorySink written;
+    Require(WriteAirportFile(written, doc));
+    std::uint64_t expected = kAirportHeaderSize;
+    for (int list = 0; list < kListCount; ++list) {
+        for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+            expected += kExtendedRecordHeadSize + o->DataSize();
+        }
+    }
+    Require(written.Size() == expected);
+
+    CTracksmithDoc again;
+    MemorySource written_source(written.Bytes());
+    const ReadResult reread = ReadAirportFile(written_source, "_fuzz_input.st", again);
+    Require(reread.Opened() && !reread.damaged && reread.objects_read == result.objects_read);
+    CheckDocument(again, reread);
+    Require(SameObjects(doc, again));
+    Require(again.GeneratedCount() == doc.GeneratedCount());
+    AirportHeader h1 = doc.Header();
+    AirportHeader h2 = again.Header();
+    Require(std::memcmp(&h1, &h2, sizeof h1) == 0);
+
+    MemorySink rewritten;
+    Require(WriteAirportFile(rewritten, again));
+    Require(rewritten.Bytes() == written.Bytes());
+    return 0;
+}

@@ -1,0 +1,61 @@
+// Writes small airport files made by the sample generator into a folder, as
+// the seed corpus of the airport reader's fuzz target.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "samples/generator/airport_generator.h"
+
+namespace {
+
+namespace samples = aerolane::samples;
+
+void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_airport_seeds FOLDER\n");
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+
+    std::vector<std::pair<std::string, samples::AirportDescription>> seeds;
+    for (std::uint32_t seed = 1; seed <= 4; ++seed) {
+        samples::AirportDescription d = samples::LargeAirport(6 + seed * 3, seed);
+        d.samples_per_track = 8;
+        seeds.emplace_back("small_" + std::to_string(seed), d);
+    }
+    const struct {
+        const char* name;
+        samples::RecordOrder order;
+        bool extended;
+        bool special_ids;
+    } variants[] = {
+        {"forward", samples::RecordOrder::Forward, true, false},
+        {"shuffled", samples::RecordOrder::Shuffled, true, false},
+        {"short_heads", samples::RecordOrder::Editor, false, false},
+        {"special_ids", samples::RecordOrder::Editor, true, true},
+    };
+    for (const auto& v : variants) {
+        samples::AirportDescription d = samples::LargeAirport(10, 7);
+        d.samples_per_track = 8;
+        d.order = v.order;
+        d.extended_records = v.extended;
+        d.special_ids = v.special_ids;
+        d.generated_share = 0.5;
+        seeds.emplace_back(v.name, d);
+    }
+    for (const auto& [name, description] : seeds) {
+        Write(folder / (name + ".st"), samples::GenerateAirportFile(description));
+    }
+    return 0;
+}
