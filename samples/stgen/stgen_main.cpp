@@ -1,5 +1,6 @@
 // stgen: writes sample airport files and the sample simulator folder.
 //   stgen airport ICAO OUT.st
+//   stgen small OUT.st [--seed S]
 //   stgen large N OUT.st [--seed S]
 //   stgen samples N OUT.st [--seed S]
 //   stgen simulator DIR
@@ -40,6 +41,10 @@ int Run(int argc, char** argv) {
     airport->add_option("ICAO", icao, "LIPZ, EDDF, KBOS or LOWI")->required();
     airport->add_option("OUT", out, "output file")->required();
 
+    CLI::App* small = app.add_subcommand("small", "write a small airport of about 2 KB");
+    small->add_option("OUT", out, "output file")->required();
+    small->add_option("--seed", seed, "random seed");
+
     CLI::App* large = app.add_subcommand("large", "write an airport with N objects");
     large->add_option("N", count, "number of objects")->required();
     large->add_option("OUT", out, "output file")->required();
@@ -58,6 +63,8 @@ int Run(int argc, char** argv) {
 
     if (airport->parsed()) {
         WriteAirport(aerolane::samples::SampleAirport(icao), out);
+    } else if (small->parsed()) {
+        WriteAirport(aerolane::samples::SmallAirport(seed), out);
     } else if (large->parsed()) {
         WriteAirport(aerolane::samples::LargeAirport(count, seed), out);
     } else if (samples->parsed()) {
