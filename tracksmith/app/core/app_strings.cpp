@@ -1,0 +1,51 @@
+#include "tracksmith/app/core/app_strings.h"
+
+#include <array>
+
+#include "tracksmith/document/document_strings.h"
+
+namespace aerolane::tracksmith {
+
+namespace {
+
+struct AppStringEntry {
+    int id;
+    std::string_view text;
+};
+
+constexpr std::array kAppStrings{
+    AppStringEntry{IDS_MAINFRAME_TITLE, "Aerolane Track Editor"},
+    AppStringEntry{IDS_DOCUMENT_TYPE,
+                   "\nST\nST\nAerolane Airports (*.st)\n.st\nAerlAirp\nAerolane Airport File"},
+    AppStringEntry{IDS_NO_SIMULATOR,
+                   "No version of Flight Simulator seems to be installed on this "
+                   "computer.\nAborting..."},
+    AppStringEntry{IDS_STATUS_FROM, "_________________________"},
+    AppStringEntry{IDS_STATUS_TO, "_________________________"},
+    AppStringEntry{IDS_STATUS_SPAN, "________"},
+};
+
+}  // namespace
+
+std::string_view AppString(int id) {
+    for (const auto& entry : kAppStrings) {
+        if (entry.id == id) {
+            return entry.text;
+        }
+    }
+    return DocumentString(id);
+}
+
+std::string_view DocTypeString(DocTypeField field) {
+    std::string_view rest = AppString(IDS_DOCUMENT_TYPE);
+    for (int i = 0; i < static_cast<int>(field); ++i) {
+        const auto nl = rest.find('\n');
+        if (nl == std::string_view::npos) {
+            return {};
+        }
+        rest.remove_prefix(nl + 1);
+    }
+    return rest.substr(0, rest.find('\n'));
+}
+
+}  // namespace aerolane::tracksmith
