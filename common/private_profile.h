@@ -4,7 +4,10 @@
 // bytes; reading the file goes through a replaceable function.
 //
 // The rules, as the real functions apply them:
-// - Lines end at CR or LF; a UTF-8 byte order mark is skipped.
+// - Text is ANSI (Windows-1252). A file with a UTF-8 or UTF-16 byte order
+//   mark is decoded and re-encoded first; characters Windows-1252 lacks
+//   become '?'.
+// - Lines end at CR or LF.
 // - "[name]" opens a section: the name runs to the last ']' of the line and
 //   is trimmed; text after it is ignored. A '[' line without ']' is ignored.
 // - Other lines are "key=value" (split at the first '='), names and values

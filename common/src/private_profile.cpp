@@ -6,6 +6,8 @@
 #include <iterator>
 #include <utility>
 
+#include "common/src/profile_encoding.h"
+
 namespace aerolane {
 namespace {
 
@@ -111,11 +113,10 @@ PrivateProfile::PrivateProfile() {
     first_section_.emplace(std::string(), 0);
 }
 
-PrivateProfile PrivateProfile::Parse(std::string_view bytes) {
+PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
     PrivateProfile profile;
-    if (bytes.starts_with("\xEF\xBB\xBF")) {
-        bytes.remove_prefix(3);
-    }
+    const std::string text = profile_detail::ProfileBytesToAnsi(file_bytes);
+    std::string_view bytes = text;
     Section* current = &profile.sections_.front();
     while (!bytes.empty()) {
         const std::size_t end = bytes.find_first_of("\r\n");

@@ -204,18 +204,56 @@ const std::vector<ProfileCorpusFile>& ProfileCorpus() {
             {},
         },
         {
-            "bom_nul_bytes.ini",
-            "\xef\xbb\xbf[S]\n"
-            "k=v\n"
+            "high_bytes_and_nul.ini",
+            "[S]\n"
             "\0g=7\n"
             "h=8 \0x \n"
-            "hi=\x81\x90\xff\n"sv,
+            "hi=\x81\x8d\x8f\x90\x9d\x80\x9f\xff\n"
+            "[\xc9t\xe9]\n"
+            "k=1\n"sv,
+            {
+                {"S", "g", "D", 64, "D"},  // the name ends at the NUL: it is ""
+                {"S", "", "D", 64, "7"},
+                {"S", "h", "D", 64, "8 "},
+                {"S", "hi", "D", 64, "\x81\x8d\x8f\x90\x9d\x80\x9f\xff"},
+                {"\xc9T\xe9", "k", "D", 64, "1"},
+                {"\xe9t\xc9", "k", "D", 64, "D"},  // only ASCII letters fold
+                {"S", "missing", "a\0b"sv, 64, "a"},
+            },
+            {},
+        },
+        {
+            "utf8_bom.ini",
+            "\xef\xbb\xbf[S]\n"
+            "k=v\n"
+            "latin=\xc3\xa9\xe2\x82\xac\xe2\x80\xa0\n"
+            "lacking=\xe4\xb8\xad\xf0\x9f\x98\x80\n"
+            "broken=\xe2\x82x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80\xf5\n"
+            "c1=\xc2\x81\xc2\x85\n"
+            "cut=\xe2\x82"
+            "\n[\xc3\x89t\xc3\xa9]\n"
+            "name=1\n"sv,
             {
                 {"S", "k", "D", 64, "v"},
-                {"S", "g", "D", 64, "D"},
-                {"S", "h", "D", 64, "8 "},
-                {"S", "hi", "D", 64, "\x81\x90\xff"},
-                {"S", "missing", "a\0b"sv, 64, "a"},
+                {"S", "latin", "D", 64, "\xe9\x80\x86"},
+                {"S", "lacking", "D", 64, "???"},
+                {"S", "broken", "D", 64, "?x????????"},
+                {"S", "c1", "D", 64, "\x81?"},
+                {"S", "cut", "D", 64, "?"},
+                {"\xc9t\xe9", "name", "D", 64, "1"},
+            },
+            {},
+        },
+        {
+            "utf16le_bom.ini",
+            "\xff\xfe[\0S\0]\0\r\0\n\0"
+            "k\0=\0\xe9\0\xac\x20\r\0\n\0"
+            "l\0=\0x\0\0\xd8y\0\n\0"
+            "m\0=\0z\0"sv,
+            {
+                {"S", "k", "D", 64, "\xe9\x80"},
+                {"S", "l", "D", 64, "x?y"},
+                {"S", "m", "D", 64, "z"},
             },
             {},
         },
