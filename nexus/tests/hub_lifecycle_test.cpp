@@ -1,0 +1,252 @@
+#include "nexus/core/hub.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace nexus {
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// One journal for every part, so the test sees the order across them.
+struct Journal {
+    Calls calls;
+    void Add(std::string s) { calls.push_back(std::move(s)); }
+};
+
+class FakePictures final : public PictureCache {
+public:
+    explicit FakePictures(Journal& j) : j_(j) {}
+    PictureHandle LoadDefaultPicture() override {
+        j_.Add("pictures.default");
+        return picture;
+    }
+    void ReleaseAll() override { j_.Add("pictures.release"); }
+    PictureHandle picture = nullptr;
+
+private:
+    Journal& j_;
+};
+
+class FakeMenu final : public HubMenu {
+public:
+    explicit FakeMenu(Journal& j) : j_(j) {}
+    bool LoadStrings() override {
+        j_.Add("menu.strings");
+        return stringsOk;
+    }
+    void FreeStringsAndDestroyPopup() override { j_.Add("menu.destroy"); }
+    bool stringsOk = true;
+
+private:
+    Journal& j_;
+};
+
+class FakeSettings final : public ProfileStore {
+public:
+    explicit FakeSettings(Journal& j) : j_(j) {}
+    std::uint32_t ReadUnsigned(const char* section, const char* key,
+                               std::uint32_t fallback) override {
+        j_.Add(std::string("settings.read ") + section + "/" + key);
+        return fallback;
+    }
+    void WriteText(const char* section, const char* key, const char* value) override {
+        j_.Add(std::string("settings.write ") + section + "/" + key + "=" + value);
+    }
+
+private:
+    Journal& j_;
+};
+
+class FakeClients final : public ClientRegistry {
+public:
+    explicit FakeClients(Journal& j) : j_(j) {}
+    std::int32_t ScanDescriptors(const char* folder) override {
+        j_.Add(std::string("clients.scan ") + folder);
+        return scan;
+    }
+    void RunActivationCheck() override { j_.Add("clients.check"); }
+    void RunSwitchOffScripts() override { j_.Add("clients.switchoff"); }
+    void UnloadAllClients() override { j_.Add("clients.unload"); }
+    std::int32_t scan = 1;
+
+private:
+    Journal& j_;
+};
+
+class FakeScene final : public SceneObjects {
+public:
+    explicit FakeScene(Journal& j) : j_(j) {}
+    void StopAll() override { j_.Add("scene.stop"); }
+
+private:
+    Journal& j_;
+};
+
+class FakeTimer final : public TimerWork {
+public:
+    explicit FakeTimer(Journal& j) : j_(j) {}
+    void StopAll() override { j_.Add("timer.stop"); }
+
+private:
+    Journal& j_;
+};
+
+void SIMCALL PeriodicEntry() {}
+
+class FakeEvents final : public HostEvents {
+public:
+    explicit FakeEvents(Journal& j) : j_(j) {}
+    void Add(std::uint32_t event, aerolane::sim::EventHandler handler) override {
+        j_.Add("events.add " + std::to_string(event) + (handler == &PeriodicEntry ? "" : " ?"));
+    }
+    void Remove(std::uint32_t event, aerolane::sim::EventHandler handler) override {
+        j_.Add("events.remove " + std::to_string(event) + (handler == &PeriodicEntry ? "" : " ?"));
+    }
+
+private:
+    Journal& j_;
+};
+
+class FakeWindow final : public MainWindowHook {
+public:
+    explicit FakeWindow(Journal& j) : j_(j) {}
+    bool Install() override {
+        j_.Add("window.install");
+        return hasProcedure;
+    }
+    void Restore() override { j_.Add("window.restore"); }
+    bool hasProcedure = true;
+
+private:
+    Journal& j_;
+};
+
+class FakeSound final : public MenuSound {
+public:
+    explicit FakeSound(Journal& j) : j_(j) {}
+    void Play(const char* name) override { j_.Add(std::string("sound ") + name); }
+
+private:
+    Journal& j_;
+};
+
+class HubTest : public ::testing::Test {
+protected:
+    Journal journal;
+    FakePictures pictures{journal};
+    FakeMenu menu{journal};
+    FakeSettings settings{journal};
+    FakeClients clients{journal};
+    FakeScene scene{journal};
+    FakeTimer timer{journal};
+    FakeEvents events{journal};
+    FakeWindow window{journal};
+    FakeSound sound{journal};
+    Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
+            &PeriodicEntry};
+};
+
+const Calls kReadSettings = {"settings.read General/MainSwitch",
+                             "settings.read CollisionCheck/MainSwitch",
+                             "settings.read CollisionCheck/Radius"};
+
+Calls Join(std::initializer_list<Calls> parts) {
+    Calls all;
+    for (const Calls& p : parts) {
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
+TEST_F(HubTest, InitRunsItsStepsInOrderAndStopsAtTheFirstFailure) {
+    struct Case {
+        const char* what;
+        bool stringsOk;
+        std::int32_t scan;
+        bool hasProcedure;
+        Calls expected;
+        bool initialised;
+    };
+    const Case cases[] = {
+        {"all steps", true, 1, true,
+         Join({{"pictures.default", "menu.strings"},
+               kReadSettings,
+               {"clients.scan ORB\\", "window.install"}}),
+         true},
+        {"a client needs the periodic check", true, -1, true,
+         Join({{"pictures.default", "menu.strings"},
+               kReadSettings,
+               {"clients.scan ORB\\", "events.add 6", "window.install"}}),
+         true},
+        {"strings missing", false, 1, true, {"pictures.default", "menu.strings"}, false},
+        {"scan out of memory", true, 0, true,
+         Join({{"pictures.default", "menu.strings"}, kReadSettings, {"clients.scan ORB\\"}}),
+         false},
+        {"main window without a procedure", true, 1, false,
+         Join({{"pictures.default", "menu.strings"},
+               kReadSettings,
+               {"clients.scan ORB\\", "window.install"}}),
+         false},
+    };
+    for (const Case& c : cases) {
+        journal.calls.clear();
+        menu.stringsOk = c.stringsOk;
+        clients.scan = c.scan;
+        window.hasProcedure = c.hasProcedure;
+        hub.Init();
+        EXPECT_EQ(journal.calls, c.expected) << c.what;
+        EXPECT_EQ(hub.state().initialised, c.initialised) << c.what;
+
+        // Deinit runs every step however far init got.
+        journal.calls.clear();
+        hub.Deinit();
+        const Calls deinit = {"events.remove 6", "window.restore", "menu.destroy",
+                              "clients.unload",  "scene.stop",     "timer.stop",
+                              "pictures.release"};
+        EXPECT_EQ(journal.calls, deinit) << c.what;
+    }
+}
+
+TEST_F(HubTest, InitKeepsTheDefaultPicture) {
+    int bitmap = 0;
+    pictures.picture = &bitmap;
+    hub.Init();
+    EXPECT_EQ(hub.state().defaultPicture, &bitmap);
+    hub.Deinit();
+    EXPECT_EQ(hub.state().defaultPicture, nullptr);
+}
+
+TEST_F(HubTest, ToggleMainSwitch) {
+    hub.Init();
+    ASSERT_FALSE(hub.state().mainSwitch);
+
+    journal.calls.clear();
+    hub.ToggleMainSwitch();
+    EXPECT_TRUE(hub.state().mainSwitch);
+    EXPECT_EQ(journal.calls,
+              (Calls{"clients.check", "settings.write General/MainSwitch=1", "sound ORB\\Menu"}));
+
+    journal.calls.clear();
+    hub.ToggleMainSwitch();
+    EXPECT_FALSE(hub.state().mainSwitch);
+    EXPECT_EQ(journal.calls, (Calls{"clients.switchoff", "scene.stop",
+                                    "settings.write General/MainSwitch=0", "sound ORB\\Menu"}));
+}
+
+TEST_F(HubTest, PeriodicCheckRunsOnlyWhileTheSwitchIsOn) {
+    hub.Init();
+    journal.calls.clear();
+    hub.OnPeriodicCheck();
+    EXPECT_TRUE(journal.calls.empty());
+
+    hub.ToggleMainSwitch();
+    journal.calls.clear();
+    hub.OnPeriodicCheck();
+    EXPECT_EQ(journal.calls, Calls{"clients.check"});
+}
+
+}  // namespace
+}  // namespace nexus
