@@ -1,0 +1,166 @@
+#include "simhost/core/flight_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace simhost {
+namespace {
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        begin += 2;
+        base = 16;
+    }
+    auto [ptr, ec] = std::from_chars(begin, end, value, base);
+    if (ec != std::errc() || ptr != end || begin == end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Parses one non-empty line; returns the reason on failure.
+std::optional<std::string> ParseLine(const std::vector<std::string>& words, FlightChange* change) {
+    using Kind = FlightChange::Kind;
+    auto frame = ParseUnsigned(words[0]);
+    if (!frame) {
+        return "frame number expected";
+    }
+    change->frame = *frame;
+    if (words.size() < 2) {
+        return "command expected";
+    }
+    const std::string& command = words[1];
+    struct Shape {
+        const char* name;
+        Kind kind;
+        std::size_t arguments;
+    };
+    static constexpr Shape kShapes[] = {
+        {"position", Kind::Position, 2},   {"altitude", Kind::Altitude, 1},
+        {"heading", Kind::Heading, 1},     {"ground", Kind::Ground, 1},
+        {"elevation", Kind::Elevation, 1}, {"poke", Kind::Poke, 3},
+        {"command", Kind::Command, 1},     {"end", Kind::End, 0},
+    };
+    const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                     [&](const Shape& s) { return command == s.name; });
+    if (shape == std::end(kShapes)) {
+        return "unknown command '" + command + "'";
+    }
+    if (words.size() != 2 + shape->arguments) {
+        return "'" + command + "' takes " + std::to_string(shape->arguments) + " argument(s)";
+    }
+    change->kind = shape->kind;
+    switch (shape->kind) {
+        case Kind::Position: {
+            auto lat = ParseNumber(words[2]);
+            auto lon = ParseNumber(words[3]);
+            if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 180.0) {
+                return "latitude (-90..90) and longitude (-180..180) in degrees expected";
+            }
+            change->first = *lat;
+            change->second = *lon;
+            break;
+        }
+        case Kind::Altitude:
+        case Kind::Heading:
+        case Kind::Elevation: {
+            auto value = ParseNumber(words[2]);
+            if (!value) {
+                return "number expected";
+            }
+            change->first = *value;
+            break;
+        }
+        case Kind::Ground: {
+            auto value = ParseUnsigned(words[2]);
+            if (!value || *value > 1) {
+                return "0 or 1 expected";
+            }
+            change->value = *value;
+            break;
+        }
+        case Kind::Poke: {
+            auto offset = ParseUnsigned(words[2]);
+            auto width = ParseUnsigned(words[3]);
+            auto value = ParseUnsigned(words[4]);
+            if (!offset || *offset > 0xFFFFFF) {
+                return "data block offset expected";
+            }
+            if (!width || (*width != 1 && *width != 2 && *width != 4)) {
+                return "width 1, 2 or 4 expected";
+            }
+            if (!value || *value >> (8 * *width) != 0) {
+                return "value that fits the width expected";
+            }
+            change->offset = static_cast<std::uint32_t>(*offset);
+            change->width = static_cast<std::uint32_t>(*width);
+            change->value = *value;
+            break;
+        }
+        case Kind::Command: {
+            auto id = ParseUnsigned(words[2]);
+            if (!id || *id > 0xFFFF) {
+                return "command id (0..65535) expected";
+            }
+            change->value = *id;
+            break;
+        }
+        case Kind::End:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::vector<FlightChange>> ParseFlightScript(std::string_view text,
+                                                           std::string* error) {
+    std::vector<FlightChange> changes;
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string word; in >> word;) {
+            words.push_back(word);
+        }
+        if (words.empty() || words[0][0] == '#') {
+            continue;
+        }
+        FlightChange change;
+        if (auto why = ParseLine(words, &change)) {
+            if (error != nullptr) {
+                *error = "line " + std::to_string(number) + ": " + *why;
+            }
+            return std::nullopt;
+        }
+        changes.push_back(change);
+    }
+    std::stable_sort(
+        changes.begin(), changes.end(),
+        [](const FlightChange& a, const FlightChange& b) { return a.frame < b.frame; });
+    return changes;
+}
+
+}  // namespace simhost

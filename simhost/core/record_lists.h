@@ -1,0 +1,47 @@
+// The record-list services: growable arrays of fixed-size records whose
+// header the owning module keeps (count at byte 0, element size at byte 4 set
+// by the owner, element array pointer at byte 24). The host allocates and
+// moves the element arrays; it never touches an array it did not allocate.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+
+#include "nexus/host/sim_interface.h"
+
+namespace simhost {
+
+using aerolane::sim::RecordList;
+
+class RecordLists {
+public:
+    RecordLists() = default;
+    RecordLists(const RecordLists&) = delete;
+    RecordLists& operator=(const RecordLists&) = delete;
+    ~RecordLists();
+
+    // New zero-filled last element; nullptr when the list has no element
+    // size, its array is not the host's, or memory runs out.
+    void* Append(RecordList* list);
+    // Releases the array; the list is empty and unallocated afterwards.
+    void Free(RecordList* list);
+    // Removes the element (which must be one of the list's); later elements
+    // move forward by one.
+    void Remove(RecordList* list, const void* element);
+    // Count 0; the array stays for reuse.
+    void Clear(RecordList* list);
+    // First element whose keyLength bytes at keyOffset equal key; with
+    // indirect = 1 the field at keyOffset points to the bytes to compare.
+    void* Find(const RecordList* list, std::uint32_t keyOffset, const void* key,
+               std::uint32_t keyLength, std::uint32_t indirect) const;
+
+    // Arrays allocated and not yet freed.
+    std::size_t Blocks() const { return blocks_.size(); }
+
+private:
+    bool Owns(const void* elements) const;
+    std::set<const void*> blocks_;
+};
+
+}  // namespace simhost

@@ -1,0 +1,142 @@
+// Frame stepping, events, the message pump and scripted flight changes.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "common/units.h"
+#include "simhost/host_state.h"
+
+namespace simhost {
+namespace {
+
+constexpr double kTwoTo32 = 4294967296.0;
+// Messages handled per pump at most, so a message storm cannot stall a frame.
+constexpr int kMaxMessagesPerPump = 10000;
+
+std::int64_t LatitudeFromDegrees(double degrees) {
+    return std::llround(aerolane::DegreesToLatitudeUnits(degrees) * kTwoTo32);
+}
+
+// 2^64 per turn; 180 degrees east is the same place as 180 degrees west.
+std::int64_t LongitudeFromDegrees(double degrees) {
+    double turns = degrees / 360.0;
+    turns -= std::floor(turns);
+    if (turns >= 0.5) {
+        turns -= 1.0;
+    }
+    return std::llround(turns * kTwoTo32 * kTwoTo32);
+}
+
+}  // namespace
+
+void HostState::StepFrame() {
+    if (ended || deinitialised) {
+        return;
+    }
+    ++frame;
+    ApplyFlightChanges(frame);
+    if (options.viewpointFollowsUser) {
+        std::memcpy(dataBlock.get() + sim::data::kViewpointPosition,
+                    dataBlock.get() + sim::data::kUserPosition, aerolane::kPositionRecordSize);
+    }
+    PumpMessages();
+    FireEvent(sim::kEventFrame);
+    if (options.framesPerTimerTick != 0 && frame % options.framesPerTimerTick == 0) {
+        FireEvent(sim::kEventTimer);
+    }
+    if (options.framesPerPeriodicTick != 0 && frame % options.framesPerPeriodicTick == 0) {
+        FireEvent(sim::kEventPeriodic);
+    }
+    FireEvent(sim::kEventSceneDraw);
+    DeliverSoundEnds();
+}
+
+void HostState::FireEvent(std::uint32_t event) {
+    if (deinitialised) {
+        return;
+    }
+    events.Fire(event);
+}
+
+void HostState::PumpMessages() {
+    MSG message{};
+    for (int i = 0; i < kMaxMessagesPerPump && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+         ++i) {
+        if (message.message == WM_QUIT) {
+            EndSimulator("WM_QUIT");
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+}
+
+void HostState::ApplyFlightChanges(std::uint64_t upTo) {
+    while (nextFlightChange < flight.size() && flight[nextFlightChange].frame <= upTo) {
+        Apply(flight[nextFlightChange]);
+        ++nextFlightChange;
+    }
+}
+
+void HostState::Apply(const FlightChange& change) {
+    using Kind = FlightChange::Kind;
+    std::uint8_t* block = dataBlock.get();
+    char text[128];
+    switch (change.kind) {
+        case Kind::Position: {
+            const std::int64_t lat = LatitudeFromDegrees(change.first);
+            const std::int64_t lon = LongitudeFromDegrees(change.second);
+            std::memcpy(block + sim::data::kUserPosition + aerolane::kPositionLatitudeOffset, &lat,
+                        8);
+            std::memcpy(block + sim::data::kUserPosition + aerolane::kPositionLongitudeOffset, &lon,
+                        8);
+            std::snprintf(text, sizeof text, "flight: position %.6f %.6f", change.first,
+                          change.second);
+            break;
+        }
+        case Kind::Altitude: {
+            const auto altitude = static_cast<std::int64_t>(std::llround(change.first * kTwoTo32));
+            std::memcpy(block + sim::data::kUserAltitude, &altitude, 8);
+            std::snprintf(text, sizeof text, "flight: altitude %.1f m", change.first);
+            break;
+        }
+        case Kind::Heading: {
+            const std::uint32_t heading = aerolane::DegreesToAngle32(change.first);
+            std::memcpy(block + sim::data::kUserHeading, &heading, 4);
+            std::snprintf(text, sizeof text, "flight: heading %.1f", change.first);
+            break;
+        }
+        case Kind::Ground:
+            block[sim::data::kUserOnGround] = static_cast<std::uint8_t>(change.value);
+            std::snprintf(text, sizeof text, "flight: on the ground %u",
+                          static_cast<unsigned>(change.value));
+            break;
+        case Kind::Elevation: {
+            const auto elevation = static_cast<std::int32_t>(std::lround(change.first * 256.0));
+            std::memcpy(block + sim::data::kGroundElevation, &elevation, 4);
+            std::snprintf(text, sizeof text, "flight: ground elevation %.1f m", change.first);
+            break;
+        }
+        case Kind::Poke: {
+            if (change.offset + change.width <= sim::data::kDataBlockSize) {
+                const auto value = static_cast<std::uint32_t>(change.value);
+                std::memcpy(block + change.offset, &value, change.width);
+            }
+            std::snprintf(text, sizeof text, "flight: data block 0x%04X (%u bytes) = %u",
+                          change.offset, change.width, static_cast<unsigned>(change.value));
+            break;
+        }
+        case Kind::Command:
+            std::snprintf(text, sizeof text, "flight: menu command %u",
+                          static_cast<unsigned>(change.value));
+            Record(text);
+            SendMessageA(window.Window(), WM_COMMAND, static_cast<WPARAM>(change.value), 0);
+            return;
+        case Kind::End:
+            EndSimulator("flight script");
+            return;
+    }
+    Record(text);
+}
+
+}  // namespace simhost

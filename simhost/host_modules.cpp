@@ -1,0 +1,402 @@
+// Module loading, import binding, init and deinit, and the module loader
+// services (1/149, 1/150, 1/160).
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "simhost/host_state.h"
+
+namespace simhost {
+namespace {
+
+// An import table longer than this is taken as unterminated.
+constexpr std::size_t kMaxImports = 256;
+
+std::string Upper(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string Hex(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+std::string FullPath(const std::string& path) {
+    char full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return n > 0 && n < sizeof full ? std::string(full) : path;
+}
+
+std::pair<std::uintptr_t, std::uintptr_t> ImageRange(HMODULE module) {
+    const auto base = reinterpret_cast<std::uintptr_t>(module);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    return {base, base + nt->OptionalHeader.SizeOfImage};
+}
+
+bool Writable(const void* address, std::size_t size) {
+    MEMORY_BASIC_INFORMATION info{};
+    if (VirtualQuery(address, &info, sizeof info) == 0 || info.State != MEM_COMMIT) {
+        return false;
+    }
+    constexpr DWORD kWritable =
+        PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+    const auto end = reinterpret_cast<std::uintptr_t>(info.BaseAddress) + info.RegionSize;
+    return (info.Protect & kWritable) != 0 &&
+           reinterpret_cast<std::uintptr_t>(address) + size <= end;
+}
+
+// Service 0 of data-format model slots, one entry point per slot.
+template <std::size_t N>
+std::int32_t SIMCALL DescriptorService(void** descriptor) {
+    HostState* host = CurrentHost();
+    ModelSlot* slot = host != nullptr ? host->modelSlots[N] : nullptr;
+    if (descriptor != nullptr) {
+        *descriptor = slot != nullptr ? &slot->descriptor : nullptr;
+    }
+    return slot != nullptr ? 1 : 0;
+}
+
+using DescriptorFn = std::int32_t(SIMCALL*)(void**);
+
+template <std::size_t... N>
+constexpr std::array<DescriptorFn, sizeof...(N)> DescriptorTable(std::index_sequence<N...>) {
+    return {DescriptorService<N>...};
+}
+
+constexpr auto kDescriptorServices = DescriptorTable(std::make_index_sequence<kModelSlots>());
+
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+ListServices HostState::ListServicesFor(const std::string& name) const {
+    auto it = listServicesByName.find(Upper(name));
+    return it == listServicesByName.end() ? ListServices::Standard : it->second;
+}
+
+const void* HostState::RecordFor(std::uint32_t id, ListServices which) const {
+    if (id == sim::kModuleDataBlock) {
+        return dataBlock.get();
+    }
+    if (id == sim::kModuleCore && which == ListServices::Early) {
+        return &earlyCore;
+    }
+    if (id >= 1 && id <= kLastHostModule) {
+        return &records[id];
+    }
+    for (const auto& m : modules) {
+        if (!m->unloaded && m->model == nullptr && m->linkage->moduleId == id) {
+            return m->linkage;
+        }
+    }
+    return nullptr;
+}
+
+LoadedModule* HostState::FindByLinkage(const void* linkage) {
+    for (const auto& m : modules) {
+        if (!m->unloaded && m->linkage == linkage) {
+            return m.get();
+        }
+    }
+    return nullptr;
+}
+
+LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
+    const std::string full = FullPath(path);
+    HMODULE handle = LoadLibraryA(full.c_str());
+    if (handle == nullptr) {
+        Record("module " + path + ": cannot be loaded (error " + std::to_string(GetLastError()) +
+               ")");
+        return nullptr;
+    }
+    for (const auto& m : modules) {
+        if (!m->unloaded && m->handle == handle) {
+            FreeLibrary(handle);
+            ++m->references;
+            Record("module " + path + ": already loaded, " + std::to_string(m->references) +
+                   " references");
+            return m.get();
+        }
+    }
+    const auto* linkage =
+        reinterpret_cast<const sim::ModuleLinkage*>(GetProcAddress(handle, "Linkage"));
+    if (linkage == nullptr) {
+        FreeLibrary(handle);
+        Record("module " + path + ": exports no Linkage, not loaded");
+        return nullptr;
+    }
+    auto module = std::make_unique<LoadedModule>();
+    module->path = path;
+    module->name = std::filesystem::path(path).stem().string();
+    module->handle = handle;
+    module->linkage = linkage;
+    module->imports = reinterpret_cast<sim::ImportEntry*>(GetProcAddress(handle, "ImportTable"));
+    std::tie(module->imageBegin, module->imageEnd) = ImageRange(handle);
+    module->lists = ListServicesFor(module->name);
+    module->references = 1;
+    LoadedModule* loaded = module.get();
+    modules.push_back(std::move(module));
+    Record("module " + path + " loaded: id " + Hex(linkage->moduleId) +
+           (loaded->lists == ListServices::Early ? ", early list services" : ""));
+    if (initNow) {
+        Bind(*loaded);
+        InitModule(*loaded);
+    }
+    return loaded;
+}
+
+bool HostState::Bind(LoadedModule& module) {
+    if (module.bound || module.imports == nullptr) {
+        module.bound = true;
+        return true;
+    }
+    bool ok = true;
+    std::string bound;
+    std::size_t i = 0;
+    for (; i < kMaxImports; ++i) {
+        sim::ImportEntry* entry = module.imports + i;
+        if (!Writable(entry, sizeof *entry)) {
+            Record("module " + module.path + ": ImportTable is not writable");
+            return false;
+        }
+        if (entry->moduleId == 0) {
+            break;
+        }
+        const void* target = RecordFor(entry->moduleId, module.lists);
+        if (target == nullptr) {
+            Record("module " + module.path + ": import " + Hex(entry->moduleId) +
+                   " has no module, left 0");
+            ok = false;
+            continue;
+        }
+        entry->linkage = const_cast<void*>(target);
+        bound += " " + Hex(entry->moduleId);
+    }
+    if (i == kMaxImports) {
+        Record("module " + module.path + ": ImportTable has no end");
+        return false;
+    }
+    module.bound = true;
+    Record("module " + module.path + ": imports bound:" + (bound.empty() ? " none" : bound));
+    return ok;
+}
+
+void HostState::InitModule(LoadedModule& module) {
+    if (module.initialised || module.unloaded) {
+        return;
+    }
+    module.initialised = true;
+    Record("module " + module.path + ": init");
+    if (module.linkage->init != nullptr) {
+        module.linkage->init();
+    }
+}
+
+bool HostState::InitAll() {
+    if (initialised) {
+        return !deinitialised;
+    }
+    initialised = true;
+    bool ok = true;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (!modules[i]->unloaded) {
+            ok = Bind(*modules[i]) && ok;
+        }
+    }
+    // Inits may load further modules; those are initialised as they load.
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        InitModule(*modules[i]);
+    }
+    return ok;
+}
+
+void HostState::DeinitAll() {
+    if (deinitialised) {
+        return;
+    }
+    deinitialised = true;
+    for (std::size_t i = modules.size(); i-- > 0;) {
+        LoadedModule& m = *modules[i];
+        if (!m.unloaded && m.initialised) {
+            m.initialised = false;
+            Record("module " + m.path + ": deinit");
+            if (m.linkage->deinit != nullptr) {
+                m.linkage->deinit();
+            }
+        }
+    }
+    handlersLeftAtDeinit = events.Total();
+    for (const std::uint32_t event :
+         {sim::kEventFrame, sim::kEventTimer, sim::kEventPeriodic, sim::kEventSceneDraw}) {
+        if (events.Count(event) != 0) {
+            Record("event " + std::to_string(event) + ": " + std::to_string(events.Count(event)) +
+                   " handler(s) left attached at deinit");
+        }
+    }
+    hookLeftAtDeinit = window.Hooked();
+    if (hookLeftAtDeinit) {
+        Record("main window procedure not restored at deinit; the host restores it");
+        window.Unhook();
+    }
+    soundEnds.clear();
+    for (std::size_t i = modules.size(); i-- > 0;) {
+        if (!modules[i]->unloaded) {
+            Release(*modules[i]);
+        }
+    }
+}
+
+void HostState::DropCodeIn(const LoadedModule& module) {
+    if (module.imageBegin == module.imageEnd) {
+        return;
+    }
+    const std::size_t dropped = events.RemoveInRange(module.imageBegin, module.imageEnd);
+    if (dropped != 0 && !deinitialised) {
+        Record("module " + module.path + ": " + std::to_string(dropped) +
+               " event handler(s) left attached at unload, detached");
+    }
+    std::erase_if(soundEnds, [&](const PendingSoundEnd& end) {
+        const auto address = reinterpret_cast<std::uintptr_t>(end.handler);
+        return address >= module.imageBegin && address < module.imageEnd;
+    });
+    if (window.Window() != nullptr) {
+        const auto proc =
+            static_cast<std::uintptr_t>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC));
+        if (proc >= module.imageBegin && proc < module.imageEnd) {
+            Record("module " + module.path + ": main window still hooked at unload, restored");
+            window.Unhook();
+        }
+    }
+}
+
+void HostState::Release(LoadedModule& module) {
+    if (module.unloaded) {
+        return;
+    }
+    if (module.initialised) {
+        module.initialised = false;
+        Record("module " + module.path + ": deinit");
+        if (module.linkage->deinit != nullptr) {
+            module.linkage->deinit();
+        }
+    }
+    if (!deinitialised) {
+        DropCodeIn(module);
+    }
+    module.unloaded = true;
+    module.references = 0;
+    if (module.model != nullptr) {
+        modelSlots[static_cast<std::size_t>(module.modelIndex)] = nullptr;
+        module.model.reset();
+    } else if (module.handle != nullptr) {
+        FreeLibrary(module.handle);
+    }
+    module.handle = nullptr;
+    Record("module " + module.path + " unloaded");
+}
+
+void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::uint32_t kind) {
+    if (slot == nullptr) {
+        return;
+    }
+    *slot = sim::kLoadModuleFailed;
+    if (path == nullptr || *path == '\0') {
+        Record("LoadModule without a path");
+        return;
+    }
+    Record("LoadModule(\"" + std::string(path) + "\", " + std::to_string(kind) + ")");
+    if (kind == sim::kModuleKindProgram) {
+        if (LoadedModule* m = LoadProgram(std::string(path) + ".DLL", true)) {
+            *slot = reinterpret_cast<std::uintptr_t>(m->linkage);
+        }
+        return;
+    }
+    if (kind != sim::kModuleKindAircraftModel) {
+        Record("LoadModule: unknown kind " + std::to_string(kind));
+        return;
+    }
+    const std::string file = std::string(path) + ".MDL";
+    std::vector<std::uint8_t> bytes;
+    if (!ReadFile(file, &bytes)) {
+        Record("model " + file + ": cannot be read");
+        return;
+    }
+    if (IsModelModule(bytes)) {
+        if (LoadedModule* m = LoadProgram(file, true)) {
+            *slot = reinterpret_cast<std::uintptr_t>(m->linkage);
+        }
+        return;
+    }
+    std::string error;
+    auto parsed = ParseModelFile(bytes, &error);
+    if (!parsed) {
+        Record("model " + file + ": " + error);
+        return;
+    }
+    auto free = std::find(modelSlots.begin(), modelSlots.end(), nullptr);
+    if (free == modelSlots.end()) {
+        Record("model " + file + ": too many models loaded at once");
+        return;
+    }
+    const auto index = static_cast<std::size_t>(free - modelSlots.begin());
+    auto model = std::make_unique<ModelSlot>();
+    model->code = std::move(parsed->code);
+    model->descriptor.code = model->code.data();
+    model->descriptor.length = static_cast<std::uint32_t>(model->code.size());
+    model->descriptor.count = parsed->count;
+    model->descriptor.tag = parsed->tag;
+    model->linkage.services[0] = reinterpret_cast<sim::ServiceProc>(kDescriptorServices[index]);
+    auto module = std::make_unique<LoadedModule>();
+    module->path = file;
+    module->name = std::filesystem::path(file).stem().string();
+    module->linkage = &model->linkage.header;
+    module->references = 1;
+    module->modelIndex = static_cast<int>(index);
+    modelSlots[index] = model.get();
+    module->model = std::move(model);
+    *slot = reinterpret_cast<std::uintptr_t>(module->linkage);
+    modules.push_back(std::move(module));
+    Record("model " + file + " loaded: " + std::to_string(bytes.size()) + " bytes");
+}
+
+void HostState::ServiceUnloadModule(std::uintptr_t* slot) {
+    if (slot == nullptr || *slot == 0 || *slot == sim::kLoadModuleFailed) {
+        return;
+    }
+    LoadedModule* module = FindByLinkage(reinterpret_cast<const void*>(*slot));
+    if (module == nullptr) {
+        Record("UnloadModule: no module has this Linkage");
+        return;
+    }
+    *slot = 0;
+    if (--module->references > 0) {
+        Record("module " + module->path + ": " + std::to_string(module->references) +
+               " references left");
+        return;
+    }
+    Release(*module);
+}
+
+void HostState::ServiceGetModuleInstance(const void* linkage, sim::InstanceHandle* instance) {
+    if (instance == nullptr) {
+        return;
+    }
+    LoadedModule* module = FindByLinkage(linkage);
+    *instance = module != nullptr ? module->handle : nullptr;
+}
+
+}  // namespace simhost

@@ -1,0 +1,127 @@
+// Sounds (1/173-179, 39/6): nothing is heard; files are checked, calls are
+// recorded, and a started sound ends options.soundFrames frames later, when
+// its end handler is called. A sound name is a path relative to the
+// simulator folder without extension; its file is name + ".WAV" (a name that
+// already ends in ".WAV", any case, is used as it is).
+#include <cctype>
+#include <cstring>
+
+#include "simhost/host_state.h"
+
+namespace simhost {
+namespace {
+
+std::string SoundFile(const std::string& name) {
+    const bool hasExtension =
+        name.size() >= 4 &&
+        std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'W' &&
+        std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'A' &&
+        std::toupper(static_cast<unsigned char>(name[name.size() - 1])) == 'V' &&
+        name[name.size() - 4] == '.';
+    return hasExtension ? name : name + ".WAV";
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+void HostState::RecordSound(SoundCall::Op op, std::string name, std::uint32_t handle,
+                            std::uint32_t value) {
+    static constexpr const char* kOps[] = {"load", "reload", "free", "start", "volume", "end"};
+    std::string text = std::string("sound ") + kOps[static_cast<int>(op)] + " #" +
+                       std::to_string(handle) + " \"" + name + "\"";
+    if (op == SoundCall::Op::Load || op == SoundCall::Op::Reload) {
+        text += value == 0 ? " ok" : " failed: no file " + SoundFile(name);
+    } else if (op == SoundCall::Op::SetVolume) {
+        text += " level " + std::to_string(value);
+    }
+    Record(text);
+    sounds.push_back({op, std::move(name), handle, value, frame});
+}
+
+std::int32_t HostState::LoadSound(const char* name, std::uint32_t, sim::SoundHandle* handle) {
+    if (handle == nullptr) {
+        return 1;
+    }
+    *handle = 0;
+    const std::string text = name != nullptr ? name : "";
+    if (text.empty() || !FileExists(SoundFile(text))) {
+        RecordSound(SoundCall::Op::Load, text, 0, 1);
+        return 1;
+    }
+    const std::uint32_t id = nextSound++;
+    soundTable[id] = Sound{text, false};
+    *handle = id;
+    RecordSound(SoundCall::Op::Load, text, id, 0);
+    return 0;
+}
+
+std::int32_t HostState::ReloadSound(const char* name, std::uint32_t, sim::SoundHandle handle,
+                                    std::uint32_t) {
+    const std::string text = name != nullptr ? name : "";
+    auto it = soundTable.find(handle);
+    if (it == soundTable.end() || text.empty() || !FileExists(SoundFile(text))) {
+        RecordSound(SoundCall::Op::Reload, text, handle, 1);
+        return 1;
+    }
+    // A sound that is replaced stops.
+    std::erase_if(soundEnds, [handle](const PendingSoundEnd& e) { return e.handle == handle; });
+    it->second = Sound{text, false};
+    RecordSound(SoundCall::Op::Reload, text, handle, 0);
+    return 0;
+}
+
+void HostState::FreeSound(sim::SoundHandle handle) {
+    auto it = soundTable.find(handle);
+    RecordSound(SoundCall::Op::Free, it != soundTable.end() ? it->second.name : "?", handle, 0);
+    if (it != soundTable.end()) {
+        soundTable.erase(it);
+    }
+    std::erase_if(soundEnds, [handle](const PendingSoundEnd& e) { return e.handle == handle; });
+}
+
+void HostState::StartSound(sim::SoundHandle handle, sim::SoundEndHandler onEnd) {
+    auto it = soundTable.find(handle);
+    if (it == soundTable.end()) {
+        RecordSound(SoundCall::Op::Start, "?", handle, 1);
+        return;
+    }
+    std::erase_if(soundEnds, [handle](const PendingSoundEnd& e) { return e.handle == handle; });
+    it->second.playing = true;
+    const unsigned length = options.soundFrames == 0 ? 1 : options.soundFrames;
+    soundEnds.push_back({handle, onEnd, frame + length});
+    RecordSound(SoundCall::Op::Start, it->second.name, handle, 0);
+}
+
+void HostState::SetSoundVolume(sim::SoundHandle handle, std::uint32_t level) {
+    auto it = soundTable.find(handle);
+    RecordSound(SoundCall::Op::SetVolume, it != soundTable.end() ? it->second.name : "?", handle,
+                level);
+}
+
+void HostState::DeliverSoundEnds() {
+    std::vector<PendingSoundEnd> due;
+    std::erase_if(soundEnds, [&](const PendingSoundEnd& e) {
+        if (e.frame > frame) {
+            return false;
+        }
+        due.push_back(e);
+        return true;
+    });
+    for (const PendingSoundEnd& end : due) {
+        auto it = soundTable.find(end.handle);
+        if (it == soundTable.end()) {
+            continue;
+        }
+        it->second.playing = false;
+        RecordSound(SoundCall::Op::End, it->second.name, end.handle, 0);
+        if (end.handler != nullptr) {
+            end.handler(end.handle);
+        }
+    }
+}
+
+}  // namespace simhost

@@ -1,0 +1,188 @@
+// The host's inner state, shared by the Host facade and the service entry
+// points of the host module records (which reach it through CurrentHost()).
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "nexus/host/sim_interface.h"
+#include "simhost/core/event_registry.h"
+#include "simhost/core/flight_script.h"
+#include "simhost/core/geometry.h"
+#include "simhost/core/model_file.h"
+#include "simhost/core/record_lists.h"
+#include "simhost/sim_host.h"
+#include "simhost/win/main_window.h"
+
+namespace simhost {
+
+namespace sim = aerolane::sim;
+
+// Service slots of every host module record (module 1 goes up to 190).
+inline constexpr std::size_t kRecordServices = 256;
+// Host module records exist for ids 1 to kLastHostModule; those the host does
+// not serve have no services (all 0).
+inline constexpr std::uint32_t kLastHostModule = 39;
+using HostRecord = sim::Linkage<kRecordServices>;
+
+// Data-format aircraft models loaded at once (one descriptor entry each).
+inline constexpr std::size_t kModelSlots = 16;
+
+struct ModelSlot {
+    sim::Linkage<1> linkage{};
+    ModelDescriptor descriptor{};
+    std::vector<std::uint8_t> code;
+};
+
+struct LoadedModule {
+    std::string path;  // as loaded, with extension
+    std::string name;  // file stem
+    HMODULE handle = nullptr;
+    const sim::ModuleLinkage* linkage = nullptr;
+    sim::ImportEntry* imports = nullptr;
+    std::uintptr_t imageBegin = 0;
+    std::uintptr_t imageEnd = 0;
+    ListServices lists = ListServices::Standard;
+    int references = 0;
+    bool bound = false;
+    bool initialised = false;
+    bool unloaded = false;
+    std::unique_ptr<ModelSlot> model;  // data-format aircraft model
+    int modelIndex = -1;
+};
+
+struct PendingSoundEnd {
+    std::uint32_t handle;
+    sim::SoundEndHandler handler;
+    std::uint64_t frame;
+};
+
+class HostState : public MainWindowSink {
+public:
+    HostState(const std::filesystem::path& simFolder, const HostOptions& options);
+    ~HostState() override;
+    HostState(const HostState&) = delete;
+    HostState& operator=(const HostState&) = delete;
+
+    void Record(std::string text);
+
+    // MainWindowSink
+    void OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(UINT id) override;
+    void OnClose() override;
+
+    // Modules (host_modules.cpp).
+    LoadedModule* LoadProgram(const std::string& path, bool initNow);
+    bool Bind(LoadedModule& module);
+    void InitModule(LoadedModule& module);
+    bool InitAll();
+    void DeinitAll();
+    void Release(LoadedModule& module);
+    LoadedModule* FindByLinkage(const void* linkage);
+    const void* RecordFor(std::uint32_t id, ListServices lists) const;
+    void ServiceLoadModule(std::uintptr_t* slot, const char* path, std::uint32_t kind);
+    void ServiceUnloadModule(std::uintptr_t* slot);
+    void ServiceGetModuleInstance(const void* linkage, sim::InstanceHandle* instance);
+    ListServices ListServicesFor(const std::string& name) const;
+
+    // Frames (host_frames.cpp).
+    void StepFrame();
+    void FireEvent(std::uint32_t event);
+    void ApplyFlightChanges(std::uint64_t frame);
+    void Apply(const FlightChange& change);
+    void PumpMessages();
+    void EndSimulator(const char* why);
+
+    // Profiles (host_profile.cpp).
+    std::uint32_t ReadProfile(const char* section, const char* key, char* buffer,
+                              std::uint32_t size, const char* path, std::uint32_t kind);
+    std::int32_t WriteProfile(const char* section, const char* key, const char* value,
+                              const char* path, std::uint32_t kind);
+
+    // Sounds (host_sounds.cpp).
+    std::int32_t LoadSound(const char* name, std::uint32_t mode, sim::SoundHandle* handle);
+    std::int32_t ReloadSound(const char* name, std::uint32_t mode, sim::SoundHandle handle,
+                             std::uint32_t replace);
+    void FreeSound(sim::SoundHandle handle);
+    void StartSound(sim::SoundHandle handle, sim::SoundEndHandler onEnd);
+    void SetSoundVolume(sim::SoundHandle handle, std::uint32_t level);
+    void DeliverSoundEnds();
+    void RecordSound(SoundCall::Op op, std::string name, std::uint32_t handle, std::uint32_t value);
+
+    // Host objects (host.cpp).
+    std::int32_t SelectByName(const char* name);
+    std::int32_t GetName(const void* object, std::uint32_t what, char* buffer, std::uint32_t size);
+    void WriteHostObject();
+
+    // Event handlers, window hooks and sound ends inside an unloaded image.
+    void DropCodeIn(const LoadedModule& module);
+
+    HostOptions options;
+    std::filesystem::path simFolder;
+    std::string previousDirectory;
+    HostState* previousCurrent = nullptr;
+
+    std::unique_ptr<std::uint8_t[]> dataBlock;
+    std::array<HostRecord, kLastHostModule + 1> records{};
+    HostRecord earlyCore{};
+
+    EventRegistry events;
+    RecordLists lists;
+    Random16 random;
+    MainWindow window;
+
+    std::vector<std::unique_ptr<LoadedModule>> modules;
+    std::array<ModelSlot*, kModelSlots> modelSlots{};
+    std::map<std::string, ListServices> listServicesByName;  // upper-case stems
+    bool initialised = false;
+    bool deinitialised = false;
+    bool ended = false;
+    unsigned endCalls = 0;
+    std::uint64_t frame = 0;
+    std::size_t handlersLeftAtDeinit = 0;
+    bool hookLeftAtDeinit = false;
+
+    std::vector<FlightChange> flight;
+    std::size_t nextFlightChange = 0;
+
+    std::vector<std::string> hostObjects;
+    std::optional<std::size_t> selectedObject;
+
+    struct Sound {
+        std::string name;
+        bool playing = false;
+    };
+    std::map<std::uint32_t, Sound> soundTable;
+    std::uint32_t nextSound = 1;
+    std::vector<PendingSoundEnd> soundEnds;
+
+    std::vector<WindowMessage> messages;
+    std::vector<LogEntry> log;
+    std::vector<SoundCall> sounds;
+    std::vector<TextCall> texts;
+    std::vector<DrawCall> draws;
+    std::vector<ProfileWrite> profileWrites;
+};
+
+// The Host the services act on; nullptr when none is alive.
+HostState* CurrentHost();
+void SetCurrentHost(HostState* state);
+
+// Fills the host module records with the service entry points.
+void InstallServices(HostState& state);
+
+// Text of a possibly null C string, for logs.
+inline std::string TextOf(const char* text) {
+    return text == nullptr ? std::string("(null)") : std::string(text);
+}
+
+}  // namespace simhost

@@ -1,0 +1,106 @@
+// simhost: runs simulator modules in the stand-in host and prints what they
+// did, one line per recorded event.
+//
+//   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "simhost/sim_host.h"
+
+namespace {
+
+class Printer {
+public:
+    explicit Printer(const simhost::Host& host) : host_(host) {}
+    void Flush() {
+        const auto& log = host_.Log();
+        for (; printed_ < log.size(); ++printed_) {
+            std::printf("[%6llu] %s\n", static_cast<unsigned long long>(log[printed_].frame),
+                        log[printed_].text.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    const simhost::Host& host_;
+    std::size_t printed_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Stand-in simulator host: loads modules, steps frames, logs what they do"};
+    // Unix paths ("/tmp/sim") are fine under Wine; they are not options.
+    app.allow_windows_style_options(false);
+    std::string folder;
+    std::vector<std::string> modules;
+    std::vector<std::string> earlyLists;
+    std::vector<std::string> hostObjects;
+    unsigned frames = 0;
+    std::string script;
+    std::uint32_t seed = 1;
+    app.add_option("folder", folder, "simulator folder (becomes the current directory)")
+        ->required();
+    app.add_option("--module", modules,
+                   "module to load, path relative to the folder; \".DLL\" is added when missing")
+        ->required()
+        ->allow_extra_args(false);
+    app.add_option("--frames", frames, "frames to run (18 per simulated second)")->required();
+    app.add_option("--script", script, "scripted flight file");
+    app.add_option("--early-lists", earlyLists,
+                   "module name whose record-list services sit at 174-177 and 180")
+        ->allow_extra_args(false);
+    app.add_option("--host-object", hostObjects, "name SelectByName can select")
+        ->allow_extra_args(false);
+    app.add_option("--seed", seed, "seed of Random16");
+    CLI11_PARSE(app, argc, argv);
+
+    // Paths on the command line other than modules are relative to where the
+    // program was started.
+    std::filesystem::path scriptPath;
+    if (!script.empty()) {
+        scriptPath = std::filesystem::absolute(script);
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+        std::fprintf(stderr, "simhost: %s is not a folder\n", folder.c_str());
+        return 2;
+    }
+
+    simhost::HostOptions options;
+    options.randomSeed = seed;
+    options.showWindow = true;
+    simhost::Host host(std::filesystem::absolute(folder), options);
+    Printer printer(host);
+    host.SetHostObjects(hostObjects);
+    for (const std::string& name : earlyLists) {
+        host.SetListServices(name, simhost::ListServices::Early);
+    }
+    if (!scriptPath.empty()) {
+        std::string why;
+        if (!host.LoadFlightScript(scriptPath, &why)) {
+            std::fprintf(stderr, "simhost: %s: %s\n", script.c_str(), why.c_str());
+            return 2;
+        }
+    }
+    bool ok = true;
+    for (const std::string& module : modules) {
+        ok = host.LoadModule(module) && ok;
+    }
+    ok = host.Init() && ok;
+    printer.Flush();
+    for (unsigned i = 0; i < frames && !host.Ended(); ++i) {
+        host.StepFrames(1);
+        printer.Flush();
+    }
+    host.Deinit();
+    printer.Flush();
+    std::printf("%llu frames, %zu sounds, %zu texts, %zu draws, %zu profile writes\n",
+                static_cast<unsigned long long>(host.Frame()), host.Sounds().size(),
+                host.Texts().size(), host.Draws().size(), host.ProfileWrites().size());
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,168 @@
+// Modules 3, 4, 14, 20, 22, 23 and 39, and the installation of every record.
+#include <cstdio>
+#include <cstring>
+
+#include "simhost/core/scenery_code.h"
+#include "simhost/host_state.h"
+
+namespace simhost {
+
+void InstallCoreServices(HostRecord& core, HostRecord& earlyCore);
+
+namespace {
+
+void SIMCALL DistanceAndBearingService(const PositionRecord* from, const PositionRecord* to,
+                                       std::uint32_t* bearing, std::uint32_t* distance) {
+    DistanceBearing result{0, 0};
+    if (from != nullptr && to != nullptr) {
+        result = DistanceAndBearing(*from, *to);
+    }
+    if (bearing != nullptr) {
+        *bearing = result.bearing;
+    }
+    if (distance != nullptr) {
+        *distance = result.distance;
+    }
+}
+
+const char* EventName(std::uint32_t event) {
+    switch (event) {
+        case sim::kEventFrame:
+            return "frame";
+        case sim::kEventTimer:
+            return "timer";
+        case sim::kEventPeriodic:
+            return "periodic";
+        case sim::kEventSceneDraw:
+            return "scene drawing";
+        default:
+            return "unknown";
+    }
+}
+
+std::int32_t SIMCALL AddEventHandlerService(std::uint32_t event, sim::EventHandler handler) {
+    HostState* host = CurrentHost();
+    if (host == nullptr || !host->events.Add(event, handler)) {
+        return 0;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "event %u (%s): handler attached, %zu now", event,
+                  EventName(event), host->events.Count(event));
+    host->Record(text);
+    return 1;
+}
+
+std::int32_t SIMCALL RemoveEventHandlerService(std::uint32_t event, sim::EventHandler handler) {
+    HostState* host = CurrentHost();
+    if (host == nullptr || !host->events.Remove(event, handler)) {
+        return 0;
+    }
+    char text[96];
+    std::snprintf(text, sizeof text, "event %u (%s): handler detached, %zu left", event,
+                  EventName(event), host->events.Count(event));
+    host->Record(text);
+    return 1;
+}
+
+void SIMCALL DrawModelService(const void* model, const PositionRecord* position) {
+    HostState* host = CurrentHost();
+    if (host == nullptr) {
+        return;
+    }
+    host->draws.push_back({model, position != nullptr ? *position : PositionRecord{}, host->frame});
+}
+
+const void* SIMCALL NextInstructionService(const void* instruction) {
+    return NextInstruction(static_cast<const std::uint8_t*>(instruction));
+}
+
+void SIMCALL SinCosService(std::uint32_t angle16, std::int32_t* sine, std::int32_t* cosine) {
+    SinCos(angle16, sine, cosine);
+}
+
+void SIMCALL EastToLongitudeService(const std::int64_t* east, const PositionRecord* at,
+                                    std::int64_t* longitudeOffset) {
+    if (longitudeOffset == nullptr) {
+        return;
+    }
+    *longitudeOffset = east != nullptr && at != nullptr ? EastToLongitude(*east, *at) : 0;
+}
+
+std::uint32_t SIMCALL Random16Service() {
+    HostState* host = CurrentHost();
+    return host != nullptr ? host->random.Next() : 0;
+}
+
+void SIMCALL ShowTextService(const char* text, std::uint32_t style, std::uint32_t duration,
+                             std::uint32_t) {
+    HostState* host = CurrentHost();
+    if (host == nullptr) {
+        return;
+    }
+    host->texts.push_back({TextOf(text), style, duration, host->frame});
+    host->Record("text shown for " + std::to_string(duration) + "/18 s: \"" + TextOf(text) + "\"");
+}
+
+std::int32_t SIMCALL SelectByNameService(const char* name) {
+    HostState* host = CurrentHost();
+    return host != nullptr ? host->SelectByName(name) : 0;
+}
+
+std::int32_t SIMCALL GetNameService(const void* object, std::uint32_t what, char* buffer,
+                                    std::uint32_t size) {
+    HostState* host = CurrentHost();
+    if (host == nullptr) {
+        if (buffer != nullptr && size > 0) {
+            buffer[0] = '\0';
+        }
+        return 0;
+    }
+    return host->GetName(object, what, buffer, size);
+}
+
+std::uint32_t SIMCALL GetSoundVolumeService(std::uint32_t) {
+    HostState* host = CurrentHost();
+    return host != nullptr ? host->options.soundVolume : 0;
+}
+
+template <typename Fn>
+void Put(HostRecord& record, std::size_t k, Fn fn) {
+    record.services[k] = reinterpret_cast<sim::ServiceProc>(fn);
+}
+
+}  // namespace
+
+void InstallServices(HostState& state) {
+    for (std::uint32_t id = 0; id <= kLastHostModule; ++id) {
+        state.records[id] = HostRecord{};
+        state.records[id].header.moduleId = id;
+    }
+    InstallCoreServices(state.records[sim::kModuleCore], state.earlyCore);
+
+    HostRecord& geometry = state.records[sim::kModuleGeometry];
+    Put<sim::DistanceAndBearingFn>(geometry, sim::kDistanceAndBearing, DistanceAndBearingService);
+
+    HostRecord& events = state.records[sim::kModuleEvents];
+    Put<sim::AddEventHandlerFn>(events, sim::kAddEventHandler, AddEventHandlerService);
+    Put<sim::RemoveEventHandlerFn>(events, sim::kRemoveEventHandler, RemoveEventHandlerService);
+
+    HostRecord& scenery = state.records[sim::kModuleScenery];
+    Put<sim::DrawModelFn>(scenery, sim::kDrawModel, DrawModelService);
+    Put<sim::NextInstructionFn>(scenery, sim::kNextInstruction, NextInstructionService);
+
+    HostRecord& math = state.records[sim::kModuleMath];
+    Put<sim::SinCosFn>(math, sim::kSinCos, SinCosService);
+    Put<sim::EastToLongitudeFn>(math, sim::kEastToLongitude, EastToLongitudeService);
+    Put<sim::Random16Fn>(math, sim::kRandom16, Random16Service);
+
+    Put<sim::ShowTextFn>(state.records[sim::kModuleText], sim::kShowText, ShowTextService);
+
+    HostRecord& objects = state.records[sim::kModuleObjects];
+    Put<sim::SelectByNameFn>(objects, sim::kSelectByName, SelectByNameService);
+    Put<sim::GetNameFn>(objects, sim::kGetName, GetNameService);
+
+    Put<sim::GetSoundVolumeFn>(state.records[sim::kModuleSound], sim::kGetSoundVolume,
+                               GetSoundVolumeService);
+}
+
+}  // namespace simhost

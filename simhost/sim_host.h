@@ -1,0 +1,245 @@
+// The stand-in simulator host: loads simulator modules (DLLs exporting
+// Linkage and ImportTable), binds their imports to the host's module records,
+// owns a real main window with a menu bar, steps frames that fire events 1, 5,
+// 6 and 16, and records what the modules did (sounds, on-screen texts, model
+// drawing, profile writes) for tests and for the simhost program.
+//
+// One Host is active at a time: the host services reach the Host that was
+// constructed last and is still alive. Everything runs on the creating thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/position.h"
+
+namespace simhost {
+
+using aerolane::PositionRecord;
+
+// Frame cadence. A simulated second has 18 frames; the data block's frame
+// time (1/32768 s per frame) and rate (256 = real time) say the same to the
+// modules.
+struct HostOptions {
+    unsigned framesPerTimerTick = 3;      // event 5: 6 ticks per simulated second
+    unsigned framesPerPeriodicTick = 18;  // event 6: once per simulated second
+    std::uint16_t frameTime = 1820;       // data block 0x02AA: 32768 / 18
+    std::uint16_t rate = 256;             // data block 0x0C1A
+    unsigned soundFrames = 18;            // a started sound ends this many frames later
+    std::uint32_t soundVolume = 0x8000;   // what GetSoundVolume answers
+    std::uint32_t randomSeed = 1;         // Random16's first state
+    bool viewpointFollowsUser = true;     // copy the user position to the viewpoint each frame
+    bool showWindow = true;               // show the main window (headless Wine is fine)
+};
+
+// Where a module expects the record-list services of module 1: the standard
+// places (184-187, 190), or the earlier ones (174-177, 180) that some modules
+// were built for. The sounds are not reachable from an "Early" module.
+enum class ListServices { Standard, Early };
+
+// One line of what happened, in order; the program prints these.
+struct LogEntry {
+    std::uint64_t frame;
+    std::string text;
+};
+
+struct SoundCall {
+    enum class Op { Load, Reload, Free, Start, SetVolume, End };
+    Op op;
+    std::string name;      // Load/Reload: the name as passed; others: the handle's sound
+    std::uint32_t handle;  // 0 when a load failed
+    std::uint32_t value;   // Load/Reload: result (0 = success); SetVolume: level
+    std::uint64_t frame;
+};
+
+struct TextCall {
+    std::string text;
+    std::uint32_t style;
+    std::uint32_t duration;  // 18 per second, i.e. frames
+    std::uint64_t frame;
+};
+
+struct DrawCall {
+    const void* model;
+    PositionRecord position;
+    std::uint64_t frame;
+};
+
+struct ProfileWrite {
+    std::string file;  // the path as resolved, relative to the simulator folder
+    std::string section;
+    std::optional<std::string> key;    // none: the section was deleted
+    std::optional<std::string> value;  // none: the key was deleted
+    bool ok;
+};
+
+struct WindowMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+struct ModuleInfo {
+    std::string path;  // as loaded (with extension)
+    HMODULE handle;    // 0 for a data-format aircraft model
+    const void* linkage;
+    std::uint32_t id;
+    int references;
+    bool initialised;
+};
+
+// Menu ids of the host's own menu bar.
+inline constexpr UINT kMenuFlightReset = 40001;
+inline constexpr UINT kMenuFlightExit = 40002;
+inline constexpr UINT kMenuOptionsSettings = 40101;
+inline constexpr UINT kMenuOptionsSound = 40102;
+inline constexpr UINT kMenuViewsNew = 40201;
+inline constexpr UINT kMenuHelpAbout = 40301;
+
+class HostState;
+
+class Host {
+public:
+    // simFolder: the simulator's main folder, made the current directory while
+    // the host lives (empty: keep the current directory).
+    explicit Host(const std::filesystem::path& simFolder = {}, const HostOptions& options = {});
+    ~Host();  // Deinit if needed, restores the previous current directory
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // --- Modules -------------------------------------------------------------
+    // A program module: path without extension, relative to the simulator
+    // folder; ".DLL" is appended unless the path already ends in ".dll" (any
+    // case). Before Init only loads; after Init also binds and inits at once.
+    bool LoadModule(const std::string& path);
+    bool LoadModule(const std::string& path, ListServices lists);
+    // Modules of this file name (stem, any case) get the given list places,
+    // also when a module loads them through the module loader.
+    void SetListServices(const std::string& moduleName, ListServices lists);
+    // Binds the imports of every loaded module, then calls each init in load
+    // order. False when a module could not be bound (unknown import id).
+    bool Init();
+    // Calls deinit in reverse load order and unloads every module.
+    void Deinit();
+    bool Initialised() const;
+    std::vector<ModuleInfo> Modules() const;
+    // The record of host module `id` (1-39, module 2: the data block), or the
+    // Linkage of a loaded module with that id; nullptr when none.
+    const void* ModuleRecord(std::uint32_t id) const;
+    // Service k of host module `id`, cast to Fn (see nexus/host/sim_interface.h).
+    template <typename Fn>
+    Fn Service(std::uint32_t id, std::size_t k) const;
+
+    // --- Frames and events ------------------------------------------------------
+    // Each frame: scripted flight changes for that frame, viewpoint update,
+    // message pump, event 1, event 5 every framesPerTimerTick frames, event 6
+    // every framesPerPeriodicTick frames, event 16, then sound ends that are
+    // due. Stops early once the simulator has ended.
+    void StepFrames(unsigned count);
+    // Fires one event now (its handlers in attach order).
+    void FireEvent(std::uint32_t event);
+    void PumpMessages();
+    std::uint64_t Frame() const;  // frames stepped so far
+    std::size_t HandlerCount(std::uint32_t event) const;
+    bool Ended() const;  // EndSimulator was called or the main window was closed
+    // What the modules left behind when Deinit ran: handlers still attached
+    // (never fired again), and a main-window hook not taken off (the host
+    // puts its own procedure back).
+    std::size_t HandlersLeftAtDeinit() const;
+    bool HookLeftAtDeinit() const;
+    unsigned EndSimulatorCalls() const;
+
+    // --- Main window -------------------------------------------------------------
+    HWND MainWindow() const;
+    HWND ViewWindow() const;  // the second window GetMainWindow reports
+    HMENU MenuBar() const;
+    // The main window's own procedure (what a hook must put back).
+    WNDPROC OriginalWindowProc() const;
+    // Messages that reached the host's own window procedure, oldest first.
+    const std::vector<WindowMessage>& ReceivedMessages() const;
+    std::vector<WindowMessage> ReceivedMessages(UINT message) const;
+    void ClearReceivedMessages();
+    LRESULT SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
+    bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // --- Data block (module 2) -------------------------------------------------
+    std::uint8_t* DataBlock();
+    std::size_t DataBlockSize() const;
+    template <typename T>
+    T Read(std::size_t offset) const;
+    template <typename T>
+    void Write(std::size_t offset, T value);
+    PositionRecord UserPosition() const;
+    void SetUserPosition(const PositionRecord& position);
+    PositionRecord Viewpoint() const;
+    void SetViewpoint(const PositionRecord& position);
+
+    // --- Host objects (23/4 SelectByName, 23/6 GetName) ----------------------------
+    // Names SelectByName can select (matched ignoring case; GetName reports
+    // the spelling given here).
+    void SetHostObjects(const std::vector<std::string>& names);
+    // Selects entry `index`, or with nullopt nothing (the u32 at host object
+    // + 8 becomes 0).
+    void SelectHostObject(std::optional<std::size_t> index);
+    std::optional<std::string> SelectedHostObject() const;
+
+    // --- Randomness -------------------------------------------------------------
+    void SeedRandom(std::uint32_t seed);
+
+    // --- Records -------------------------------------------------------------------
+    const std::vector<LogEntry>& Log() const;
+    const std::vector<SoundCall>& Sounds() const;
+    const std::vector<TextCall>& Texts() const;
+    const std::vector<DrawCall>& Draws() const;
+    const std::vector<ProfileWrite>& ProfileWrites() const;
+    // The text ShowText put on screen that is still showing, if any.
+    std::optional<std::string> TextOnScreen() const;
+    // Sounds started and not yet ended or freed.
+    std::size_t SoundsPlaying() const;
+    // Element arrays the record-list services hold that were not freed.
+    std::size_t RecordListBlocks() const;
+    void ClearRecords();  // log, sounds, texts, draws, profile writes
+
+    // --- Scripted flight ------------------------------------------------------------
+    // Loads a flight script (see flight_script.h); false with a message on a
+    // parse error. Its changes apply at the start of their frames; frame 0
+    // changes apply at once.
+    bool LoadFlightScript(const std::filesystem::path& file, std::string* error);
+
+    HostState& State();
+
+private:
+    const void* RawService(std::uint32_t id, std::size_t k) const;
+    std::unique_ptr<HostState> state_;
+};
+
+template <typename Fn>
+Fn Host::Service(std::uint32_t id, std::size_t k) const {
+    return reinterpret_cast<Fn>(const_cast<void*>(RawService(id, k)));
+}
+
+template <typename T>
+T Host::Read(std::size_t offset) const {
+    T value{};
+    if (offset <= DataBlockSize() && sizeof(T) <= DataBlockSize() - offset) {
+        std::memcpy(&value, const_cast<Host*>(this)->DataBlock() + offset, sizeof(T));
+    }
+    return value;
+}
+
+template <typename T>
+void Host::Write(std::size_t offset, T value) {
+    if (offset <= DataBlockSize() && sizeof(T) <= DataBlockSize() - offset) {
+        std::memcpy(DataBlock() + offset, &value, sizeof(T));
+    }
+}
+
+}  // namespace simhost
