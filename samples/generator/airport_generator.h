@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/aircraft_class.h"
 #include "common/airport_header.h"
 
 namespace aerolane::samples {
@@ -77,16 +78,16 @@ inline constexpr std::size_t kShortRecordHead = 10;
 inline constexpr std::size_t kExtendedRecordHead = 20;
 
 // Class word bits (normal form).
-inline constexpr std::uint16_t kClassExecutive = 0x0001;
-inline constexpr std::uint16_t kClassSmallLiner = 0x0002;
-inline constexpr std::uint16_t kClassMediumLiner = 0x0004;
-inline constexpr std::uint16_t kClassLargeLiner = 0x0008;
-inline constexpr std::uint16_t kClassTourism = 0x0010;
-inline constexpr std::uint16_t kClassMilitary = 0x0020;
-inline constexpr std::uint16_t kClassHelicopter = 0x0040;
-inline constexpr std::uint16_t kClassCommuter = 0x0200;
-inline constexpr std::uint16_t kClassCargo = 0x0400;
-inline constexpr std::uint16_t kClassGround = 0x4000;
+inline constexpr std::uint16_t kClassExecutive = ClassBit(AircraftClass::Executive);
+inline constexpr std::uint16_t kClassSmallLiner = ClassBit(AircraftClass::SmallLiner);
+inline constexpr std::uint16_t kClassMediumLiner = ClassBit(AircraftClass::MediumLiner);
+inline constexpr std::uint16_t kClassLargeLiner = ClassBit(AircraftClass::LargeLiner);
+inline constexpr std::uint16_t kClassTourism = ClassBit(AircraftClass::Tourism);
+inline constexpr std::uint16_t kClassMilitary = ClassBit(AircraftClass::Military);
+inline constexpr std::uint16_t kClassHelicopter = ClassBit(AircraftClass::Helicopter);
+inline constexpr std::uint16_t kClassCommuter = ClassBit(AircraftClass::Commuter);
+inline constexpr std::uint16_t kClassCargo = ClassBit(AircraftClass::Cargo);
+inline constexpr std::uint16_t kClassGround = ClassBit(AircraftClass::Ground);
 inline constexpr std::uint16_t kGeneratedMark = 0x8000;
 
 inline constexpr std::int32_t kIgnoreAngle = static_cast<std::int32_t>(0x80000000U);

@@ -33,7 +33,7 @@ std::int32_t LatitudeUnitsFromDegrees(double degrees) {
 }
 
 std::int32_t LongitudeUnitsFromDegrees(double degrees) {
-    const auto units = static_cast<std::int64_t>(std::llround(degrees * kLongitudeUnitsPerDegree));
+    const auto units = static_cast<std::int64_t>(std::llround(degrees * kAngle32PerDegree));
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(units));
 }
 
@@ -50,8 +50,8 @@ std::int32_t AngleUnits(double degrees) {
 std::int32_t LongitudeScaleAt(std::int32_t latitude) {
     // The map's own rounding, kept exactly so distances agree with it.
     // NOLINTNEXTLINE(bugprone-incorrect-roundings)
-    return static_cast<std::int32_t>(107.3741824 / std::cos(latitude * 1.5705214767132242e-7) +
-                                     0.5);
+    return static_cast<std::int32_t>(
+        kLongitudeUnitsPerMetreAtEquator / std::cos(latitude * kLatitudeUnitToRadian) + 0.5);
 }
 
 LocalFrame::LocalFrame(std::int32_t latitude, std::int32_t longitude)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common/units.h"
 #include "samples/generator/airport_generator.h"
 
 namespace aerolane::samples {
@@ -15,9 +16,6 @@ struct LocalPoint {
     double north = 0.0;
     double altitude = 0.0;  // metres above sea level
 };
-
-inline constexpr double kLatitudeUnitsPerDegree = 10'001'750.0 / 90.0;
-inline constexpr double kLongitudeUnitsPerDegree = 4294967296.0 / 360.0;
 
 // Header values of a reference point in degrees.
 std::int32_t LatitudeUnitsFromDegrees(double degrees);

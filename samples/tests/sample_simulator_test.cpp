@@ -4,8 +4,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
+#include "common/areas_config.h"
+#include "common/private_profile.h"
 #include "samples/generator/airport_generator.h"
 
 namespace aerolane::samples {
@@ -32,12 +35,28 @@ TEST(SampleSimulator, WritesCommonFolder) {
     const auto tempo = ReadAll(common / "Tempo.INI");
     EXPECT_EQ(std::string(tempo.begin(), tempo.end()), SampleTempoIni());
 
-    const std::string areas = SampleAreasConfig();
-    for (const char* line :
-         {"[Region1]\r\nName=Europe\r\nArea1=", "[Region2]\r\nName=North America\r\nArea1="}) {
-        EXPECT_NE(areas.find(line), std::string::npos) << line;
+    // The shared readers see what the editor and the converter will see.
+    const PrivateProfile tempo_profile = PrivateProfile::Parse(SampleTempoIni());
+    EXPECT_EQ(tempo_profile.GetInt("Defaults", "Internal", 7), 0U);
+    const std::vector<AreaRegion> regions =
+        ReadAreasConfig(PrivateProfile::Parse(SampleAreasConfig()));
+    ASSERT_EQ(regions.size(), 2U);
+    EXPECT_EQ(regions[0].name, "Europe");
+    EXPECT_EQ(regions[1].name, "North America");
+    EXPECT_EQ(regions[0].areas.size(), 5U);
+    EXPECT_EQ(regions[1].areas.size(), 3U);
+
+    // Every area code in the sample airports names an airline of Areas.CFG.
+    std::set<std::uint16_t> codes;
+    for (const AreaEntry& entry : AllAreas(regions)) {
+        codes.insert(entry.code);
     }
-    EXPECT_EQ(areas.find("[Region3]"), std::string::npos);
+    for (const std::string& id : SampleAirportIds()) {
+        for (const GeneratedObject& object : GenerateAirport(SampleAirport(id)).objects) {
+            EXPECT_TRUE(object.area_code == 0 || codes.contains(object.area_code))
+                << id << " " << object.area_code;
+        }
+    }
 
     // Writing again replaces the files and leaves no temporary files behind.
     WriteSampleSimulator(root);
