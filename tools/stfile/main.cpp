@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     aerolane::stfile::RegisterDumpCommand(app, exit_code);
     aerolane::stfile::RegisterCheckCommand(app, exit_code);
     aerolane::stfile::RegisterRewriteCommand(app, exit_code);
+    aerolane::stfile::RegisterRenderCommand(app, exit_code);
     CLI11_PARSE(app, argc, argv);
     return exit_code;
 }

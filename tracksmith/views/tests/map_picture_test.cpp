@@ -5,6 +5,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -125,6 +128,53 @@ TEST_P(MapPictureTest, IconsStandAtTheirProjectedPoints) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleAirports, MapPictureTest, ::testing::Values("LIPZ", "EDDF"));
+
+TEST(MapRenderFiles, FormatByExtension) {
+    const samples::GeneratedAirport airport =
+        samples::GenerateAirport(samples::SampleAirport("LOWI"));
+    CTracksmithDoc doc;
+    MemorySource source(airport.bytes);
+    ASSERT_TRUE(ReadAirportFile(source, "LOWI.st", doc).Opened());
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "tracksmith_map_render";
+    std::filesystem::create_directories(dir);
+    MapRenderOptions options;
+    options.width = 320;
+    options.height = 200;
+    const struct {
+        const char* name;
+        bool ok;
+        const char* starts_with;
+    } cases[] = {
+        {"map.png", true, "\x89PNG"},
+        {"map.SVG", true, "<?xml"},
+        {"map.pdf", true, "%PDF"},
+        {"map.gif", false, nullptr},
+        {"no_such_folder/map.png", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::filesystem::path path = dir / c.name;
+        EXPECT_EQ(RenderMapToFile(doc, path, options, error), c.ok) << c.name << ": " << error;
+        EXPECT_EQ(error.empty(), c.ok) << c.name;
+        if (c.ok) {
+            std::ifstream in(path, std::ios::binary);
+            std::string head(std::strlen(c.starts_with), '\0');
+            in.read(head.data(), static_cast<std::streamsize>(head.size()));
+            EXPECT_EQ(head, c.starts_with) << c.name;
+        }
+    }
+    const QImage png(QString::fromStdString((dir / "map.png").string()));
+    EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), RenderMapImage(doc, options));
+
+    std::string error;
+    options.zoom = 48;
+    EXPECT_FALSE(RenderMapToFile(doc, dir / "bad.png", options, error));
+    EXPECT_NE(error.find("power of two"), std::string::npos);
+    options.zoom.reset();
+    options.width = 0;
+    EXPECT_FALSE(RenderMapToFile(doc, dir / "bad.png", options, error));
+}
 
 }  // namespace
 }  // namespace aerolane::tracksmith
