@@ -11,6 +11,12 @@ void TrafficObject::CheckLayout() {
     static_assert(offsetof(TrafficObject, head_) + sizeof(RecordHead) == kDataOffset);
     static_assert(sizeof(TrafficObject) == kDataOffset, "data follows the head directly");
     static_assert(std::is_trivially_destructible_v<TrafficObject>);
+    // The raw export image starts at the slot entry and runs to the data.
+    static_assert(offsetof(TrafficObject, slot_entry_) == kDataOffset - kRawHeadSize);
+    static_assert(offsetof(TrafficObject, list_index_) - offsetof(TrafficObject, slot_entry_) == 2);
+    static_assert(offsetof(TrafficObject, ordinal_) - offsetof(TrafficObject, slot_entry_) == 4);
+    static_assert(offsetof(TrafficObject, duration_) - offsetof(TrafficObject, slot_entry_) == 8);
+    static_assert(offsetof(TrafficObject, head_) - offsetof(TrafficObject, slot_entry_) == 12);
 }
 
 TrafficObject::TrafficObject(std::uint32_t data_size) {

@@ -97,6 +97,15 @@ public:
                 kExtendedRecordHeadSize + head_.data_size};
     }
 
+    // The raw data export image (".RTR"): the 32-byte head (slot entry, list
+    // index, ordinal, duration, 4 bytes without meaning, then the record head
+    // from data size on) followed by the data, in one piece.
+    static constexpr std::size_t kRawHeadSize = 32;
+    std::span<const std::uint8_t> RawImage() const {
+        return {reinterpret_cast<const std::uint8_t*>(&slot_entry_),  // NOLINT
+                kRawHeadSize + head_.data_size};
+    }
+
 private:
     friend class CTracksmithDoc;
     friend class AirportFileReader;

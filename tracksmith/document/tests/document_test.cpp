@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tracksmith/document/document_strings.h"
 #include "tracksmith/document/tests/document_test_support.h"
 
@@ -236,6 +238,21 @@ TEST_F(DocumentTest, SelectionPassesTheAirportAndListsThroughDistinctly) {
     EXPECT_EQ(HintTrafficObject(tree_.seen[2].second), doc_.ListHead(4));
     EXPECT_EQ(map_.seen.size(), 1U);
     EXPECT_FALSE(doc_.IsModified());
+}
+
+TEST_F(DocumentTest, RawImageIsTheExportHeadFollowedByTheData) {
+    TrafficObject* object = doc_.ListHead(0)->Next();
+    object->SetDuration(123456);
+    const auto raw = object->RawImage();
+    ASSERT_EQ(raw.size(), TrafficObject::kRawHeadSize + object->DataSize());
+    EXPECT_EQ(LoadLEUnchecked<std::uint16_t>(raw.data()), Slot(9));
+    EXPECT_EQ(LoadLEUnchecked<std::uint16_t>(raw.data() + 2), 0);
+    EXPECT_EQ(LoadLEUnchecked<std::uint32_t>(raw.data() + 4), 1U);
+    EXPECT_EQ(LoadLEUnchecked<std::int32_t>(raw.data() + 8), 123456);
+    EXPECT_EQ(LoadLEUnchecked<std::uint32_t>(raw.data() + 16), object->DataSize());
+    EXPECT_EQ(LoadLEUnchecked<std::uint16_t>(raw.data() + 20), kGenerated);
+    EXPECT_EQ(LoadLEUnchecked<std::int32_t>(raw.data() + 28), object->Pitch());
+    EXPECT_TRUE(std::equal(object->Data().begin(), object->Data().end(), raw.begin() + 32));
 }
 
 TEST(ObjectKinds, FollowFromSlotAndList) {
