@@ -49,9 +49,9 @@ std::int32_t AngleUnits(double degrees) {
 
 std::int32_t LongitudeScaleAt(std::int32_t latitude) {
     // The map's own rounding, kept exactly so distances agree with it.
-    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
-    return static_cast<std::int32_t>(
-        kLongitudeUnitsPerMetreAtEquator / std::cos(latitude * kLatitudeUnitToRadian) + 0.5);
+    const double scale =
+        kLongitudeUnitsPerMetreAtEquator / std::cos(latitude * kLatitudeUnitToRadian);
+    return static_cast<std::int32_t>(scale + 0.5);  // NOLINT(bugprone-incorrect-roundings)
 }
 
 LocalFrame::LocalFrame(std::int32_t latitude, std::int32_t longitude)
