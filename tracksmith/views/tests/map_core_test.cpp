@@ -261,7 +261,8 @@ TEST_F(MapCoreTest, HiddenCategoryDrawsNothingAndCannotBeHit) {
 
 TEST_F(MapCoreTest, TracksOf32BytesOrLessShowNothing) {
     Open();
-    const auto [lat, lon] = At(100, 100);
+    const std::int32_t lat = At(100, 100).first;
+    const std::int32_t lon = At(100, 100).second;
     // A position block of `length` bytes, then `padding` bytes of nothing.
     const auto track = [&](std::int16_t length, std::size_t padding) {
         std::vector<std::uint8_t> data =
