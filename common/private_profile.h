@@ -56,12 +56,7 @@ public:
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view default_value, std::size_t buffer_size) const override;
 
-    // GetPrivateProfileIntA: the value read as into a 30-character buffer,
-    // the default when that is empty, otherwise its leading number (optional
-    // blanks and sign, "0b"/"0o"/"0x" prefixes, digits until the first other
-    // character), modulo 2^32.
-    std::uint32_t GetInt(std::string_view section, std::string_view key,
-                         std::int32_t default_value) const;
+    // GetInt (GetPrivateProfileIntA) comes from ProfileSource.
 
 private:
     struct Key {

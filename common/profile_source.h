@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,14 @@ public:
     virtual std::string GetString(std::string_view section, std::string_view key,
                                   std::string_view default_value,
                                   std::size_t buffer_size) const = 0;
+
+    // GetPrivateProfileIntA on top of GetString, as Windows builds it: the
+    // value read as into a 30-character buffer; the default when that is
+    // empty; otherwise its leading number (blanks, an optional sign, a
+    // "0b", "0o" or "0x" prefix, digits up to the first other character;
+    // none gives 0), modulo 2^32.
+    std::uint32_t GetInt(std::string_view section, std::string_view key,
+                         std::int32_t default_value) const;
 };
 
 }  // namespace aerolane

@@ -1,7 +1,6 @@
 #include "common/private_profile.h"
 
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -10,8 +9,6 @@
 
 namespace aerolane {
 namespace {
-
-constexpr std::size_t kIntBufferSize = 30;
 
 bool IsProfileSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' || c == '\x1a';
@@ -60,48 +57,9 @@ std::size_t CopyEntry(std::string_view value, char* buffer, std::size_t size) {
     if (quoted && size >= value.size() && n > 0) {
         --n;
     }
-    std::memcpy(buffer, value.data(), n);
+    value.copy(buffer, n);
     buffer[n] = '\0';
     return n;
-}
-
-std::uint32_t ParseLeadingNumber(std::string_view s) {
-    std::size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-        negative = s[i] == '-';
-        ++i;
-    }
-    std::uint32_t base = 10;
-    if (s.size() - i >= 2 && s[i] == '0') {
-        const char p = s[i + 1];
-        if (p == 'b' || p == 'o' || p == 'x') {
-            base = p == 'b' ? 2 : (p == 'o' ? 8 : 16);
-            i += 2;
-        }
-    }
-    std::uint32_t total = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'A' && c <= 'Z') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else if (c >= 'a' && c <= 'z') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        } else {
-            break;
-        }
-        if (digit >= base) {
-            break;
-        }
-        total = total * base + digit;  // wraps modulo 2^32, as the real one
-    }
-    return negative ? 0U - total : total;
 }
 
 }  // namespace
@@ -187,15 +145,6 @@ std::string PrivateProfile::GetString(std::string_view section, std::string_view
     std::string buffer(buffer_size, '\0');
     buffer.resize(GetString(section, key, default_value, buffer.data(), buffer_size));
     return buffer;
-}
-
-std::uint32_t PrivateProfile::GetInt(std::string_view section, std::string_view key,
-                                     std::int32_t default_value) const {
-    const std::string text = GetString(section, key, {}, kIntBufferSize);
-    if (text.empty()) {
-        return static_cast<std::uint32_t>(default_value);
-    }
-    return ParseLeadingNumber(text);
 }
 
 std::optional<std::string> ReadFileFromDisk(const std::string& path) {

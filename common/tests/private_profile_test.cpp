@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tempo_settings.h"
 #include "common/tests/profile_corpus.h"
 
 namespace aerolane {
@@ -76,10 +77,10 @@ TEST(PrivateProfile, LoadsThroughTheFileSeam) {
         }
         return std::nullopt;
     };
-    EXPECT_EQ(LoadPrivateProfile(".\\Tempo.INI", read).GetInt("Defaults", "Internal", 0), 1U);
+    EXPECT_EQ(ReadInternalMode(LoadPrivateProfile(kTempoIniPath, read)), 1U);
     // A file that cannot be read answers every lookup with the default.
     const PrivateProfile missing = LoadPrivateProfile(".\\Missing.INI", read);
-    EXPECT_EQ(missing.GetInt("Defaults", "Internal", 0), 0U);
+    EXPECT_EQ(ReadInternalMode(missing), 0U);
     EXPECT_EQ(missing.GetString("Defaults", "Internal", "dflt", 64), "dflt");
     EXPECT_EQ(asked, (std::vector<std::string>{".\\Tempo.INI", ".\\Missing.INI"}));
 }
