@@ -1,0 +1,325 @@
+// Nexus.dll inside the stand-in simulator host: start-up with and without its
+// settings file, the main-window hook, the main switch, shut-down, and the
+// host-variable and position services called through the Linkage record.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nexus/host/sim_interface.h"
+#include "simhost/sim_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sim = aerolane::sim;
+using aerolane::PositionRecord;
+
+constexpr std::int64_t kUnit = std::int64_t{1} << 32;
+constexpr sim::EventHandler kNone = nullptr;
+
+std::string ModuleBesideTest() {
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return (fs::path(std::string(path, n)).parent_path() / "Nexus.dll").string();
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct MenuItem {
+    std::string text;
+    UINT id;
+    bool checked;
+};
+
+class HubInHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() / ("nexus-host-" + std::to_string(GetCurrentProcessId()) +
+                                         "-" + std::to_string(GetTickCount()));
+        fs::create_directories(folder_ / "ORB");
+    }
+    void TearDown() override {
+        host_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    fs::path SettingsFile() const { return folder_ / "ORB" / "_ORB.INI"; }
+    void WriteSettings(const std::string& text) const {
+        std::ofstream(SettingsFile(), std::ios::binary) << text;
+    }
+
+    void Start() {
+        simhost::HostOptions options;
+        options.showWindow = false;
+        host_ = std::make_unique<simhost::Host>(folder_, options);
+        ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
+        ASSERT_TRUE(host_->Init());
+        linkage_ = host_->ModuleRecord(sim::kModuleNexus);
+        ASSERT_NE(linkage_, nullptr);
+    }
+
+    template <typename Fn>
+    Fn Service(std::size_t k) const {
+        return sim::HostService<Fn>(linkage_, k);
+    }
+
+    // The frame repaints: the hub makes sure its popup is in the bar.
+    void RepaintFrame() { host_->SendToMainWindow(WM_NCPAINT, 1, 0); }
+
+    std::optional<HMENU> HubPopup() const {
+        HMENU bar = host_->MenuBar();
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            char title[32] = {};
+            GetMenuStringA(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
+            if (std::string(title) == "&VEXO" && GetSubMenu(bar, i) != nullptr) {
+                return GetSubMenu(bar, i);
+            }
+        }
+        return std::nullopt;
+    }
+
+    static std::vector<MenuItem> Items(HMENU popup) {
+        std::vector<MenuItem> items;
+        for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+            char text[64] = {};
+            GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
+            items.push_back({text, GetMenuItemID(popup, i), (state & MF_CHECKED) != 0});
+        }
+        return items;
+    }
+
+    bool MainSwitchChecked() {
+        RepaintFrame();
+        const auto popup = HubPopup();
+        return popup && !Items(*popup).empty() && Items(*popup)[0].checked;
+    }
+
+    UINT MainSwitchCommand() {
+        RepaintFrame();
+        const auto popup = HubPopup();
+        return popup ? GetMenuItemID(*popup, 0) : 0;
+    }
+
+    std::size_t AttachedHandlers() const {
+        std::size_t n = 0;
+        for (std::uint32_t event :
+             {sim::kEventFrame, sim::kEventTimer, sim::kEventPeriodic, sim::kEventSceneDraw}) {
+            n += host_->HandlerCount(event);
+        }
+        return n;
+    }
+
+    fs::path folder_;
+    std::unique_ptr<simhost::Host> host_;
+    const void* linkage_ = nullptr;
+};
+
+TEST_F(HubInHost, StartsWithoutSettingsFileAndBuildsItsPopup) {
+    Start();
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
+              host_->OriginalWindowProc());
+    EXPECT_EQ(AttachedHandlers(), 0U) << "no clients, no handlers";
+    EXPECT_FALSE(HubPopup()) << "the popup waits for the frame to repaint";
+
+    RepaintFrame();
+    const auto popup = HubPopup();
+    ASSERT_TRUE(popup);
+    // Commands count from one past the bar's largest id.
+    const UINT base = simhost::kMenuHelpAbout + 1;
+    const std::vector<MenuItem> items = Items(*popup);
+    ASSERT_EQ(items.size(), 3U);
+    EXPECT_EQ(items[0].text, "Livescape");
+    EXPECT_EQ(items[0].id, base + 64);
+    EXPECT_FALSE(items[0].checked);
+    EXPECT_EQ(items[1].text, "VEXO &Web Site...");
+    EXPECT_EQ(items[1].id, base + 65);
+    EXPECT_EQ(items[2].text, "&About Livescape...");
+    EXPECT_EQ(items[2].id, base + 66);
+
+    // A second repaint finds the popup and adds no other.
+    const int count = GetMenuItemCount(host_->MenuBar());
+    RepaintFrame();
+    EXPECT_EQ(GetMenuItemCount(host_->MenuBar()), count);
+    EXPECT_FALSE(fs::exists(SettingsFile())) << "reading the settings creates nothing";
+}
+
+TEST_F(HubInHost, MainSwitchFromTheSettingsFile) {
+    struct Case {
+        const char* what;
+        const char* text;
+        bool on;
+    };
+    const Case cases[] = {
+        {"no [General]", "[CollisionCheck]\r\nMainSwitch=1\r\n", false},
+        {"0 is off", "[General]\r\nMainSwitch=0\r\n", false},
+        {"5 is on", "[General]\r\nMainSwitch=5\r\n", true},
+    };
+    for (const Case& c : cases) {
+        WriteSettings(c.text);
+        Start();
+        EXPECT_EQ(MainSwitchChecked(), c.on) << c.what;
+        host_.reset();
+    }
+}
+
+TEST_F(HubInHost, OtherMessagesReachTheSimulatorUnchanged) {
+    Start();
+    const UINT hubCommand = MainSwitchCommand();
+    ASSERT_NE(hubCommand, 0U);
+    host_->ClearReceivedMessages();
+
+    EXPECT_EQ(host_->SendToMainWindow(WM_COPYDATA, 0, 0), 1);
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, simhost::kMenuOptionsSound, 0), 0);
+    // The whole first parameter decides: an accelerator's (high word 1) is not the hub's.
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, MAKEWPARAM(hubCommand, 1), 0), 0);
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, hubCommand + 1, 0), 0);  // web site: taken
+
+    const std::vector<simhost::WindowMessage> commands = host_->ReceivedMessages(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2U);
+    EXPECT_EQ(commands[0].wParam, WPARAM{simhost::kMenuOptionsSound});
+    EXPECT_EQ(commands[1].wParam, MAKEWPARAM(hubCommand, 1));
+    EXPECT_TRUE(host_->ReceivedMessages(WM_COPYDATA).empty());
+    RepaintFrame();
+    EXPECT_FALSE(host_->ReceivedMessages(WM_NCPAINT).empty()) << "repaint is passed on";
+}
+
+TEST_F(HubInHost, TogglingWritesOnlyTheMainSwitch) {
+    const std::string before =
+        "; hub settings\r\n[General]\r\nMainSwitch=1\r\nWebSite=x\r\n"
+        "[CollisionCheck]\r\nMainSwitch=2\r\nRadius=200\r\n";
+    WriteSettings(before);
+    Start();
+    const UINT command = MainSwitchCommand();
+    ASSERT_NE(command, 0U);
+    host_->ClearReceivedMessages();
+
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, command, 0), 0);
+    std::string off = before;
+    off.replace(off.find("MainSwitch=1"), 12, "MainSwitch=0");
+    EXPECT_EQ(ReadText(SettingsFile()), off);
+
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, command, 0), 0);
+    EXPECT_EQ(ReadText(SettingsFile()), before);
+
+    EXPECT_TRUE(host_->ReceivedMessages(WM_COMMAND).empty()) << "the hub's command stays with it";
+    std::size_t menuSounds = 0;
+    for (const simhost::SoundCall& s : host_->Sounds()) {
+        if (s.op == simhost::SoundCall::Op::Load && s.name == "ORB\\Menu") {
+            ++menuSounds;
+        }
+    }
+    EXPECT_GE(menuSounds, 1U) << "each toggle asks for the menu sound";
+}
+
+TEST_F(HubInHost, DeinitUndoesStartUp) {
+    Start();
+    RepaintFrame();
+    ASSERT_TRUE(HubPopup());
+    EXPECT_GE(host_->RecordListBlocks(), 1U) << "the picture cache's first entry";
+
+    host_->Deinit();
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
+              host_->OriginalWindowProc());
+    EXPECT_EQ(AttachedHandlers(), 0U);
+    EXPECT_FALSE(HubPopup()) << "the popup is taken out of the bar and destroyed";
+    EXPECT_EQ(host_->RecordListBlocks(), 0U) << "pictures released, cache freed";
+}
+
+TEST_F(HubInHost, HostVariables) {
+    Start();
+    using Read = std::uint32_t(SIMCALL*)(std::uint32_t);
+    using Write = std::int32_t(SIMCALL*)(std::uint32_t, std::uint32_t);
+    auto read = Service<Read>(21);
+    auto write = Service<Write>(22);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(write, nullptr);
+
+    host_->Write<std::uint32_t>(16, 0x1234FFFEU);
+    host_->Write<std::uint8_t>(15, 0x77);
+    EXPECT_EQ(read(0x03000010), 0x0000FFFEU) << "16-bit, zero-extended";
+    EXPECT_EQ(read(0x04000010), 0x1234FFFEU);
+    EXPECT_EQ(read(0x05000010), 0U);
+
+    EXPECT_EQ(write(0x03000010, 0xABCD5678U), 0);
+    EXPECT_EQ(host_->Read<std::uint32_t>(16), 0x12345678U) << "only the low 16 bits";
+    EXPECT_EQ(host_->Read<std::uint8_t>(15), 0x77);
+    EXPECT_EQ(write(0x05000010, 0xFFFFFFFFU), 0);
+    EXPECT_EQ(host_->Read<std::uint32_t>(16), 0x12345678U) << "width 5 writes nothing";
+    EXPECT_EQ(write(0x04000010, 0xCAFEF00DU), 0);
+    EXPECT_EQ(host_->Read<std::uint32_t>(16), 0xCAFEF00DU);
+
+    using NoOperation = std::int32_t(SIMCALL*)(std::uint32_t);
+    EXPECT_EQ(Service<NoOperation>(28)(123), 1);
+}
+
+TEST_F(HubInHost, PositionsNearABaseAndNearTheUser) {
+    Start();
+    using FromUser = std::int32_t(SIMCALL*)(std::int32_t, std::uint32_t, std::int32_t,
+                                            PositionRecord*, std::uint32_t);
+    using Offset = std::int32_t(SIMCALL*)(std::int32_t, std::uint32_t, std::int32_t,
+                                          const PositionRecord*, PositionRecord*, std::uint32_t);
+    auto fromUser = Service<FromUser>(25);
+    auto offset = Service<Offset>(24);
+    ASSERT_NE(fromUser, nullptr);
+    ASSERT_NE(offset, nullptr);
+
+    // The user heads east (a quarter turn).
+    const PositionRecord user{5000 * kUnit, 300 * kUnit, 1000 * kUnit, 0, 0, 0x40000000U};
+    host_->SetUserPosition(user);
+
+    PositionRecord out{};
+    EXPECT_EQ(fromUser(100, 0, 0, &out, 0x40), 0);
+    EXPECT_EQ(out.latitude, user.latitude + 100 * kUnit) << "absolute bearing 0 is north";
+    EXPECT_EQ(out.longitude, user.longitude);
+    EXPECT_EQ(out.altitude, user.altitude);
+
+    out = {};
+    EXPECT_EQ(fromUser(100, 0, 0, &out, 0), 0);
+    EXPECT_EQ(out.latitude, user.latitude) << "bearing 0 follows the user's heading";
+    EXPECT_GT(out.longitude, user.longitude);
+
+    const PositionRecord base{-70 * kUnit + 5, 1234 * kUnit + 9, 0, 1, 2, 3};
+    out = {0, 0, 0, 7, 8, 9};
+    EXPECT_EQ(offset(0, 0x2345, 10, &base, &out, 0), 0);
+    EXPECT_EQ(out.latitude, base.latitude);
+    EXPECT_EQ(out.longitude, base.longitude);
+    EXPECT_EQ(out.altitude, 10 * 65536);
+    EXPECT_EQ(out.pitch, 7);
+    EXPECT_EQ(out.heading, 9U);
+}
+
+TEST_F(HubInHost, SelectHostObjectByName) {
+    Start();
+    using Select = std::int32_t(SIMCALL*)(const char*, char*, std::uint32_t);
+    auto select = Service<Select>(17);
+    ASSERT_NE(select, nullptr);
+    host_->SetHostObjects({"Cessna", "Learjet"});
+    host_->SelectHostObject(std::nullopt);
+
+    char previous[32] = "?";
+    EXPECT_EQ(select("Learjet", previous, sizeof previous), 1);
+    EXPECT_STREQ(previous, "UNKNOWN");
+    EXPECT_EQ(host_->SelectedHostObject(), std::optional<std::string>("Learjet"));
+
+    EXPECT_EQ(select("Cessna", previous, sizeof previous), 1);
+    EXPECT_STREQ(previous, "Learjet");
+    EXPECT_EQ(select("Boeing", nullptr, 0), 0) << "the host does not report that name";
+}
+
+}  // namespace
