@@ -55,6 +55,8 @@ inline constexpr ClassMask kNamedClassMask = 0x4FFF;
 // Bits 0-14: every class number.
 inline constexpr ClassMask kAllClassMask = 0x7FFF;
 
+// The editor's class labels. (The converter's dialog spells class 8
+// "Glider, baloon, ultralight"; that label is its own resource text.)
 inline constexpr std::array<std::string_view, kAircraftClassCount> kAircraftClassNames = {
     "Executive",
     "Small Liner",
