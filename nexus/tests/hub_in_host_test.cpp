@@ -38,6 +38,32 @@ std::string ReadText(const fs::path& file) {
     return text.str();
 }
 
+// A 2 x 2 24-bit device-independent bitmap file; with a 12-byte core header
+// instead of the 40-byte one when `coreHeader`.
+std::string BitmapFile(bool coreHeader) {
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) {
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+        }
+    };
+    const std::uint32_t header = coreHeader ? 12 : 40;
+    const std::uint32_t pixels = 16;
+    bytes += "BM";
+    put(14 + header + pixels, 4);
+    put(0, 4);
+    put(14 + header, 4);
+    put(header, 4);
+    if (coreHeader) {
+        put(2, 2), put(2, 2), put(1, 2), put(24, 2);
+    } else {
+        put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(pixels, 4);
+        put(0, 4), put(0, 4), put(0, 4), put(0, 4);
+    }
+    bytes.append(pixels, '\x40');
+    return bytes;
+}
+
 struct MenuItem {
     std::string text;
     UINT id;
@@ -239,6 +265,33 @@ TEST_F(HubInHost, DeinitUndoesStartUp) {
     EXPECT_EQ(AttachedHandlers(), 0U);
     EXPECT_FALSE(HubPopup()) << "the popup is taken out of the bar and destroyed";
     EXPECT_EQ(host_->RecordListBlocks(), 0U) << "pictures released, cache freed";
+}
+
+TEST_F(HubInHost, DefaultPictureFromTheBannerFile) {
+    struct Case {
+        const char* what;
+        std::optional<bool> coreHeader;  // none: no file
+        std::size_t cacheBlocks;         // the cache holds an entry or is empty
+    };
+    const Case cases[] = {
+        {"no file: the UNKNOWN entry", std::nullopt, 1},
+        {"a bitmap file", false, 1},
+        {"a 12-byte header is no default picture", true, 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path banner = folder_ / "ORB" / "Banner.SUR";
+        fs::remove(banner);
+        if (c.coreHeader) {
+            std::ofstream(banner, std::ios::binary) << BitmapFile(*c.coreHeader);
+        }
+        Start();
+        RepaintFrame();
+        EXPECT_TRUE(HubPopup()) << c.what << ": init went on";
+        EXPECT_EQ(host_->RecordListBlocks(), c.cacheBlocks) << c.what;
+        host_->Deinit();
+        EXPECT_EQ(host_->RecordListBlocks(), 0U) << c.what;
+        host_.reset();
+    }
 }
 
 TEST_F(HubInHost, HostVariables) {
