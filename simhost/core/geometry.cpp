@@ -37,7 +37,7 @@ DistanceBearing DistanceAndBearing(const aerolane::PositionRecord& from,
         LatitudeRadians(from.latitude) / 2.0 + LatitudeRadians(to.latitude) / 2.0;
     const double north = static_cast<double>(dLat) / kFixed;
     const double east = static_cast<double>(dLon) / kFixed /
-                        (aerolane::kLongitudeUnitsPerMetreAtEquator * Cosine(meanLatitude));
+                        aerolane::kLongitudeUnitsPerMetreAtEquator * Cosine(meanLatitude);
     const double distance = std::round(std::hypot(north, east));
     double turns = std::atan2(east, north) / (2.0 * std::numbers::pi);
     if (turns < 0) {
@@ -63,7 +63,7 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
     const double units = static_cast<double>(east) * aerolane::kLongitudeUnitsPerMetreAtEquator /
                          Cosine(LatitudeRadians(at.latitude));
     constexpr double kLimit = 9.2e18;
-    return static_cast<std::int64_t>(std::clamp(units, -kLimit, kLimit));
+    return std::llround(std::clamp(units, -kLimit, kLimit));
 }
 
 }  // namespace simhost

@@ -3,7 +3,7 @@
 // as 32.32 fixed point in positions; 16-bit angles 65536 per turn.
 //
 // The earth is flat locally: north metres = latitude difference in units;
-// east metres = longitude difference / (107.3741824 x cos(mean latitude)),
+// east metres = longitude difference x cos(mean latitude) / 107.3741824,
 // 107.3741824 being longitude units per metre on the equator (2^32 / 40,000
 // km). Good to well under a percent within a few hundred kilometres.
 #pragma once
