@@ -69,7 +69,15 @@ void SIMCALL DrawModelService(const void* model, const PositionRecord* position)
     if (host == nullptr) {
         return;
     }
-    host->draws.push_back({model, position != nullptr ? *position : PositionRecord{}, host->frame});
+    const PositionRecord where = position != nullptr ? *position : PositionRecord{};
+    host->draws.push_back({model, where, host->frame});
+    char text[128];
+    std::snprintf(text, sizeof text, "model %p drawn at %.6f %.6f, %.1f m, heading %.1f", model,
+                  static_cast<double>(where.latitude) / 4294967296.0 * 90.0 / 10001750.0,
+                  static_cast<double>(where.longitude) / 4294967296.0 / 4294967296.0 * 360.0,
+                  static_cast<double>(where.altitude) / 4294967296.0,
+                  static_cast<double>(where.heading) / 4294967296.0 * 360.0);
+    host->Record(text);
 }
 
 const void* SIMCALL NextInstructionService(const void* instruction) {
