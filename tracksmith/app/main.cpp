@@ -1,0 +1,22 @@
+// Tracksmith: the track editor for Aerolane airport files.
+#include <QApplication>
+
+#include "tracksmith/app/ui/tracksmith_app.h"
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("VEXO"));
+    QApplication::setApplicationName(QStringLiteral("Tracksmith"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tracksmith"));
+
+    // Paths given on the command line (the desktop entry's file) open like
+    // files from the shell; Qt has taken its own options out already.
+    QStringList files = QApplication::arguments();
+    files.removeFirst();
+
+    aerolane::tracksmith::CTracksmithApp app;
+    if (!app.InitInstance(files)) {
+        return 1;
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,242 @@
+#include "tracksmith/app/ui/child_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSplitter>
+#include <QTimer>
+#include <filesystem>
+#include <system_error>
+
+#include "tracksmith/app/core/app_strings.h"
+#include "tracksmith/app/ui/command_ids.h"
+#include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/st_graph_view.h"
+
+namespace aerolane::tracksmith {
+
+namespace {
+
+std::filesystem::path NativePath(const QString& path) {
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+bool IsSegmentCommand(int id) {
+    return (id >= ID_FROM_BACK_MINUTE && id <= ID_TO_FORWARD_MINUTE) || id == ID_EDIT_TRACK_SEGMENT;
+}
+
+}  // namespace
+
+QString SaveFailedText(const QString& title, const QString& reason) {
+    return reason.isEmpty() ? QStringLiteral("Unable to save %1.").arg(title)
+                            : QStringLiteral("Unable to save %1.\n%2").arg(title, reason);
+}
+
+CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
+                         UserPrompts& prompts, QWidget* parent)
+    : QMdiSubWindow(parent),
+      document_(std::move(document)),
+      path_name_(path_name),
+      prompts_(prompts) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    document_->SetHost(this);
+    document_->AddObserver(this);
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setChildrenCollapsible(false);
+    tree_ = CreateTreePane(*document_, splitter_);
+    map_ = new CSTGraphView(*document_, splitter_);
+    splitter_->addWidget(tree_.widget);
+    splitter_->addWidget(map_);
+    // The tree starts 200 pixels wide; the map takes the rest.
+    splitter_->setStretchFactor(0, 0);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({200, 1});
+    setWidget(splitter_);
+
+    connect(map_, &CSTGraphView::CommandStateChanged, this, &CChildFrame::CommandStateChanged);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
+        if (now == nullptr) {
+            return;
+        }
+        if (now == map_ || map_->isAncestorOf(now)) {
+            SetActivePane(true);
+        } else if (now == tree_.widget || tree_.widget->isAncestorOf(now)) {
+            SetActivePane(false);
+        }
+    });
+    setFocusProxy(tree_.widget);
+    UpdateTitle();
+}
+
+CChildFrame::~CChildFrame() {
+    // The panes observe the document: they go first.
+    delete splitter_;
+    document_->RemoveObserver(this);
+    document_->SetHost(nullptr);
+}
+
+QString CChildFrame::Title() const {
+    return QFileInfo(path_name_).fileName();
+}
+
+void CChildFrame::SetActivePane(bool map) {
+    if (map_active_ != map) {
+        map_active_ = map;
+        emit CommandStateChanged();
+    }
+}
+
+void CChildFrame::UpdateTitle() {
+    setWindowTitle(Title() + QStringLiteral("[*]"));
+    setWindowModified(document_->IsModified());
+}
+
+bool CChildFrame::IsCommandEnabled(int id) const {
+    if (map_->HandlesCommand(id)) {
+        return map_->IsCommandEnabled(id);
+    }
+    if (tree_.commands->HandlesCommand(id)) {
+        return tree_.commands->IsCommandEnabled(id);
+    }
+    switch (id) {
+        case ID_FILE_PRINT:
+        case ID_FILE_PRINT_PREVIEW:
+            // Printing belongs to the map: available while it is the active pane.
+            return map_active_;
+        case ID_FILE_CLOSE:
+        case ID_FILE_SAVE:
+        case ID_FILE_SAVE_AS:
+            return true;
+        default:
+            // Segment moves and Delete ILS Tracks come with their commands.
+            return false;
+    }
+}
+
+bool CChildFrame::IsCommandChecked(int id) const {
+    if (map_->HandlesCommand(id)) {
+        return map_->IsCommandChecked(id);
+    }
+    if (tree_.commands->HandlesCommand(id)) {
+        return tree_.commands->IsCommandChecked(id);
+    }
+    return false;
+}
+
+void CChildFrame::PostToPane(QObject* pane, int id) {
+    // Posted: the pane handles it after the current command has returned.
+    QPointer<CSTGraphView> map = map_;
+    CommandPane* tree = tree_.commands;
+    const bool to_map = pane == map_;
+    QTimer::singleShot(0, pane, [map, tree, to_map, id]() {
+        if (to_map) {
+            if (map) {
+                map->ExecuteCommand(id);
+            }
+        } else {
+            tree->ExecuteCommand(id);
+        }
+    });
+}
+
+bool CChildFrame::ExecuteCommand(int id) {
+    if (!IsCommandEnabled(id)) {
+        return false;
+    }
+    if (map_->HandlesCommand(id) || IsSegmentCommand(id)) {
+        PostToPane(map_, id);
+        return true;
+    }
+    if (tree_.commands->HandlesCommand(id)) {
+        PostToPane(tree_.widget, id);
+        return true;
+    }
+    switch (id) {
+        case ID_FILE_CLOSE:
+            close();
+            return true;
+        case ID_FILE_SAVE:
+            return Save();
+        case ID_FILE_SAVE_AS:
+            return SaveAsWithDialog();
+        default:
+            return false;
+    }
+}
+
+bool CChildFrame::Save() {
+    return SaveAs(path_name_);
+}
+
+bool CChildFrame::SaveAs(const QString& path_name) {
+    const SaveResult result = SaveAirportFile(NativePath(path_name), *document_);
+    if (!result.ok) {
+        prompts_.Ask(
+            this,
+            SaveFailedText(QFileInfo(path_name).fileName(), QString::fromStdString(result.error)),
+            PromptButtons::kOk, PromptIcon::kExclamation);
+        UpdateTitle();
+        return false;
+    }
+    path_name_ = QFileInfo(path_name).absoluteFilePath();
+    UpdateTitle();
+    emit CommandStateChanged();
+    return true;
+}
+
+bool CChildFrame::SaveAsWithDialog() {
+    const QString filter = LoadDocTypeString(DocTypeField::kFilterName);
+    QFileDialog dialog(this, QString(), path_name_, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("st"));
+    dialog.selectFile(path_name_);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    return SaveAs(dialog.selectedFiles().constFirst());
+}
+
+bool CChildFrame::ConfirmEmptyingFile() {
+    return prompts_.Ask(this, LoadString(IDS_CONFIRM_EMPTY_FILE), PromptButtons::kYesNo,
+                        PromptIcon::kQuestion) == PromptAnswer::kYes;
+}
+
+void CChildFrame::DeleteFileAndCloseWindow() {
+    const std::filesystem::path path = NativePath(path_name_);
+    std::error_code ec;
+    // A read-only file is made writable first, as everywhere in the product.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove(path, ec);
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,
+                           const HintObject& /*object*/) {
+    setWindowModified(document_->IsModified());
+    emit CommandStateChanged();
+}
+
+void CChildFrame::PrintMap(QPrinter* printer) {
+    map_->Print(printer);
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+    if (document_->IsModified()) {
+        const PromptAnswer answer =
+            prompts_.Ask(this, QStringLiteral("Save changes to %1?").arg(Title()),
+                         PromptButtons::kYesNoCancel, PromptIcon::kExclamation);
+        if (answer == PromptAnswer::kCancel || (answer == PromptAnswer::kYes && !Save())) {
+            event->ignore();
+            return;
+        }
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,92 @@
+// One document window: a maximised MDI child holding the document, split into
+// the object pane (left) and the map (right). Commands of the document menu
+// and toolbars arrive here and are passed on to the pane that carries them out;
+// their state is asked of that pane.
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+#include "tracksmith/app/ui/object_list_pane.h"
+#include "tracksmith/document/document_host.h"
+#include "tracksmith/document/tracksmith_doc.h"
+
+class QPrinter;
+class QSplitter;
+
+namespace aerolane::tracksmith {
+
+class CSTGraphView;
+class UserPrompts;
+
+class CChildFrame final : public QMdiSubWindow, public DocumentObserver, public DocumentHost {
+    Q_OBJECT
+
+public:
+    // `document` is loaded from `path_name` (absolute).
+    CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
+                UserPrompts& prompts, QWidget* parent = nullptr);
+    ~CChildFrame() override;
+    CChildFrame(const CChildFrame&) = delete;
+    CChildFrame& operator=(const CChildFrame&) = delete;
+
+    CTracksmithDoc& Document() { return *document_; }
+    const QString& PathName() const { return path_name_; }
+    // The file name as the title bar shows it.
+    QString Title() const;
+
+    QSplitter* Splitter() const { return splitter_; }
+    QWidget* TreeWidget() const { return tree_.widget; }
+    CSTGraphView* MapView() const { return map_; }
+    // The pane that last had the focus; the tree to begin with.
+    bool MapIsActivePane() const { return map_active_; }
+    void SetActivePane(bool map);
+
+    // Command routing. Map and tree commands are posted to their pane and run
+    // after the caller returns.
+    bool IsCommandEnabled(int id) const;
+    bool IsCommandChecked(int id) const;
+    bool ExecuteCommand(int id);
+
+    // Save to the file it came from, or to another one (Save As). A failure is
+    // reported and leaves the document modified.
+    bool Save();
+    bool SaveAs(const QString& path_name);
+    // The user's Save As: asks for a name first.
+    bool SaveAsWithDialog();
+
+    // The document's questions.
+    bool ConfirmEmptyingFile() override;
+    void DeleteFileAndCloseWindow() override;
+
+    void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
+
+    // The map's printed page for Print and Print Preview.
+    void PrintMap(QPrinter* printer);
+
+signals:
+    // The document or a pane changed state: menus and toolbars may differ.
+    void CommandStateChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void UpdateTitle();
+    void PostToPane(QObject* pane, int id);
+
+    std::unique_ptr<CTracksmithDoc> document_;
+    QString path_name_;
+    UserPrompts& prompts_;
+    QSplitter* splitter_ = nullptr;
+    TreePane tree_{};
+    CSTGraphView* map_ = nullptr;
+    bool map_active_ = false;
+};
+
+// What a save failure looks like to the user.
+QString SaveFailedText(const QString& title, const QString& reason);
+
+}  // namespace aerolane::tracksmith

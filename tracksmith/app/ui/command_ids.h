@@ -1,0 +1,49 @@
+// Command ids of the menus, toolbars and accelerators. The framework's own
+// commands keep their usual numbers; the map's are in views/map_commands.h.
+#pragma once
+
+#include "tracksmith/views/map_commands.h"
+
+namespace aerolane::tracksmith {
+
+inline constexpr int ID_FILE_OPEN = 57601;
+inline constexpr int ID_FILE_CLOSE = 57602;
+inline constexpr int ID_FILE_SAVE = 57603;
+inline constexpr int ID_FILE_SAVE_AS = 57604;
+inline constexpr int ID_FILE_PRINT_SETUP = 57606;
+inline constexpr int ID_FILE_MRU_FILE1 = 57616;  // up to ID_FILE_MRU_FILE1 + 5
+inline constexpr int ID_WINDOW_ARRANGE = 57649;
+inline constexpr int ID_WINDOW_CASCADE = 57650;
+inline constexpr int ID_WINDOW_TILE_HORZ = 57651;
+inline constexpr int ID_APP_ABOUT = 57664;
+inline constexpr int ID_APP_EXIT = 57665;
+inline constexpr int ID_HELP_FINDER = 57667;
+inline constexpr int ID_CONTEXT_HELP = 57669;
+inline constexpr int ID_HELP = 57670;
+inline constexpr int ID_NEXT_PANE = 57680;
+inline constexpr int ID_PREV_PANE = 57681;
+inline constexpr int ID_VIEW_TOOLBAR = 59392;
+inline constexpr int ID_VIEW_STATUS_BAR = 59393;
+
+inline constexpr int ID_OPTIONS_TARGET_FS = 32771;
+inline constexpr int ID_EDIT_DELETE = 32772;
+inline constexpr int ID_EDIT_PROPERTIES = 32773;
+inline constexpr int ID_FROM_BACK_MINUTE = 32781;
+inline constexpr int ID_FROM_BACK = 32782;
+inline constexpr int ID_FROM_FORWARD = 32783;
+inline constexpr int ID_FROM_FORWARD_MINUTE = 32784;
+inline constexpr int ID_TO_BACK_MINUTE = 32785;
+inline constexpr int ID_TO_BACK = 32786;
+inline constexpr int ID_TO_FORWARD = 32787;
+inline constexpr int ID_TO_FORWARD_MINUTE = 32788;
+inline constexpr int ID_INDICATOR_FROM = 32789;
+inline constexpr int ID_INDICATOR_TO = 32790;
+inline constexpr int ID_INDICATOR_SPAN = 32791;
+inline constexpr int ID_EDIT_TRACK_SEGMENT = 32792;
+inline constexpr int ID_VIEW_MAPVIEW_BAR = 32796;
+inline constexpr int ID_VIEW_SELECTION_BAR = 32797;
+inline constexpr int ID_EDIT_DELETE_ILS = 32802;
+
+inline constexpr int kRecentFileCount = 6;
+
+}  // namespace aerolane::tracksmith

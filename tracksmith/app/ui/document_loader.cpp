@@ -1,0 +1,44 @@
+#include "tracksmith/app/ui/document_loader.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/document/document_strings.h"
+
+namespace aerolane::tracksmith {
+
+std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPrompts& prompts,
+                                                    QWidget* parent) {
+    auto document = std::make_unique<CTracksmithDoc>();
+    const QString title = QFileInfo(path).fileName();
+    const ReadResult result =
+        ReadAirportFile(std::filesystem::path(QFile::encodeName(path).toStdString()), *document);
+    if (result.io_error) {
+        const QString reason = QString::fromStdString(result.io_message);
+        prompts.Ask(parent,
+                    reason.isEmpty() ? QStringLiteral("Unable to open %1.").arg(title)
+                                     : QStringLiteral("Unable to open %1.\n%2").arg(title, reason),
+                    PromptButtons::kOk, PromptIcon::kExclamation);
+        return nullptr;
+    }
+    if (result.ShowDamagedNote()) {
+        prompts.Ask(parent, LoadString(IDS_FILE_DAMAGED), PromptButtons::kOkCancel,
+                    PromptIcon::kExclamation);
+    }
+    if (result.Empty()) {
+        prompts.Ask(parent, LoadString(IDS_FILE_EMPTY), PromptButtons::kOkCancel,
+                    PromptIcon::kExclamation);
+        prompts.Ask(parent,
+                    QStringLiteral("An unexpected error occurred while reading %1.").arg(title),
+                    PromptButtons::kOk, PromptIcon::kExclamation);
+        return nullptr;
+    }
+    if (!result.Opened()) {
+        return nullptr;
+    }
+    return document;
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,21 @@
+// Opening an airport file for a new document window, with the messages the
+// user sees on the way: the damaged note (OK/Cancel, either goes on), the
+// empty file (OK/Cancel, then the file does not open) and read errors.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "tracksmith/document/tracksmith_doc.h"
+
+class QWidget;
+
+namespace aerolane::tracksmith {
+
+class UserPrompts;
+
+// Null when the file does not open; the user has been told why.
+std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPrompts& prompts,
+                                                    QWidget* parent);
+
+}  // namespace aerolane::tracksmith

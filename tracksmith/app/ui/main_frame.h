@@ -1,0 +1,140 @@
+// The main window: finds the simulators and chooses the target, holds the
+// document windows, the menus, the three toolbars and the status bar, and
+// keeps the window placement and toolbar layout between runs.
+#pragma once
+
+#include <QMainWindow>
+#include <QRect>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "tracksmith/app/core/simulator_setup.h"
+#include "tracksmith/app/ui/qsettings_store.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPrinter;
+class QToolBar;
+
+namespace aerolane::tracksmith {
+
+class CChildFrame;
+class UserPrompts;
+
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The Target FS dialog: the current target and the installed simulators
+    // in, the chosen target out (nothing when cancelled).
+    using TargetChooser =
+        std::function<std::optional<int>(QWidget* parent, int target, unsigned installed)>;
+
+    CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts);
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Detects the simulators (without one: the stop message, and false: the
+    // program ends), builds the bars and restores the placement and layout.
+    bool Create();
+    // Shows the window as it was left: maximised when it was closed so.
+    void ShowAtStart();
+
+    // Opens an airport file in a new document window, or activates the window
+    // that already shows it. Null when it does not open.
+    CChildFrame* OpenDocumentFile(const QString& path);
+    CChildFrame* ActiveChildFrame() const;
+    QList<CChildFrame*> ChildFrames() const;
+
+    // Every menu and toolbar command, by id.
+    QAction* Action(int id) const;
+    void OnCommand(int id);
+    // Enabled and checked state of every command from the active window.
+    void UpdateCommandUI();
+
+    QToolBar* StandardBar() const { return standard_bar_; }
+    QToolBar* MapViewBar() const { return map_bar_; }
+    QToolBar* SelectionBar() const { return selection_bar_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    QLabel* StatusPane(int id) const;
+
+    const SimulatorSetup& Simulators() const { return simulators_; }
+    void SetTargetChooser(TargetChooser chooser);
+    // The Target FS command's effect once a target was chosen.
+    void SetTargetSimulator(int target);
+
+    const QStringList& RecentFiles() const { return recent_files_; }
+    QPrinter& Printer();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void CreateActions();
+    QAction* AddAction(int id, const QString& text, const QKeySequence& shortcut = {},
+                       bool checkable = false);
+    void CreateMenus();
+    void ShowMenusFor(bool with_document);
+    bool CreateBars();
+    void CreateStatusBar();
+    void RestorePlacement(const std::string& stored);
+    void SaveBarsAndPlacement();
+    void RememberNormalGeometry();
+
+    void OnFileOpen();
+    void OnOpenRecent(int index);
+    void OnTargetFs();
+    void OnAbout();
+    void OnHelp();
+    void OnPrint();
+    void OnPrintPreview();
+    void OnPrintSetup();
+    void OnActiveChildChanged();
+    void ToggleBar(QWidget* bar);
+
+    void AddToRecentFiles(const QString& path);
+    void RemoveFromRecentFiles(const QString& path);
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void UpdateRecentFileActions();
+    void UpdateTitle();
+    void UpdateKeyLocks();
+    void ScheduleCommandUpdate();
+
+    QSettings& settings_;
+    QSettingsStore store_;
+    const SimulatorRegistry& registry_;
+    UserPrompts& prompts_;
+    SimulatorSetup simulators_;
+    TargetChooser target_chooser_;
+
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* standard_bar_ = nullptr;
+    QToolBar* map_bar_ = nullptr;
+    QToolBar* selection_bar_ = nullptr;
+    std::map<int, QLabel*> status_panes_;
+    std::map<int, QAction*> actions_;
+    QList<QMenu*> frame_menus_;
+    QList<QMenu*> document_menus_;
+    QMenu* window_menu_ = nullptr;
+    bool document_menus_shown_ = true;
+    QStringList recent_files_;
+    std::unique_ptr<QPrinter> printer_;
+    QTimer* update_timer_ = nullptr;
+    QRect normal_geometry_;
+    bool maximize_at_start_ = false;
+};
+
+}  // namespace aerolane::tracksmith

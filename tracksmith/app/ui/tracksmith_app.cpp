@@ -1,0 +1,57 @@
+#include "tracksmith/app/ui/tracksmith_app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "tracksmith/app/core/platform_simulator_registry.h"
+#include "tracksmith/app/core/settings_store.h"
+#include "tracksmith/app/ui/main_frame.h"
+#include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/views/map_pens.h"
+
+namespace aerolane::tracksmith {
+
+CTracksmithApp::CTracksmithApp(QSettings* settings, const SimulatorRegistry* registry,
+                               UserPrompts* prompts) {
+    if (settings == nullptr) {
+        // HKEY_CURRENT_USER\Software\VEXO\Tracksmith on Windows.
+        own_settings_ =
+            std::make_unique<QSettings>(QStringLiteral("VEXO"), QStringLiteral("Tracksmith"));
+        settings = own_settings_.get();
+    }
+    if (registry == nullptr) {
+        own_registry_ = CreatePlatformSimulatorRegistry();
+        registry = own_registry_.get();
+    }
+    if (prompts == nullptr) {
+        own_prompts_ = std::make_unique<MessageBoxPrompts>();
+        prompts = own_prompts_.get();
+    }
+    settings_ = settings;
+    registry_ = registry;
+    prompts_ = prompts;
+}
+
+CTracksmithApp::~CTracksmithApp() = default;
+
+bool CTracksmithApp::InitInstance(const QStringList& files) {
+    settings_->setValue(
+        QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kPathEntry)),
+        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    CreateMapPens();
+
+    frame_ = std::make_unique<CMainFrame>(*settings_, *registry_, *prompts_);
+    if (!frame_->Create()) {
+        frame_.reset();
+        return false;
+    }
+    frame_->ShowAtStart();
+    for (const QString& file : files) {
+        if (!file.isEmpty()) {
+            frame_->OpenDocumentFile(file);
+        }
+    }
+    return true;
+}
+
+}  // namespace aerolane::tracksmith

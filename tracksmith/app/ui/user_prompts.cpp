@@ -1,0 +1,68 @@
+#include "tracksmith/app/ui/user_prompts.h"
+
+#include <QMessageBox>
+
+#include "tracksmith/app/core/app_strings.h"
+
+namespace aerolane::tracksmith {
+
+QString LoadString(int id) {
+    const std::string_view text = AppString(id);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString LoadDocTypeString(DocTypeField field) {
+    const std::string_view text = DocTypeString(field);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+PromptAnswer MessageBoxPrompts::Ask(QWidget* parent, const QString& text, PromptButtons buttons,
+                                    PromptIcon icon) {
+    QMessageBox::Icon box_icon = QMessageBox::Warning;
+    switch (icon) {
+        case PromptIcon::kStop:
+            box_icon = QMessageBox::Critical;
+            break;
+        case PromptIcon::kQuestion:
+            box_icon = QMessageBox::Question;
+            break;
+        case PromptIcon::kExclamation:
+            box_icon = QMessageBox::Warning;
+            break;
+        case PromptIcon::kInformation:
+            box_icon = QMessageBox::Information;
+            break;
+    }
+    QMessageBox::StandardButtons standard = QMessageBox::Ok;
+    QMessageBox::StandardButton default_button = QMessageBox::Ok;
+    switch (buttons) {
+        case PromptButtons::kOk:
+            break;
+        case PromptButtons::kOkCancel:
+            standard = QMessageBox::Ok | QMessageBox::Cancel;
+            break;
+        case PromptButtons::kYesNo:
+            standard = QMessageBox::Yes | QMessageBox::No;
+            default_button = QMessageBox::Yes;
+            break;
+        case PromptButtons::kYesNoCancel:
+            standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+            default_button = QMessageBox::Yes;
+            break;
+    }
+    QMessageBox box(box_icon, LoadString(IDS_MAINFRAME_TITLE), text, standard, parent);
+    box.setDefaultButton(default_button);
+    switch (box.exec()) {
+        case QMessageBox::Ok:
+            return PromptAnswer::kOk;
+        case QMessageBox::Yes:
+            return PromptAnswer::kYes;
+        case QMessageBox::No:
+            return PromptAnswer::kNo;
+        default:
+            // Escape or closing the box answers like Cancel (No where there is none).
+            return buttons == PromptButtons::kYesNo ? PromptAnswer::kNo : PromptAnswer::kCancel;
+    }
+}
+
+}  // namespace aerolane::tracksmith
