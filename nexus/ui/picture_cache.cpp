@@ -111,12 +111,12 @@ HBITMAP Win32PictureCache::LoadPicture(char* name) {
         ++found->useCount;
         return found->bitmap;
     }
-    File file(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
-        file.release();
+    HANDLE opened = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
         return FallBack();
     }
+    File file(opened);
     HBITMAP bitmap = CreateFromFile(file.get());
     if (bitmap == nullptr) {
         return FallBack();
@@ -138,8 +138,8 @@ HBITMAP Win32PictureCache::LoadPicture(char* name) {
 }
 
 void Win32PictureCache::ReleasePicture(HBITMAP bitmap) {
-    auto* entry = static_cast<PictureEntry*>(
-        host::ListFind(list_, offsetof(PictureEntry, bitmap), &bitmap, sizeof(bitmap), false));
+    auto* entry = static_cast<PictureEntry*>(host::ListFind(
+        list_, offsetof(PictureEntry, bitmap), &bitmap, sizeof(PictureEntry::bitmap), false));
     if (entry == nullptr) {
         return;
     }
