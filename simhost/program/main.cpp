@@ -57,7 +57,11 @@ int main(int argc, char** argv) {
     app.add_option("--host-object", hostObjects, "name SelectByName can select")
         ->allow_extra_args(false);
     app.add_option("--seed", seed, "seed of Random16");
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     // Paths on the command line other than modules are relative to where the
     // program was started.
