@@ -79,7 +79,7 @@ void BM_MapDrawPass(benchmark::State& state) {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     double pass_total = 0.0;
     double floor_total = 0.0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         image.fill(Qt::white);
         const auto t0 = std::chrono::steady_clock::now();
         {

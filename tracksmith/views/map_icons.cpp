@@ -69,15 +69,15 @@ Strip BuildStrip() {
     for (int i = 2; i < 8; ++i) {
         heading[i] = TurnClockwise(heading[i - 2]);
     }
-    for (int i = 0; i < 8; ++i) {
-        strip[static_cast<std::size_t>(kIconStaticBase + i)] = heading[i];
+    for (std::size_t i = 0; i < 8; ++i) {
+        strip[kIconStaticBase + i] = heading[i];
         MapIcon selected = heading[i];
         selected.color = kRed;
-        strip[static_cast<std::size_t>(kIconStaticSelectedBase + i)] = selected;
+        strip[kIconStaticSelectedBase + i] = selected;
     }
     const IconRgb track_colors[] = {kRed, kYellow, kDarkGreen, kGreen, kBlue, kCyan};
-    for (int i = 0; i < 6; ++i) {
-        const auto base = static_cast<std::size_t>(kIconApproach + 2 * i);
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::size_t base = kIconApproach + 2 * i;
         strip[base] = FromPattern(kSquare, track_colors[i]);
         strip[base + 1] = FromPattern(kRing, track_colors[i]);
     }

@@ -151,8 +151,10 @@ PrintLayout ComputePrintLayout(const PrintPage& page, std::int32_t caption_heigh
     if (s > 0) {
         // Window extent 3600, viewport extent d x 3600 / S (integer), as the
         // mapping mode has it.
-        layout.scale_x = static_cast<double>(static_cast<std::int64_t>(dx) * 3600 / s) / 3600.0;
-        layout.scale_y = static_cast<double>(static_cast<std::int64_t>(dy) * 3600 / s) / 3600.0;
+        const std::int64_t viewport_x = static_cast<std::int64_t>(dx) * 3600 / s;
+        const std::int64_t viewport_y = static_cast<std::int64_t>(dy) * 3600 / s;
+        layout.scale_x = static_cast<double>(viewport_x) / 3600.0;
+        layout.scale_y = static_cast<double>(viewport_y) / 3600.0;
         layout.map_box_logical = {
             static_cast<std::int32_t>(s * left / dx), static_cast<std::int32_t>(s * top / dy),
             static_cast<std::int32_t>(s * right / dx), static_cast<std::int32_t>(s * bottom / dy)};

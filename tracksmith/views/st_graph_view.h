@@ -22,8 +22,9 @@ class CSTGraphView : public QAbstractScrollArea, public DocumentObserver {
     Q_OBJECT
 
 public:
-    // The document must be loaded: the view takes the airport's scale and
-    // centre and the object list from it now, and registers as its observer.
+    // The document must be loaded and must outlive the view: the view takes
+    // the airport's scale and centre and the object list from it now, and
+    // registers as its observer until it is destroyed.
     explicit CSTGraphView(CTracksmithDoc& document, QWidget* parent = nullptr);
     ~CSTGraphView() override;
     CSTGraphView(const CSTGraphView&) = delete;
@@ -41,8 +42,10 @@ public:
     // Carries out a map command; false for ids the map does not handle.
     bool ExecuteCommand(int id);
 
-    // Printing: one page with the caption box and the map box. Print fits
-    // QPrintPreviewDialog::paintRequested as well as the Print command.
+    // Printing: one page with the caption box and the map box. The frame runs
+    // the print commands (57607, 57608, 57609) with QPrintDialog and
+    // QPrintPreviewDialog: PreparePrinting limits the dialog to page 1, and
+    // Print fits QPrintPreviewDialog::paintRequested as well as Print.
     static void PreparePrinting(QAbstractPrintDialog& dialog);
     static void PreparePrinter(QPrinter& printer);
     void Print(QPrinter* printer);
