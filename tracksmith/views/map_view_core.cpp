@@ -201,9 +201,6 @@ void MapViewCore::FillObjectList() {
     for (int list = 0; list < 2 * used_slots; ++list) {
         for (TrafficObject* object = document_.ListHead(list); object != nullptr;
              object = object->Next()) {
-            if (objects_.size() == objects_.capacity()) {
-                objects_.reserve(objects_.size() + 10);
-            }
             objects_.push_back(object);
         }
     }
