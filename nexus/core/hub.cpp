@@ -31,6 +31,7 @@ void Hub::Deinit() {
     parts_.scene.StopAll();
     // Nothing may stay attached to the timer once the module is gone.
     parts_.timer.StopAll();
+    parts_.sound.StopAll();
     parts_.pictures.ReleaseAll();
     state_.defaultPicture = nullptr;
     state_.initialised = false;

@@ -25,6 +25,7 @@ public:
 class HubMenuSound final : public MenuSound {
 public:
     void Play(const char* name) override { services::PlaySoundByName(name); }
+    void StopAll() override { TheSoundPlayer().StopAll(); }
 };
 
 class HubMainSwitch final : public MainSwitchControl {

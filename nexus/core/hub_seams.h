@@ -74,6 +74,8 @@ class MenuSound {
 public:
     virtual ~MenuSound() = default;
     virtual void Play(const char* name) = 0;
+    // Stops what plays and what waits; their end reports must not outlive the module.
+    virtual void StopAll() = 0;
 };
 
 }  // namespace nexus

@@ -253,6 +253,34 @@ TEST_F(HubInHost, TogglingWritesOnlyTheMainSwitch) {
     EXPECT_GE(menuSounds, 1U) << "each toggle asks for the menu sound";
 }
 
+TEST_F(HubInHost, MenuSoundPlaysAndEndsThroughTheHost) {
+    std::ofstream(folder_ / "ORB" / "Menu.WAV", std::ios::binary) << "RIFF";
+    Start();
+    const UINT command = MainSwitchCommand();
+    ASSERT_NE(command, 0U);
+    host_->SendToMainWindow(WM_COMMAND, command, 0);
+    host_->SendToMainWindow(WM_COMMAND, command, 0);  // waits for the first
+    EXPECT_EQ(host_->SoundsPlaying(), 1U);
+    host_->StepFrames(60);
+    EXPECT_EQ(host_->SoundsPlaying(), 0U);
+    std::size_t starts = 0;
+    std::size_t frees = 0;
+    for (const simhost::SoundCall& s : host_->Sounds()) {
+        starts += s.op == simhost::SoundCall::Op::Start ? 1 : 0;
+        frees += s.op == simhost::SoundCall::Op::Free ? 1 : 0;
+    }
+    EXPECT_EQ(starts, 2U);
+    EXPECT_EQ(frees, 2U);
+
+    // A sound still playing at shut-down is freed, so its end never calls
+    // into the unloaded module.
+    host_->SendToMainWindow(WM_COMMAND, command, 0);
+    EXPECT_EQ(host_->SoundsPlaying(), 1U);
+    host_->Deinit();
+    EXPECT_EQ(host_->SoundsPlaying(), 0U);
+    host_->StepFrames(60);
+}
+
 TEST_F(HubInHost, DeinitUndoesStartUp) {
     Start();
     RepaintFrame();

@@ -128,6 +128,7 @@ class FakeSound final : public MenuSound {
 public:
     explicit FakeSound(Journal& j) : j_(j) {}
     void Play(const char* name) override { j_.Add(std::string("sound ") + name); }
+    void StopAll() override { j_.Add("sound.stop"); }
 
 private:
     Journal& j_;
@@ -203,9 +204,9 @@ TEST_F(HubTest, InitRunsItsStepsInOrderAndStopsAtTheFirstFailure) {
         // Deinit runs every step however far init got.
         journal.calls.clear();
         hub.Deinit();
-        const Calls deinit = {"events.remove 6", "window.restore", "menu.destroy",
-                              "clients.unload",  "scene.stop",     "timer.stop",
-                              "pictures.release"};
+        const Calls deinit = {"events.remove 6", "window.restore",  "menu.destroy",
+                              "clients.unload",  "scene.stop",      "timer.stop",
+                              "sound.stop",      "pictures.release"};
         EXPECT_EQ(journal.calls, deinit) << c.what;
     }
 }

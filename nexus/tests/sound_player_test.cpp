@@ -87,6 +87,22 @@ TEST(SoundPlayer, OnePlaysAndTheNewestWaits) {
     EXPECT_EQ(player.playing(), 0U);
 }
 
+TEST(SoundPlayer, StopAllFreesBoth) {
+    std::vector<std::uint8_t> block(data::kDataBlockSize);
+    FakeDevice device;
+    SoundPlayer player(device);
+    player.PlaySoundByName(block, "a");
+    player.PlaySoundByName(block, "b");
+    device.calls.clear();
+    player.StopAll();
+    EXPECT_EQ(device.calls, (Calls{"free 2", "free 1"}));
+    EXPECT_EQ(player.playing(), 0U);
+    EXPECT_EQ(player.waiting(), 0U);
+    device.calls.clear();
+    player.StopAll();
+    EXPECT_TRUE(device.calls.empty());
+}
+
 TEST(SoundPlayer, LoadFailuresReturnZero) {
     std::vector<std::uint8_t> block(data::kDataBlockSize);
     FakeDevice device;

@@ -40,6 +40,17 @@ void SoundPlayer::OnSoundEnd(aerolane::sim::SoundHandle handle) {
     }
 }
 
+void SoundPlayer::StopAll() {
+    if (waiting_ != 0) {
+        device_.Free(waiting_);
+        waiting_ = 0;
+    }
+    if (playing_ != 0) {
+        device_.Free(playing_);
+        playing_ = 0;
+    }
+}
+
 void SoundPlayer::StartPlaying() {
     device_.SetVolume(playing_, device_.Volume());
     device_.Start(playing_);

@@ -30,6 +30,8 @@ public:
     // 1 = played, queued or silenced on purpose; 0 = the sound failed to load.
     std::int32_t PlaySoundByName(aerolane::ByteSpan dataBlock, const char* name);
     void OnSoundEnd(aerolane::sim::SoundHandle handle);
+    // Frees both sounds, so no end report arrives for a module that is gone.
+    void StopAll();
 
     aerolane::sim::SoundHandle playing() const { return playing_; }
     aerolane::sim::SoundHandle waiting() const { return waiting_; }
