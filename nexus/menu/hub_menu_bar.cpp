@@ -49,6 +49,14 @@ void HubMenuBar::EnsureHubMenu(HMENU bar) {
         return;
     }
     base_ = scan.largestId + 1;
+    // The bar lost the previous popup; it is no longer anyone's to show.
+    if (popup_ != nullptr) {
+        DetachFromBar(bar, popup_);
+        if (IsMenu(popup_)) {
+            DestroyMenu(popup_);
+        }
+        popup_ = nullptr;
+    }
     Build(bar);
 }
 

@@ -185,6 +185,24 @@ TEST_F(HubInHost, StartsWithoutSettingsFileAndBuildsItsPopup) {
     EXPECT_FALSE(fs::exists(SettingsFile())) << "reading the settings creates nothing";
 }
 
+TEST_F(HubInHost, PopupIsRebuiltWhenTheBarLosesIt) {
+    Start();
+    const UINT command = MainSwitchCommand();
+    ASSERT_NE(command, 0U);
+    host_->SendToMainWindow(WM_COMMAND, command, 0);  // on
+    EXPECT_FALSE(Items(*HubPopup())[0].checked) << "an existing popup is not rebuilt";
+
+    // The simulator rebuilds its bar without the hub's popup.
+    HMENU bar = host_->MenuBar();
+    const int last = GetMenuItemCount(bar) - 1;
+    ASSERT_EQ(GetSubMenu(bar, last), *HubPopup());
+    RemoveMenu(bar, static_cast<UINT>(last), MF_BYPOSITION);
+    ASSERT_FALSE(HubPopup());
+
+    EXPECT_TRUE(MainSwitchChecked()) << "the new popup shows the switch as it is now";
+    EXPECT_EQ(MainSwitchCommand(), command) << "same bar, same base";
+}
+
 TEST_F(HubInHost, MainSwitchFromTheSettingsFile) {
     struct Case {
         const char* what;
