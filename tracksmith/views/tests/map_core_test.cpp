@@ -337,6 +337,33 @@ TEST_F(MapCoreTest, TrackLeavingTheDrawableRangeIsTwoLines) {
     }
 }
 
+TEST_F(MapCoreTest, TrackPointsProjectLikeToScreen) {
+    // Points on both sides of the edges, at every zoom: the walk's own
+    // division must round toward zero as ToScreen does.
+    const std::int32_t offsets[] = {-4001, -65, -64, -63, -1, 0, 1, 63, 64, 65, 3999};
+    for (std::int32_t zoom = 1; zoom <= 1024; zoom *= 2) {
+        TestDocument doc{kAirportLat, kAirportLon};
+        TrackBytes bytes;
+        bytes.Position(kAirportLat, kAirportLon);
+        for (std::int32_t d : offsets) {
+            bytes.Sample(kAirportLat + d * 7, kAirportLon - d * 1013);
+        }
+        doc.Add(testing::kGroundList, bytes.End().Bytes());
+        MapViewCore map(doc.doc);
+        map.InitialUpdate(96);
+        map.State().zoom = zoom;
+        map.LayOut(3, 3);
+        RecordingCanvas canvas;
+        map.DrawMap(canvas);
+        std::vector<MapPoint> expected{map.ToScreen(kAirportLat, kAirportLon)};
+        for (std::int32_t d : offsets) {
+            expected.push_back(map.ToScreen(kAirportLat + d * 7, kAirportLon - d * 1013));
+        }
+        ASSERT_EQ(canvas.lines.size(), 1U) << "zoom " << zoom;
+        EXPECT_EQ(canvas.lines[0].points, expected) << "zoom " << zoom;
+    }
+}
+
 TEST_F(MapCoreTest, MarkersAndFirstHeaderBlock) {
     Open();
     const auto [lat0, lon0] = At(100, 100);
