@@ -92,8 +92,7 @@ void CChildFrame::SetActivePane(bool map) {
 }
 
 void CChildFrame::UpdateTitle() {
-    setWindowTitle(Title() + QStringLiteral("[*]"));
-    setWindowModified(document_->IsModified());
+    setWindowTitle(Title());
 }
 
 bool CChildFrame::IsCommandEnabled(int id) const {
@@ -218,7 +217,6 @@ void CChildFrame::DeleteFileAndCloseWindow() {
 
 void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,
                            const HintObject& /*object*/) {
-    setWindowModified(document_->IsModified());
     emit CommandStateChanged();
 }
 

@@ -578,7 +578,9 @@ void CMainFrame::OnActiveChildChanged() {
 
 void CMainFrame::UpdateTitle() {
     QString title = LoadString(IDS_MAINFRAME_TITLE);
-    if (CChildFrame* child = ActiveChildFrame()) {
+    // A maximised document window adds " - [name]" itself, as MDI frames do.
+    CChildFrame* child = ActiveChildFrame();
+    if (child != nullptr && !child->isMaximized()) {
         title += QStringLiteral(" - ") + child->Title();
     }
     setWindowTitle(title);
