@@ -143,7 +143,7 @@ void BM_ReadAirportFile(benchmark::State& state) {
     double ours = 0;
     double floor = 0;
     double peak_ratio = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const auto t0 = Clock::now();
         std::vector<std::uint8_t> plain = PlainRead(f.file, f.size);
         benchmark::DoNotOptimize(plain.data());
@@ -166,8 +166,10 @@ void BM_ReadAirportFile(benchmark::State& state) {
     }
     state.counters["floor_ratio"] = floor / ours;
     state.counters["peak_memory_ratio"] = peak_ratio;
-    state.counters["MB/s"] = static_cast<double>(f.size) * state.iterations() / ours / 1e6;
-    state.counters["floor_MB/s"] = static_cast<double>(f.size) * state.iterations() / floor / 1e6;
+    state.counters["MB/s"] =
+        static_cast<double>(f.size) * static_cast<double>(state.iterations()) / ours / 1e6;
+    state.counters["floor_MB/s"] =
+        static_cast<double>(f.size) * static_cast<double>(state.iterations()) / floor / 1e6;
     state.counters["file_MB"] = static_cast<double>(f.size) / 1e6;
 }
 
@@ -179,7 +181,7 @@ void BM_SaveAirportFile(benchmark::State& state) {
     const fs::path target = f.folder / "written.st";
     double ours = 0;
     double floor = 0;
-    for (auto _ : state) {
+    for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const auto t0 = Clock::now();
         PlainWrite(target, bytes);
         const auto t1 = Clock::now();
@@ -193,8 +195,10 @@ void BM_SaveAirportFile(benchmark::State& state) {
         ours += Seconds(t2 - t1);
     }
     state.counters["floor_ratio"] = floor / ours;
-    state.counters["MB/s"] = static_cast<double>(f.size) * state.iterations() / ours / 1e6;
-    state.counters["floor_MB/s"] = static_cast<double>(f.size) * state.iterations() / floor / 1e6;
+    state.counters["MB/s"] =
+        static_cast<double>(f.size) * static_cast<double>(state.iterations()) / ours / 1e6;
+    state.counters["floor_MB/s"] =
+        static_cast<double>(f.size) * static_cast<double>(state.iterations()) / floor / 1e6;
 }
 
 BENCHMARK(BM_ReadAirportFile)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();

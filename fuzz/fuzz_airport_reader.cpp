@@ -41,7 +41,9 @@ void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
         objects += ordinal;
     }
     Require(objects == result.objects_read);
-    Require(static_cast<std::size_t>(doc.GeneratedCount() + doc.ManualCount()) == objects);
+    Require(static_cast<std::size_t>(doc.GeneratedCount()) +
+                static_cast<std::size_t>(doc.ManualCount()) ==
+            objects);
     Require((doc.Header().flags & AF_EXTENDED_RECORDS) != 0);
 }
 

@@ -16,5 +16,6 @@ inline constexpr int kExitIntact = 0;
 inline constexpr int kExitDamaged = 1;     // read, but parts were cut
 inline constexpr int kExitNotAirport = 2;  // cannot be opened, or nothing readable
 inline constexpr int kExitWriteFailed = 3;
+inline constexpr int kExitFailure = 4;  // anything unexpected
 
 }  // namespace aerolane::stfile

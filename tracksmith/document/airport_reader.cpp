@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kWindowSize = 256 * 1024;
+    static constexpr std::size_t kWindowSize = std::size_t{256} * 1024;
     static constexpr std::uint32_t kMaxListLength = 0xFFFF;  // counts are 16-bit
 
     std::uint32_t ReadList(int list, std::uint32_t offset, bool extended) {

@@ -160,7 +160,8 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
 
     const int list = object->list_index_;
     const int slot = list / 2;
-    if (header_.counts[2 * slot] + header_.counts[2 * slot + 1] == 1) {
+    const int even = list & ~1;
+    if (header_.counts[even] + header_.counts[even + 1] == 1) {
         // The only object of its slot: it heads its list, and the slot goes.
         if (lists_[list] != object || object->next_ != nullptr) {
             return false;

@@ -44,7 +44,7 @@ protected:
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const fs::path path = folder_ / name;
+        fs::path path = folder_ / name;
         std::ofstream out(path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
                   static_cast<std::streamsize>(bytes.size()));

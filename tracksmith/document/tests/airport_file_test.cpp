@@ -88,7 +88,7 @@ TEST(AirportFileRead, ShortHeadsReadWithoutAreaAndAnglesAndWriteBackExtended) {
     EXPECT_EQ(first->Pitch(), kIgnoreAngle);
 
     const std::vector<std::uint8_t> bytes = Write(doc);
-    EXPECT_EQ(bytes.size(), kAirportHeaderSize + 2 * (20 + 44) + (20 + 76));
+    EXPECT_EQ(bytes.size(), kAirportHeaderSize + std::size_t{2} * (20 + 44) + (20 + 76));
     EXPECT_EQ(ReadHeaderU32(bytes.data(), kFlagsOffset) & AF_EXTENDED_RECORDS, AF_EXTENDED_RECORDS);
     CTracksmithDoc again;
     ASSERT_TRUE(Load(again, bytes).Opened());
@@ -337,7 +337,7 @@ TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
         StoreLEUnchecked(bytes.data() + 2, length);
         return bytes;
     };
-    const auto concat = [](std::vector<std::vector<std::uint8_t>> parts) {
+    const auto concat = [](const std::vector<std::vector<std::uint8_t>>& parts) {
         std::vector<std::uint8_t> out;
         for (const auto& p : parts) {
             out.insert(out.end(), p.begin(), p.end());

@@ -50,6 +50,7 @@ TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     FileBuilder file;
     file.header().runway_slots[0] = Slot(9);
     std::vector<testing::TestRecord> records;
+    records.reserve(3000);
     for (int i = 0; i < 3000; ++i) {
         records.push_back({0x0001, testing::TrackData(i, i % 7)});
     }
