@@ -104,5 +104,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MemorySink rewritten;
     Require(WriteAirportFile(rewritten, again));
     Require(rewritten.Bytes() == written.Bytes());
+
+    // Remove objects picked by the input's first byte; the document must stay
+    // consistent through slot removals, and the last object is never taken.
+    const std::size_t step = 1 + (size > 0 ? data[0] % 5 : 0);
+    std::size_t visited = 0;
+    for (int list = 0; list < kListCount; ++list) {
+        for (TrafficObject* o = again.ListHead(list); o != nullptr;) {
+            TrafficObject* next = o->Next();
+            const int total = again.TotalCount();
+            if (++visited % step == 0) {
+                // After a slot removal the later lists have moved down; `next`
+                // is then null and the walk goes on with the moved lists.
+                Require(again.RemoveTrafficObject(o, nullptr) == (total > 1));
+            }
+            o = next;
+        }
+    }
+    ReadResult counted;
+    counted.objects_read = static_cast<std::size_t>(again.TotalCount());
+    CheckDocument(again, counted);
     return 0;
 }
