@@ -245,6 +245,18 @@ const DamageCase kDamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AirportFileDamage, ::testing::ValuesIn(kDamageCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
+    FileBuilder file;
+    file.header().runway_slots[0] = Slot(9);
+    const std::vector<TestRecord> records(0x10000, Track(1));
+    file.AddList(0, records);
+    CTracksmithDoc doc;
+    const ReadResult result = Load(doc, file.Bytes());
+    EXPECT_TRUE(result.damaged);
+    EXPECT_EQ(doc.Count(0), 0xFFFF);
+    EXPECT_EQ(result.objects_read, 0xFFFFU);
+}
+
 TEST(AirportFileRead, NothingReadableMeansNotOpened) {
     FileBuilder header_only;
     FileBuilder bad_head;
