@@ -449,7 +449,8 @@ void MainFrameTest::commandsFollowTheActiveWindow() {
     auto frame = MakeFrame();
     QVERIFY(frame);
     frame->show();
-    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
     frame->UpdateCommandUI();
     for (int id : {ID_VIEW_ZOOM_IN, ID_VIEW_APPROACHES, ID_FILE_SAVE, ID_FILE_PRINT}) {
         QVERIFY(!frame->Action(id)->isEnabled());
@@ -481,6 +482,7 @@ void MainFrameTest::commandsFollowTheActiveWindow() {
 
     frame->MdiArea()->setActiveSubWindow(first);
     QVERIFY(first->isMaximized());
+    QTRY_VERIFY(!first->MapIsActivePane());
     frame->UpdateCommandUI();
     QCOMPARE(approaches->isChecked(), shown);
     QCOMPARE(frame->Action(ID_VIEW_ZOOM_IN)->isEnabled(),
@@ -492,6 +494,11 @@ void MainFrameTest::commandsFollowTheActiveWindow() {
     frame->UpdateCommandUI();
     QVERIFY(frame->Action(ID_FILE_PRINT)->isEnabled());
     QVERIFY(frame->Action(ID_FILE_PRINT_PREVIEW)->isEnabled());
+    // F6 goes to the other pane, and so does a click.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QVERIFY(!first->MapIsActivePane());
+    QTest::mouseClick(first->MapView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(first->MapIsActivePane());
     // Commands whose panes are still to come stay disabled.
     for (int id : {ID_EDIT_DELETE, ID_EDIT_PROPERTIES, ID_FROM_BACK, ID_EDIT_DELETE_ILS}) {
         QVERIFY(!frame->Action(id)->isEnabled());

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QMdiArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <filesystem>
@@ -59,17 +62,27 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     setWidget(splitter_);
 
     connect(map_, &CSTGraphView::CommandStateChanged, this, &CChildFrame::CommandStateChanged);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* /*old*/, QWidget* now) {
-        if (now == nullptr) {
-            return;
-        }
-        if (now == map_ || map_->isAncestorOf(now)) {
-            SetActivePane(true);
-        } else if (now == tree_.widget || tree_.widget->isAncestorOf(now)) {
-            SetActivePane(false);
-        }
+    // The active pane is the one the user last moved into (click, Tab, F6);
+    // focus that Qt moves around while windows open and close does not count.
+    tree_.widget->installEventFilter(this);
+    map_->installEventFilter(this);
+    // Activation moves the focus to a pane of Qt's choosing; the pane that was
+    // active before is what the user left, so it gets the focus back.
+    connect(this, &QMdiSubWindow::aboutToActivate, this, [this]() {
+        const bool map = map_active_;
+        QTimer::singleShot(0, this, [this, map]() {
+            if (isActiveWindow() || mdiArea() == nullptr || mdiArea()->activeSubWindow() == this) {
+                (map ? static_cast<QWidget*>(map_) : tree_.widget)->setFocus(Qt::OtherFocusReason);
+                SetActivePane(map);
+            }
+        });
     });
-    setFocusProxy(tree_.widget);
+    // F6 and Shift+F6: the other pane (there are two, so both ways agree).
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6)}) {
+        auto* shortcut = new QShortcut(key, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, &CChildFrame::FocusOtherPane);
+    }
     UpdateTitle();
 }
 
@@ -82,6 +95,28 @@ CChildFrame::~CChildFrame() {
 
 QString CChildFrame::Title() const {
     return QFileInfo(path_name_).fileName();
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::MouseFocusReason:
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+                SetActivePane(watched == map_);
+                break;
+            default:
+                break;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void CChildFrame::FocusOtherPane() {
+    const bool to_map = !map_active_;
+    (to_map ? static_cast<QWidget*>(map_) : tree_.widget)->setFocus(Qt::ShortcutFocusReason);
+    SetActivePane(to_map);
 }
 
 void CChildFrame::SetActivePane(bool map) {

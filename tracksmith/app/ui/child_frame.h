@@ -43,6 +43,8 @@ public:
     // The pane that last had the focus; the tree to begin with.
     bool MapIsActivePane() const { return map_active_; }
     void SetActivePane(bool map);
+    // F6 and Shift+F6.
+    void FocusOtherPane();
 
     // Command routing. Map and tree commands are posted to their pane and run
     // after the caller returns.
@@ -72,6 +74,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void UpdateTitle();

@@ -242,7 +242,7 @@ void CMainFrame::CreateActions() {
 void CMainFrame::CreateMenus() {
     auto menu = [this](const QString& title) { return new QMenu(title, this); };
     auto add = [this](QMenu* m, int id) { m->addAction(actions_.at(id)); };
-    auto add_recent = [this, add](QMenu* m) {
+    auto add_recent = [add](QMenu* m) {
         m->addSeparator();
         for (int i = 0; i < kRecentFileCount; ++i) {
             add(m, ID_FILE_MRU_FILE1 + i);
@@ -608,7 +608,8 @@ CChildFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     // Every document window is shown maximised.
     frame->showMaximized();
     mdi_->setActiveSubWindow(frame);
-    frame->widget()->setFocus();
+    // The tree is the active pane of a new window.
+    frame->TreeWidget()->setFocus();
     AddToRecentFiles(absolute);
     OnActiveChildChanged();
     return frame;
