@@ -15,6 +15,10 @@
 
 namespace aerolane::tracksmith {
 
+// What reading found. The application shows IDS_FILE_DAMAGED (OK/Cancel)
+// when ShowDamagedNote(), then IDS_FILE_EMPTY (OK/Cancel) when Empty(), and
+// opens the document only when Opened(); an io_error is reported with
+// io_message instead.
 struct ReadResult {
     std::size_t objects_read = 0;
     // Something was cut: the user is told once (IDS_FILE_DAMAGED).
