@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ private:
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     CLI::App app{"Stand-in simulator host: loads modules, steps frames, logs what they do"};
     // Unix paths ("/tmp/sim") are fine under Wine; they are not options.
     app.allow_windows_style_options(false);
@@ -107,4 +108,13 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(host.Frame()), host.Sounds().size(),
                 host.Texts().size(), host.Draws().size(), host.ProfileWrites().size());
     return ok ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "simhost: %s\n", e.what());
+        return 2;
+    }
 }

@@ -324,7 +324,8 @@ TEST(ModelFileTest, RejectsMalformedFiles) {
         {"truncated code", good.size() - 1, 0, 0},
     };
     for (const Case& c : cases) {
-        std::vector<std::uint8_t> bytes(good.begin(), good.begin() + c.size);
+        std::vector<std::uint8_t> bytes(good.begin(),
+                                        good.begin() + static_cast<std::ptrdiff_t>(c.size));
         if (c.patchAt != 0) {
             bytes[c.patchAt] = c.patch;
         }
