@@ -59,10 +59,19 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         SetCurrentHost(previousCurrent);
         throw std::runtime_error("cannot create the main window");
     }
+    answerer.Start([this](const DialogRecord& seen) {
+        DialogRecord record = seen;
+        record.frame = frame;
+        Record("dialog \"" + record.title + "\" " +
+               (record.answered ? "answered with " + std::to_string(record.answer)
+                                : std::string("unanswered, cancelled")));
+        dialogs.push_back(std::move(record));
+    });
 }
 
 HostState::~HostState() {
     DeinitAll();
+    answerer.Stop();
     window.Destroy();
     SetCurrentHost(previousCurrent);
     if (!simFolder.empty() && !previousDirectory.empty()) {
@@ -293,6 +302,18 @@ bool Host::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
     return PostMessageA(state_->window.Window(), message, wParam, lParam) != 0;
 }
 
+void Host::QueueDialogAnswer(int controlId) {
+    state_->answerer.Queue(controlId);
+}
+
+std::size_t Host::PendingDialogAnswers() const {
+    return state_->answerer.Pending();
+}
+
+const std::vector<DialogRecord>& Host::Dialogs() const {
+    return state_->dialogs;
+}
+
 std::uint8_t* Host::DataBlock() {
     return state_->dataBlock.get();
 }
@@ -391,6 +412,7 @@ void Host::ClearRecords() {
     state_->texts.clear();
     state_->draws.clear();
     state_->profileWrites.clear();
+    state_->dialogs.clear();
 }
 
 bool Host::LoadFlightScript(const std::filesystem::path& file, std::string* error) {

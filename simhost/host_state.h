@@ -21,6 +21,7 @@
 #include "simhost/core/model_file.h"
 #include "simhost/core/record_lists.h"
 #include "simhost/sim_host.h"
+#include "simhost/win/dialog_answerer.h"
 #include "simhost/win/main_window.h"
 
 namespace simhost {
@@ -139,6 +140,8 @@ public:
     RecordLists lists;
     Random16 random;
     MainWindow window;
+    DialogAnswerer answerer;
+    std::vector<DialogRecord> dialogs;
 
     std::vector<std::unique_ptr<LoadedModule>> modules;
     std::array<ModelSlot*, kModelSlots> modelSlots{};

@@ -87,6 +87,24 @@ struct WindowMessage {
     LPARAM lParam;
 };
 
+struct DialogControl {
+    int id;
+    std::string className;
+    std::string text;
+    bool visible;
+    bool enabled;
+};
+
+// A modal dialog or message box that opened, what it showed, how it was
+// answered.
+struct DialogRecord {
+    std::string title;
+    std::vector<DialogControl> controls;
+    int answer = 0;         // the control id pressed (IDCANCEL when unanswered)
+    bool answered = false;  // false: nothing was queued, ended with IDCANCEL
+    std::uint64_t frame = 0;
+};
+
 struct ModuleInfo {
     std::string path;  // as loaded (with extension)
     HMODULE handle;    // 0 for a data-format aircraft model
@@ -170,6 +188,14 @@ public:
     LRESULT SendToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
     bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
 
+    // --- Modal dialogs and message boxes -------------------------------------------
+    // The next modal dialog that opens is answered by pressing this control id
+    // (WM_COMMAND, BN_CLICKED) from inside its message loop; answers are used
+    // in order. A dialog with no answer queued is ended with IDCANCEL.
+    void QueueDialogAnswer(int controlId);
+    std::size_t PendingDialogAnswers() const;
+    const std::vector<DialogRecord>& Dialogs() const;
+
     // --- Data block (module 2) -------------------------------------------------
     std::uint8_t* DataBlock();
     std::size_t DataBlockSize() const;
@@ -206,7 +232,7 @@ public:
     std::size_t SoundsPlaying() const;
     // Element arrays the record-list services hold that were not freed.
     std::size_t RecordListBlocks() const;
-    void ClearRecords();  // log, sounds, texts, draws, profile writes
+    void ClearRecords();  // log, sounds, texts, draws, profile writes, dialogs
 
     // --- Scripted flight ------------------------------------------------------------
     // Loads a flight script (see flight_script.h); false with a message on a

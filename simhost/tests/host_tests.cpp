@@ -295,6 +295,37 @@ TEST_F(HostTest, ExitAndEndSimulatorEndTheRun) {
     EXPECT_EQ(again.EndSimulatorCalls(), 0U);
 }
 
+TEST_F(HostTest, ModalDialogsAreAnsweredFromTheirOwnLoop) {
+    Host& host = Start();
+    struct Case {
+        UINT style;
+        int queued;  // 0 = nothing queued
+        int result;
+        bool answered;
+    };
+    const Case cases[] = {
+        {MB_YESNO, IDNO, IDNO, true},
+        {MB_YESNO, IDYES, IDYES, true},
+        {MB_OKCANCEL, 0, IDCANCEL, false},
+    };
+    for (const Case& c : cases) {
+        if (c.queued != 0) {
+            host.QueueDialogAnswer(c.queued);
+        }
+        EXPECT_EQ(MessageBoxA(host.MainWindow(), "Continue?", "Question", c.style), c.result);
+        EXPECT_EQ(host.PendingDialogAnswers(), 0U);
+        ASSERT_FALSE(host.Dialogs().empty());
+        const DialogRecord& seen = host.Dialogs().back();
+        EXPECT_EQ(seen.title, "Question");
+        EXPECT_EQ(seen.answer, c.result);
+        EXPECT_EQ(seen.answered, c.answered);
+        EXPECT_TRUE(std::any_of(seen.controls.begin(), seen.controls.end(),
+                                [](const DialogControl& k) { return k.text == "Continue?"; }));
+    }
+    EXPECT_EQ(host.Dialogs().size(), 3U);
+    EXPECT_TRUE(IsWindowEnabled(host.MainWindow()));
+}
+
 // --- Profiles ---------------------------------------------------------------------------
 
 TEST_F(HostTest, ProfileKindsGiveTheExtension) {

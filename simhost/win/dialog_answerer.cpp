@@ -1,0 +1,111 @@
+#include "simhost/win/dialog_answerer.h"
+
+#include <algorithm>
+
+namespace simhost {
+namespace {
+
+constexpr UINT kTickMs = 20;
+// Ticks an answered dialog may stay open before the answerer ends it.
+constexpr int kGraceTicks = 25;
+
+DialogAnswerer* gActive = nullptr;
+
+void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+    if (gActive != nullptr) {
+        gActive->Tick();
+    }
+}
+
+std::string TextOf(HWND window) {
+    char text[1024] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+bool IsModalDialog(HWND window) {
+    if (ClassOf(window) != "#32770" || !IsWindowVisible(window) || !IsWindowEnabled(window)) {
+        return false;
+    }
+    HWND owner = GetWindow(window, GW_OWNER);
+    return owner == nullptr || !IsWindowEnabled(owner);
+}
+
+BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
+    if (IsModalDialog(window)) {
+        reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectControl(HWND control, LPARAM record) {
+    reinterpret_cast<DialogRecord*>(record)->controls.push_back(
+        {GetDlgCtrlID(control), ClassOf(control), TextOf(control), IsWindowVisible(control) != 0,
+         IsWindowEnabled(control) != 0});
+    return TRUE;
+}
+
+}  // namespace
+
+bool DialogAnswerer::Start(Sink sink) {
+    sink_ = std::move(sink);
+    gActive = this;
+    timer_ = SetTimer(nullptr, 0, kTickMs, OnTimer);
+    return timer_ != 0;
+}
+
+void DialogAnswerer::Stop() {
+    if (timer_ != 0) {
+        KillTimer(nullptr, timer_);
+        timer_ = 0;
+    }
+    if (gActive == this) {
+        gActive = nullptr;
+    }
+}
+
+void DialogAnswerer::Tick() {
+    std::vector<HWND> dialogs;
+    EnumThreadWindows(GetCurrentThreadId(), CollectDialog, reinterpret_cast<LPARAM>(&dialogs));
+    std::erase_if(open_, [](const Open& o) { return !IsWindow(o.dialog); });
+    for (HWND dialog : dialogs) {
+        auto seen = std::find_if(open_.begin(), open_.end(),
+                                 [dialog](const Open& o) { return o.dialog == dialog; });
+        if (seen != open_.end()) {
+            if (++seen->ticks > kGraceTicks) {
+                EndDialog(dialog, seen->answer);
+            }
+            continue;
+        }
+        DialogRecord record;
+        record.title = TextOf(dialog);
+        EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&record));
+        if (answers_.empty()) {
+            record.answer = IDCANCEL;
+            record.answered = false;
+            open_.push_back({dialog, IDCANCEL, kGraceTicks});
+        } else {
+            record.answer = answers_.front();
+            record.answered = true;
+            answers_.pop_front();
+            open_.push_back({dialog, record.answer, 0});
+        }
+        if (sink_) {
+            sink_(record);
+        }
+        if (record.answered) {
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(record.answer, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, record.answer)));
+        } else {
+            EndDialog(dialog, IDCANCEL);
+        }
+    }
+}
+
+}  // namespace simhost

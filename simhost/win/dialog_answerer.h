@@ -1,0 +1,50 @@
+// Answers modal dialogs and message boxes from inside their own message loop,
+// as a user would: a thread timer looks for an enabled dialog whose owner is
+// disabled (the sign of a modal loop), records its texts and presses the next
+// queued control id (WM_COMMAND with BN_CLICKED). Without a queued answer the
+// dialog is ended with IDCANCEL; a dialog that ignores its answer is ended
+// with the answer after a few more ticks, so no test waits for ever.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "simhost/sim_host.h"
+
+namespace simhost {
+
+class DialogAnswerer {
+public:
+    using Sink = std::function<void(const DialogRecord&)>;
+
+    DialogAnswerer() = default;
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+    ~DialogAnswerer() { Stop(); }
+
+    bool Start(Sink sink);
+    void Stop();
+    void Queue(int controlId) { answers_.push_back(controlId); }
+    std::size_t Pending() const { return answers_.size(); }
+
+    // One look for a modal dialog of this thread (the timer calls it).
+    void Tick();
+
+private:
+    struct Open {
+        HWND dialog;
+        int answer;
+        int ticks;
+    };
+    UINT_PTR timer_ = 0;
+    Sink sink_;
+    std::deque<int> answers_;
+    std::vector<Open> open_;
+};
+
+}  // namespace simhost
