@@ -59,14 +59,17 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         SetCurrentHost(previousCurrent);
         throw std::runtime_error("cannot create the main window");
     }
-    answerer.Start([this](const DialogRecord& seen) {
-        DialogRecord record = seen;
-        record.frame = frame;
-        Record("dialog \"" + record.title + "\" " +
-               (record.answered ? "answered with " + std::to_string(record.answer)
-                                : std::string("unanswered, cancelled")));
-        dialogs.push_back(std::move(record));
-    });
+    answerer.Start(
+        [this](const DialogRecord& seen) {
+            DialogRecord record = seen;
+            record.frame = frame;
+            Record("dialog \"" + record.title + "\" " +
+                   (record.answered      ? "answered with " + std::to_string(record.answer)
+                    : record.answer == 0 ? std::string("open, nothing queued")
+                                         : std::string("unanswered, cancelled")));
+            dialogs.push_back(std::move(record));
+        },
+        options.cancelUnansweredDialogs);
 }
 
 HostState::~HostState() {

@@ -29,15 +29,16 @@ using aerolane::PositionRecord;
 // time (1/32768 s per frame) and rate (256 = real time) say the same to the
 // modules.
 struct HostOptions {
-    unsigned framesPerTimerTick = 3;      // event 5: 6 ticks per simulated second
-    unsigned framesPerPeriodicTick = 18;  // event 6: once per simulated second
-    std::uint16_t frameTime = 1820;       // data block 0x02AA: 32768 / 18
-    std::uint16_t rate = 256;             // data block 0x0C1A
-    unsigned soundFrames = 18;            // a started sound ends this many frames later
-    std::uint32_t soundVolume = 0x8000;   // what GetSoundVolume answers
-    std::uint32_t randomSeed = 1;         // Random16's first state
-    bool viewpointFollowsUser = true;     // copy the user position to the viewpoint each frame
-    bool showWindow = true;               // show the main window (headless Wine is fine)
+    unsigned framesPerTimerTick = 3;       // event 5: 6 ticks per simulated second
+    unsigned framesPerPeriodicTick = 18;   // event 6: once per simulated second
+    std::uint16_t frameTime = 1820;        // data block 0x02AA: 32768 / 18
+    std::uint16_t rate = 256;              // data block 0x0C1A
+    unsigned soundFrames = 18;             // a started sound ends this many frames later
+    std::uint32_t soundVolume = 0x8000;    // what GetSoundVolume answers
+    std::uint32_t randomSeed = 1;          // Random16's first state
+    bool viewpointFollowsUser = true;      // copy the user position to the viewpoint each frame
+    bool showWindow = true;                // show the main window (headless Wine is fine)
+    bool cancelUnansweredDialogs = false;  // end modal dialogs nobody answers with IDCANCEL
 };
 
 // Where a module expects the record-list services of module 1: the standard
@@ -100,8 +101,8 @@ struct DialogControl {
 struct DialogRecord {
     std::string title;
     std::vector<DialogControl> controls;
-    int answer = 0;         // the control id pressed (IDCANCEL when unanswered)
-    bool answered = false;  // false: nothing was queued, ended with IDCANCEL
+    int answer = 0;         // the control id pressed; IDCANCEL or 0 when unanswered
+    bool answered = false;  // false: nothing was queued; cancelled or left alone (answer 0)
     std::uint64_t frame = 0;
 };
 
@@ -191,7 +192,8 @@ public:
     // --- Modal dialogs and message boxes -------------------------------------------
     // The next modal dialog that opens is answered by pressing this control id
     // (WM_COMMAND, BN_CLICKED) from inside its message loop; answers are used
-    // in order. A dialog with no answer queued is ended with IDCANCEL.
+    // in order. A dialog with no answer queued is recorded and left to other
+    // answerers, or ended with IDCANCEL with options.cancelUnansweredDialogs.
     void QueueDialogAnswer(int controlId);
     std::size_t PendingDialogAnswers() const;
     const std::vector<DialogRecord>& Dialogs() const;

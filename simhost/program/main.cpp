@@ -2,6 +2,7 @@
 // did, one line per recorded event.
 //
 //   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
+//           [--early-lists NAME] [--host-object NAME] [--answer ID] [--seed N]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -41,6 +42,7 @@ int Run(int argc, char** argv) {
     std::vector<std::string> modules;
     std::vector<std::string> earlyLists;
     std::vector<std::string> hostObjects;
+    std::vector<int> answers;
     unsigned frames = 0;
     std::string script;
     std::uint32_t seed = 1;
@@ -58,6 +60,9 @@ int Run(int argc, char** argv) {
     app.add_option("--host-object", hostObjects, "name SelectByName can select")
         ->allow_extra_args(false);
     app.add_option("--seed", seed, "seed of Random16");
+    app.add_option("--answer", answers,
+                   "control id pressed in the next modal dialog (in order; else IDCANCEL)")
+        ->allow_extra_args(false);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -79,9 +84,14 @@ int Run(int argc, char** argv) {
     simhost::HostOptions options;
     options.randomSeed = seed;
     options.showWindow = true;
+    // A run must not stop at a dialog nobody answers.
+    options.cancelUnansweredDialogs = true;
     simhost::Host host(std::filesystem::absolute(folder), options);
     Printer printer(host);
     host.SetHostObjects(hostObjects);
+    for (const int id : answers) {
+        host.QueueDialogAnswer(id);
+    }
     for (const std::string& name : earlyLists) {
         host.SetListServices(name, simhost::ListServices::Early);
     }

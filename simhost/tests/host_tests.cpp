@@ -296,7 +296,9 @@ TEST_F(HostTest, ExitAndEndSimulatorEndTheRun) {
 }
 
 TEST_F(HostTest, ModalDialogsAreAnsweredFromTheirOwnLoop) {
-    Host& host = Start();
+    HostOptions options;
+    options.cancelUnansweredDialogs = true;
+    Host& host = Start(options);
     struct Case {
         UINT style;
         int queued;  // 0 = nothing queued
@@ -324,6 +326,29 @@ TEST_F(HostTest, ModalDialogsAreAnsweredFromTheirOwnLoop) {
     }
     EXPECT_EQ(host.Dialogs().size(), 3U);
     EXPECT_TRUE(IsWindowEnabled(host.MainWindow()));
+}
+
+BOOL CALLBACK EndAnyDialog(HWND window, LPARAM) {
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == "#32770") {
+        EndDialog(window, IDOK);
+    }
+    return TRUE;
+}
+
+void CALLBACK AnswerLikeAnotherTest(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    EnumThreadWindows(GetCurrentThreadId(), EndAnyDialog, 0);
+}
+
+TEST_F(HostTest, DialogsNobodyQueuedForAreLeftToOtherAnswerers) {
+    Host& host = Start();
+    SetTimer(nullptr, 0, 300, AnswerLikeAnotherTest);
+    EXPECT_EQ(MessageBoxA(host.MainWindow(), "Proceed?", "Other", MB_OKCANCEL), IDOK);
+    ASSERT_EQ(host.Dialogs().size(), 1U);
+    EXPECT_EQ(host.Dialogs()[0].answer, 0);
+    EXPECT_FALSE(host.Dialogs()[0].answered);
 }
 
 // --- Profiles ---------------------------------------------------------------------------

@@ -53,8 +53,9 @@ BOOL CALLBACK CollectControl(HWND control, LPARAM record) {
 
 }  // namespace
 
-bool DialogAnswerer::Start(Sink sink) {
+bool DialogAnswerer::Start(Sink sink, bool cancelUnanswered) {
     sink_ = std::move(sink);
+    cancelUnanswered_ = cancelUnanswered;
     gActive = this;
     timer_ = SetTimer(nullptr, 0, kTickMs, OnTimer);
     return timer_ != 0;
@@ -78,7 +79,7 @@ void DialogAnswerer::Tick() {
         auto seen = std::find_if(open_.begin(), open_.end(),
                                  [dialog](const Open& o) { return o.dialog == dialog; });
         if (seen != open_.end()) {
-            if (++seen->ticks > kGraceTicks) {
+            if (seen->answer != 0 && ++seen->ticks > kGraceTicks) {
                 EndDialog(dialog, seen->answer);
             }
             continue;
@@ -87,9 +88,10 @@ void DialogAnswerer::Tick() {
         record.title = TextOf(dialog);
         EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&record));
         if (answers_.empty()) {
-            record.answer = IDCANCEL;
+            // Answer 0: seen, left alone.
+            record.answer = cancelUnanswered_ ? IDCANCEL : 0;
             record.answered = false;
-            open_.push_back({dialog, IDCANCEL, kGraceTicks});
+            open_.push_back({dialog, record.answer, kGraceTicks});
         } else {
             record.answer = answers_.front();
             record.answered = true;
@@ -102,7 +104,7 @@ void DialogAnswerer::Tick() {
         if (record.answered) {
             PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(record.answer, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, record.answer)));
-        } else {
+        } else if (record.answer == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
         }
     }

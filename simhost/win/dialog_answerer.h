@@ -2,8 +2,9 @@
 // as a user would: a thread timer looks for an enabled dialog whose owner is
 // disabled (the sign of a modal loop), records its texts and presses the next
 // queued control id (WM_COMMAND with BN_CLICKED). Without a queued answer the
-// dialog is ended with IDCANCEL; a dialog that ignores its answer is ended
-// with the answer after a few more ticks, so no test waits for ever.
+// dialog is left to whoever else answers it, or, when asked to, ended with
+// IDCANCEL; a dialog that ignores its answer is ended with the answer after a
+// few more ticks, so no test waits for ever.
 #pragma once
 
 #include <windows.h>
@@ -27,7 +28,7 @@ public:
     DialogAnswerer& operator=(const DialogAnswerer&) = delete;
     ~DialogAnswerer() { Stop(); }
 
-    bool Start(Sink sink);
+    bool Start(Sink sink, bool cancelUnanswered);
     void Stop();
     void Queue(int controlId) { answers_.push_back(controlId); }
     std::size_t Pending() const { return answers_.size(); }
@@ -43,6 +44,7 @@ private:
     };
     UINT_PTR timer_ = 0;
     Sink sink_;
+    bool cancelUnanswered_ = false;
     std::deque<int> answers_;
     std::vector<Open> open_;
 };
