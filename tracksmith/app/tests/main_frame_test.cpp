@@ -123,7 +123,7 @@ std::unique_ptr<CMainFrame> MainFrameTest::MakeFrame() {
 }
 
 QString MainFrameTest::WriteAirport(const QString& name, const std::vector<std::uint8_t>& bytes) {
-    const QString path = Path(name);
+    QString path = Path(name);
     std::ofstream out(path.toStdString(), std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
@@ -336,7 +336,8 @@ void MainFrameTest::openFiles() {
     QFETCH(bool, opens);
     auto bytes = aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(3));
     auto set_head = [&bytes](int list, std::uint32_t offset) {
-        std::memcpy(bytes.data() + 136 + 4 * list, &offset, 4);
+        std::memcpy(bytes.data() + 136 + std::size_t{4} * static_cast<std::size_t>(list), &offset,
+                    4);
     };
     if (kind.startsWith("damaged")) {
         set_head(0, 100);  // below the header

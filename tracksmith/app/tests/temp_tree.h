@@ -27,13 +27,13 @@ public:
     const std::filesystem::path& Root() const { return root_; }
 
     std::filesystem::path Dir(std::string_view relative) const {
-        const auto path = root_ / relative;
+        auto path = root_ / relative;
         std::filesystem::create_directories(path);
         return path;
     }
 
     std::filesystem::path File(std::string_view relative, std::string_view content) const {
-        const auto path = root_ / relative;
+        auto path = root_ / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << content;
         return path;

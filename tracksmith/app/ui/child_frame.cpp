@@ -15,6 +15,7 @@
 
 #include "tracksmith/app/core/app_strings.h"
 #include "tracksmith/app/ui/command_ids.h"
+#include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/document_strings.h"
@@ -46,6 +47,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
       path_name_(path_name),
       prompts_(prompts) {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(CommandIcon(kProgramIconId));
     document_->SetHost(this);
     document_->AddObserver(this);
 

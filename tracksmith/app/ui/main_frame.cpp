@@ -85,6 +85,7 @@ QString RecentFileLabel(int index, const QString& path) {
 CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts)
     : settings_(settings), store_(settings), registry_(registry), prompts_(prompts) {
     setWindowTitle(LoadString(IDS_MAINFRAME_TITLE));
+    setWindowIcon(CommandIcon(kProgramIconId));
     setAcceptDrops(true);
     update_timer_ = new QTimer(this);
     update_timer_->setSingleShot(true);
@@ -137,7 +138,12 @@ bool CMainFrame::Create() {
 void CMainFrame::RestorePlacement(const std::string& stored) {
     const auto restored = aerolane::tracksmith::RestorePlacement(stored);
     if (!restored) {
-        resize(800, 600);
+        // First run: most of the screen, centred.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QSize size = area.size() * 4 / 5;
+        setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
+        normal_geometry_ = geometry();
         return;
     }
     const WindowPlacement& p = restored->placement;

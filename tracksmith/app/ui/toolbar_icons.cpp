@@ -288,7 +288,7 @@ void DrawStep(QPainter& p, bool forward, bool minute, const QColor& colour) {
         const double bar = forward ? 13.5 : 2.0;
         p.drawLine(QPointF(bar, 3), QPointF(bar, 13));
     } else {
-        triangle(forward ? 5.5 : 5.5);
+        triangle(5.5);
     }
 }
 
@@ -302,8 +302,24 @@ void DrawDeleteIls(QPainter& p) {
     DrawCross(p, QRectF(8, 1, 7, 7), QColor(210, 0, 0), 2.0);
 }
 
+// The program: a runway with an approach and a take-off on a green field.
+void DrawProgram(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(47, 107, 58));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 2, 2);
+    p.setBrush(QColor(85, 85, 85));
+    p.drawRect(QRectF(2, 11.5, 12, 2));
+    p.setPen(Pen(kApproachColour, 1.2));
+    p.drawLine(QPointF(1.5, 2.5), QPointF(7.5, 11.5));
+    p.setPen(Pen(QColor(0, 224, 0), 1.2));
+    p.drawLine(QPointF(8.5, 11.5), QPointF(14.5, 3));
+}
+
 bool DrawCommand(QPainter& p, int id) {
     switch (id) {
+        case kProgramIconId:
+            DrawProgram(p);
+            return true;
         case ID_FILE_OPEN:
             DrawFolder(p);
             return true;

@@ -6,6 +6,9 @@
 
 namespace aerolane::tracksmith {
 
+// Id of the program's own icon (the main frame's resource number).
+inline constexpr int kProgramIconId = 128;
+
 // The icon of a command id; a null icon for commands without one.
 QIcon CommandIcon(int command_id);
 
