@@ -547,6 +547,19 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
     unload(&slot);
     EXPECT_EQ(slot, 0U);
     EXPECT_TRUE(host.Modules().empty());
+
+    // A model file that is a DLL is a model module, loaded as one.
+    fs::copy_file(kProbe + ".DLL", folder_ / "ORB" / "Module.MDL");
+    load(&slot, "ORB\\Module", sim::kModuleKindAircraftModel);
+    ASSERT_NE(slot, sim::kLoadModuleFailed);
+    EXPECT_EQ(reinterpret_cast<const sim::ModuleLinkage*>(slot)->moduleId, probe::kProbeId);
+    host.Service<sim::GetModuleInstanceFn>(sim::kModuleCore, sim::kGetModuleInstance)(
+        reinterpret_cast<const void*>(slot), &instance);
+    ASSERT_EQ(host.Modules().size(), 1U);
+    EXPECT_EQ(instance, host.Modules()[0].handle);
+    EXPECT_NE(instance, nullptr);
+    unload(&slot);
+    EXPECT_TRUE(host.Modules().empty());
 }
 
 }  // namespace
