@@ -242,6 +242,10 @@ void Host::PumpMessages() {
     state_->PumpMessages();
 }
 
+void Host::RepaintFrame() {
+    state_->RepaintFrame();
+}
+
 std::uint64_t Host::Frame() const {
     return state_->frame;
 }

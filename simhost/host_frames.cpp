@@ -39,6 +39,9 @@ void HostState::StepFrame() {
         std::memcpy(dataBlock.get() + sim::data::kViewpointPosition,
                     dataBlock.get() + sim::data::kUserPosition, aerolane::kPositionRecordSize);
     }
+    if (frame == 1 || (options.framesPerRepaint != 0 && frame % options.framesPerRepaint == 0)) {
+        RepaintFrame();
+    }
     PumpMessages();
     FireEvent(sim::kEventFrame);
     if (options.framesPerTimerTick != 0 && frame % options.framesPerTimerTick == 0) {
@@ -56,6 +59,13 @@ void HostState::FireEvent(std::uint32_t event) {
         return;
     }
     events.Fire(event);
+}
+
+void HostState::RepaintFrame() {
+    if (window.Window() != nullptr) {
+        RedrawWindow(window.Window(), nullptr, nullptr,
+                     RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASENOW);
+    }
 }
 
 void HostState::PumpMessages() {

@@ -101,6 +101,7 @@ public:
     void ApplyFlightChanges(std::uint64_t frame);
     void Apply(const FlightChange& change);
     void PumpMessages();
+    void RepaintFrame();
     void EndSimulator(const char* why);
 
     // Profiles (host_profile.cpp).

@@ -31,6 +31,7 @@ using aerolane::PositionRecord;
 struct HostOptions {
     unsigned framesPerTimerTick = 3;       // event 5: 6 ticks per simulated second
     unsigned framesPerPeriodicTick = 18;   // event 6: once per simulated second
+    unsigned framesPerRepaint = 18;        // main window frame repainted (WM_NCPAINT); 0 = never
     std::uint16_t frameTime = 1820;        // data block 0x02AA: 32768 / 18
     std::uint16_t rate = 256;              // data block 0x0C1A
     unsigned soundFrames = 18;             // a started sound ends this many frames later
@@ -159,13 +160,16 @@ public:
 
     // --- Frames and events ------------------------------------------------------
     // Each frame: scripted flight changes for that frame, viewpoint update,
-    // message pump, event 1, event 5 every framesPerTimerTick frames, event 6
+    // frame repaint on frame 1 and every framesPerRepaint frames, message
+    // pump, event 1, event 5 every framesPerTimerTick frames, event 6
     // every framesPerPeriodicTick frames, event 16, then sound ends that are
     // due. Stops early once the simulator has ended.
     void StepFrames(unsigned count);
     // Fires one event now (its handlers in attach order).
     void FireEvent(std::uint32_t event);
     void PumpMessages();
+    // Repaints the main window's frame now (WM_NCPAINT reaches its procedure).
+    void RepaintFrame();
     std::uint64_t Frame() const;  // frames stepped so far
     std::size_t HandlerCount(std::uint32_t event) const;
     bool Ended() const;  // EndSimulator was called or the main window was closed

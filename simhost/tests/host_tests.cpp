@@ -206,6 +206,7 @@ TEST_F(HostTest, StepsFireEventsOnTheirCadence) {
         EXPECT_EQ(attach(c.event), 1U);
         EXPECT_EQ(host.HandlerCount(c.event), 1U);
     }
+    host.ClearReceivedMessages();
     host.StepFrames(36);
     EXPECT_EQ(host.Frame(), 36U);
     for (const Case& c : cases) {
@@ -218,6 +219,8 @@ TEST_F(HostTest, StepsFireEventsOnTheirCadence) {
     for (const Case& c : cases) {
         EXPECT_EQ(fired(c.event), c.in36Frames) << c.event;
     }
+    // The frame is repainted on the first frame and then once a second.
+    EXPECT_EQ(host.ReceivedMessages(WM_NCPAINT).size(), 1U + 72 / 18);
     // The frame time and rate in the data block say 18 frames per second.
     EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kFrameTime), 1820);
     EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kRate), 256);
