@@ -50,6 +50,7 @@ private slots:
     void startUp_data();
     void startUp();
     void applicationWritesPathAndEndsWithoutSimulator();
+    void applicationOpensCommandLineFiles();
     void windowPosRoundTrip_data();
     void windowPosRoundTrip();
     void toolbarToggles_data();
@@ -186,6 +187,21 @@ void MainFrameTest::applicationWritesPathAndEndsWithoutSimulator() {
     QCOMPARE(settings_->value("Settings/Path").toString(),
              QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
     QVERIFY(!settings_->contains("Settings/WindowPos"));
+}
+
+void MainFrameTest::applicationOpensCommandLineFiles() {
+    WriteAirport("LIPZ.st",
+                 aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(11)));
+    QDir::setCurrent(dir_->path());
+    CTracksmithApp app(settings_.get(), registry_.get(), &prompts_);
+    QVERIFY(app.InitInstance({"LIPZ.st"}));
+    QVERIFY(app.MainFrame()->isVisible());
+    // Opened from where the program started, although the simulator's folder
+    // is the current directory by then.
+    QCOMPARE(app.MainFrame()->ChildFrames().size(), 1);
+    QCOMPARE(app.MainFrame()->ActiveChildFrame()->PathName(), Path("LIPZ.st"));
+    QVERIFY(QDir::currentPath().endsWith("ORB/Common"));
+    QVERIFY(prompts_.asked.isEmpty());
 }
 
 void MainFrameTest::windowPosRoundTrip_data() {

@@ -35,6 +35,9 @@ CTracksmithApp::CTracksmithApp(QSettings* settings, const SimulatorRegistry* reg
 CTracksmithApp::~CTracksmithApp() = default;
 
 bool CTracksmithApp::InitInstance(const QStringList& files) {
+    // The frame moves the current directory to the simulator; paths from the
+    // command line mean the directory the program was started in.
+    const QDir start = QDir::current();
     settings_->setValue(
         QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kPathEntry)),
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
@@ -48,7 +51,7 @@ bool CTracksmithApp::InitInstance(const QStringList& files) {
     frame_->ShowAtStart();
     for (const QString& file : files) {
         if (!file.isEmpty()) {
-            frame_->OpenDocumentFile(file);
+            frame_->OpenDocumentFile(start.absoluteFilePath(file));
         }
     }
     return true;
