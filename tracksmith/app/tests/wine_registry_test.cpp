@@ -1,5 +1,8 @@
 #include "tracksmith/app/core/wine_registry.h"
 
+#include "tracksmith/app/core/wine_simulator_registry.h"
+#include "tracksmith/app/tests/temp_tree.h"
+
 #include <gtest/gtest.h>
 
 namespace aerolane::tracksmith {
@@ -68,6 +71,33 @@ TEST(WineRegistry, SurvivesBrokenLines) {
     EXPECT_EQ(reg.GetString("Software\\A", "ok"), "1");
     EXPECT_EQ(reg.GetString("Software\\A", "u"), std::nullopt);
     EXPECT_EQ(reg.GetString("Software\\A", "lost"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
+
+namespace aerolane::tracksmith {
+namespace {
+
+// A value must fit the 260-byte buffer with its terminating zero; one that
+// does not cannot be read, so that simulator counts as missing.
+TEST(WineSimulatorRegistry, ReadsOnlyValuesThatFitTheBuffer) {
+    testing::TempTree tree;
+    for (const std::size_t length : {3UL, 259UL, 260UL}) {
+        const std::string value = "C:\\" + std::string(length - 3, 'x');
+        tree.File("prefix/system.reg",
+                  "WINE REGISTRY Version 2\n[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight "
+                  "Simulator\\\\6.1] 1\n\"InstalledTo\"=\"" +
+                      std::string("C:\\\\") + value.substr(3) + "\"\n");
+        const WineSimulatorRegistry registry(tree.Root() / "prefix");
+        const auto fs98 = registry.Query(Simulator::kFs98);
+        EXPECT_EQ(fs98.has_value(), length < kRegistryValueBuffer) << length;
+        if (fs98) {
+            EXPECT_EQ(fs98->registry_value, value);
+            EXPECT_TRUE(fs98->folder.empty());  // no dosdevices link for C:
+        }
+        EXPECT_FALSE(registry.Query(Simulator::kFs2000).has_value());
+    }
 }
 
 }  // namespace
