@@ -1,9 +1,9 @@
 #include "tracksmith/app/core/wine_registry.h"
 
+#include <gtest/gtest.h>
+
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/temp_tree.h"
-
-#include <gtest/gtest.h>
 
 namespace aerolane::tracksmith {
 namespace {
