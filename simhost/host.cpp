@@ -4,13 +4,15 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "simhost/host_state.h"
 
 namespace simhost {
 namespace {
 
-HostState* gCurrent = nullptr;
+// Live hosts, newest last; the newest is the one the services act on.
+std::vector<HostState*> gHosts;
 
 bool EqualIgnoringCase(const std::string& a, const char* b) {
     const std::size_t n = std::strlen(b);
@@ -29,11 +31,15 @@ bool EqualIgnoringCase(const std::string& a, const char* b) {
 }  // namespace
 
 HostState* CurrentHost() {
-    return gCurrent;
+    return gHosts.empty() ? nullptr : gHosts.back();
 }
 
-void SetCurrentHost(HostState* state) {
-    gCurrent = state;
+void AddHost(HostState* state) {
+    gHosts.push_back(state);
+}
+
+void RemoveHost(HostState* state) {
+    std::erase(gHosts, state);
 }
 
 // --- HostState --------------------------------------------------------------------
@@ -53,10 +59,12 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
     std::memcpy(dataBlock.get() + sim::data::kFrameTime, &options.frameTime, 2);
     std::memcpy(dataBlock.get() + sim::data::kRate, &options.rate, 2);
     InstallServices(*this);
-    previousCurrent = CurrentHost();
-    SetCurrentHost(this);
+    AddHost(this);
     if (!window.Create(this, options.showWindow)) {
-        SetCurrentHost(previousCurrent);
+        RemoveHost(this);
+        if (!simFolder.empty() && !previousDirectory.empty()) {
+            SetCurrentDirectoryA(previousDirectory.c_str());
+        }
         throw std::runtime_error("cannot create the main window");
     }
     answerer.Start(
@@ -76,7 +84,7 @@ HostState::~HostState() {
     DeinitAll();
     answerer.Stop();
     window.Destroy();
-    SetCurrentHost(previousCurrent);
+    RemoveHost(this);
     if (!simFolder.empty() && !previousDirectory.empty()) {
         SetCurrentDirectoryA(previousDirectory.c_str());
     }

@@ -131,7 +131,6 @@ public:
     HostOptions options;
     std::filesystem::path simFolder;
     std::string previousDirectory;
-    HostState* previousCurrent = nullptr;
 
     std::unique_ptr<std::uint8_t[]> dataBlock;
     std::array<HostRecord, kLastHostModule + 1> records{};
@@ -177,9 +176,10 @@ public:
     std::vector<ProfileWrite> profileWrites;
 };
 
-// The Host the services act on; nullptr when none is alive.
+// The Host the services act on (the newest alive); nullptr when none is.
 HostState* CurrentHost();
-void SetCurrentHost(HostState* state);
+void AddHost(HostState* state);
+void RemoveHost(HostState* state);
 
 // Fills the host module records with the service entry points.
 void InstallServices(HostState& state);
