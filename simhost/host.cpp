@@ -242,6 +242,21 @@ void Host::StepFrames(unsigned count) {
     }
 }
 
+void Host::StepTimerTicks(unsigned ticks) {
+    const unsigned every = state_->options.framesPerTimerTick;
+    if (every == 0) {
+        return;
+    }
+    for (unsigned i = 0; i < ticks && !state_->ended; ++i) {
+        do {
+            state_->StepFrame();
+        } while (!state_->ended && !state_->deinitialised && state_->frame % every != 0);
+        if (state_->deinitialised) {
+            return;
+        }
+    }
+}
+
 void Host::FireEvent(std::uint32_t event) {
     state_->FireEvent(event);
 }
@@ -415,6 +430,10 @@ std::size_t Host::SoundsPlaying() const {
     return static_cast<std::size_t>(
         std::count_if(state_->soundTable.begin(), state_->soundTable.end(),
                       [](const auto& entry) { return entry.second.playing; }));
+}
+
+std::size_t Host::SoundsLoaded() const {
+    return state_->soundTable.size();
 }
 
 std::size_t Host::RecordListBlocks() const {

@@ -165,6 +165,8 @@ public:
     // every framesPerPeriodicTick frames, event 16, then sound ends that are
     // due. Stops early once the simulator has ended.
     void StepFrames(unsigned count);
+    // Steps frames until event 5 has fired `ticks` more times.
+    void StepTimerTicks(unsigned ticks);
     // Fires one event now (its handlers in attach order).
     void FireEvent(std::uint32_t event);
     void PumpMessages();
@@ -236,6 +238,8 @@ public:
     std::optional<std::string> TextOnScreen() const;
     // Sounds started and not yet ended or freed.
     std::size_t SoundsPlaying() const;
+    // Sounds loaded and not yet freed.
+    std::size_t SoundsLoaded() const;
     // Element arrays the record-list services hold that were not freed.
     std::size_t RecordListBlocks() const;
     void ClearRecords();  // log, sounds, texts, draws, profile writes, dialogs

@@ -219,6 +219,11 @@ TEST_F(HostTest, StepsFireEventsOnTheirCadence) {
     for (const Case& c : cases) {
         EXPECT_EQ(fired(c.event), c.in36Frames) << c.event;
     }
+    attach(sim::kEventTimer);
+    host.StepFrames(1);
+    host.StepTimerTicks(2);  // to the next tick, then one more
+    EXPECT_EQ(host.Frame(), 72U + 6);
+    EXPECT_EQ(fired(sim::kEventTimer), 12U + 2);
     // The frame is repainted on the first frame and then once a second.
     EXPECT_EQ(host.ReceivedMessages(WM_NCPAINT).size(), 1U + 72 / 18);
     // The frame time and rate in the data block say 18 frames per second.
@@ -409,6 +414,7 @@ TEST_F(HostTest, SoundsNeedTheirFileAndEndLaterOnAFrame) {
     EXPECT_EQ(Query(probe::kProbeId, probe::kSoundEnds), 1U);
     EXPECT_EQ(Query(probe::kProbeId, probe::kLastSoundEnded), handle);
     EXPECT_EQ(host.SoundsPlaying(), 0U);
+    EXPECT_EQ(host.SoundsLoaded(), 0U);  // the probe frees what ended
     using Op = SoundCall::Op;
     const std::vector<Op> expected = {Op::Load, Op::Start, Op::Load, Op::End, Op::Free};
     ASSERT_EQ(host.Sounds().size(), expected.size());
