@@ -150,7 +150,8 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
         return false;
     }
     if (TotalCount() == 1) {
-        if (lists_[object->list_index_] != object || host_ == nullptr || !host_->ConfirmEmptyingFile()) {
+        if (lists_[object->list_index_] != object || host_ == nullptr ||
+            !host_->ConfirmEmptyingFile()) {
             return false;
         }
         modified_ = false;
