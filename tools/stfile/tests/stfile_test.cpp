@@ -127,6 +127,7 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     EXPECT_EQ(runway["objects"][1]["first_block"], 0x807);
     EXPECT_EQ(json["lists"][1]["kind"], "static");
     EXPECT_EQ(json["lists"][1]["objects"][0]["data_size"], 44);
+
 }
 
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
@@ -143,6 +144,30 @@ TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
     EXPECT_EQ(Slurp(out), Slurp(again)) << "nothing written for an unreadable input";
     EXPECT_EQ(Stfile("rewrite " + in.string() + " " + (folder_ / "no" / "x.st").string()).exit_code,
               3);
+}
+
+TEST_F(StfileTest, RenderDrawsTheMapAndTellsDamageAndWriteFailures) {
+    const fs::path good = Put("good.st", GoodFile());
+    const fs::path bad = Put("bad.st", DamagedFile());
+    const struct {
+        const char* name;
+        std::string arguments;
+        fs::path picture;
+        int exit_code;
+    } cases[] = {
+        {"intact", good.string(), folder_ / "good.png", 0},
+        {"damaged", bad.string(), folder_ / "bad.svg", 1},
+        {"empty", Put("empty.st", {}).string(), folder_ / "empty.png", 2},
+        {"unwritable", good.string(), folder_ / "no" / "x.png", 3},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Stfile("render --size 64x48 " + c.arguments + " " + c.picture.string());
+        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.err;
+        EXPECT_EQ(fs::exists(c.picture), c.exit_code <= 1) << c.name;
+    }
+    EXPECT_EQ(Slurp(folder_ / "good.png").substr(1, 3), "PNG");
+    EXPECT_NE(Stfile("render " + good.string() + " " + (folder_ / "x.bmp").string()).exit_code, 0);
+    EXPECT_FALSE(fs::exists(folder_ / "x.bmp"));
 }
 
 }  // namespace
