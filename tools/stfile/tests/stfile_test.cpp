@@ -128,6 +128,9 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     EXPECT_EQ(json["lists"][1]["kind"], "static");
     EXPECT_EQ(json["lists"][1]["objects"][0]["data_size"], 44);
 
+    const ToolRun damaged = Stfile("dump " + Put("bad.st", DamagedFile()).string());
+    EXPECT_EQ(damaged.exit_code, 1);
+    EXPECT_EQ(nlohmann::json::parse(damaged.out)["damaged"], true);
 }
 
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
