@@ -71,10 +71,12 @@ public:
         if (!ok_) {
             return false;
         }
-        if (used_ + bytes.size() > buffer_.size() && !Flush()) {
+        const bool direct = bytes.size() > buffer_.size() / 2;
+        // What the buffer holds goes first, also before a piece written directly.
+        if ((direct || used_ + bytes.size() > buffer_.size()) && !Flush()) {
             return false;
         }
-        if (bytes.size() > buffer_.size() / 2) {
+        if (direct) {
             if (!Put(bytes)) {
                 return false;
             }

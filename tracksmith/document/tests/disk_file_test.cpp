@@ -100,6 +100,31 @@ TEST_F(DiskFileTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
 }
 
+TEST_F(DiskFileTest, SavedBytesKeepTheirOrderWhateverTheSizeOfEachPiece) {
+    // Small pieces are buffered, large ones go straight to the file, and a
+    // patch may land in either.
+    const std::size_t sizes[] = {280, 100, std::size_t{3} << 20, 7, std::size_t{9} << 20, 64};
+    std::vector<std::uint8_t> expected;
+    const fs::path path = folder_ / "pieces.st";
+    const SaveResult saved = SafeSave(path, [&](ByteSink& sink) {
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            std::vector<std::uint8_t> piece(sizes[i]);
+            for (std::size_t j = 0; j < piece.size(); ++j) {
+                piece[j] = static_cast<std::uint8_t>(i * 31 + j);
+            }
+            expected.insert(expected.end(), piece.begin(), piece.end());
+            if (!sink.Append(piece)) {
+                return false;
+            }
+        }
+        const std::vector<std::uint8_t> patch(16, 0xEE);
+        std::copy(patch.begin(), patch.end(), expected.begin() + 8);
+        return sink.WriteAt(8, patch);
+    });
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_TRUE(Slurp(path) == expected);
+}
+
 TEST_F(DiskFileTest, SavingIntoAMissingFolderIsAnError) {
     CTracksmithDoc doc;
     doc.SetModifiedFlag(true);
