@@ -54,7 +54,7 @@ bool Writable(const void* address, std::size_t size) {
 
 // Service 0 of data-format model slots, one entry point per slot.
 template <std::size_t N>
-std::int32_t SIMCALL DescriptorService(void** descriptor) {
+std::int32_t SIMCALL DescriptorService(sim::ModelDescriptor** descriptor) {
     HostState* host = CurrentHost();
     ModelSlot* slot = host != nullptr ? host->modelSlots[N] : nullptr;
     if (descriptor != nullptr) {
@@ -63,10 +63,9 @@ std::int32_t SIMCALL DescriptorService(void** descriptor) {
     return slot != nullptr ? 1 : 0;
 }
 
-using DescriptorFn = std::int32_t(SIMCALL*)(void**);
-
 template <std::size_t... N>
-constexpr std::array<DescriptorFn, sizeof...(N)> DescriptorTable(std::index_sequence<N...>) {
+constexpr std::array<sim::GetModelDescriptorFn, sizeof...(N)> DescriptorTable(
+    std::index_sequence<N...>) {
     return {DescriptorService<N>...};
 }
 
@@ -359,7 +358,8 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     model->descriptor.length = static_cast<std::uint32_t>(model->code.size());
     model->descriptor.count = parsed->count;
     model->descriptor.tag = parsed->tag;
-    model->linkage.services[0] = reinterpret_cast<sim::ServiceProc>(kDescriptorServices[index]);
+    model->linkage.services[sim::kModelDescriptorService] =
+        reinterpret_cast<sim::ServiceProc>(kDescriptorServices[index]);
     auto module = std::make_unique<LoadedModule>();
     module->path = file;
     module->name = std::filesystem::path(file).stem().string();

@@ -40,7 +40,7 @@ inline constexpr std::size_t kModelSlots = 16;
 
 struct ModelSlot {
     sim::Linkage<1> linkage{};
-    ModelDescriptor descriptor{};
+    sim::ModelDescriptor descriptor{};
     std::vector<std::uint8_t> code;
 };
 

@@ -7,6 +7,7 @@
 // All arguments and results are 32 bits wide on the 32-bit build.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -114,6 +115,16 @@ inline constexpr std::size_t kListRemove = 186;
 inline constexpr std::size_t kListClear = 187;
 inline constexpr std::size_t kListFind = 190;
 
+// The record-list services ten places earlier, where some modules (the
+// converter among them) expect them; their other numbers agree. A module 1
+// record offers one layout or the other, since 174-176 are sounds above.
+inline constexpr std::size_t kEarlyListAppend = 174;
+inline constexpr std::size_t kEarlyListFree = 175;
+inline constexpr std::size_t kEarlyListRemove = 176;
+inline constexpr std::size_t kEarlyListClear = 177;
+inline constexpr std::size_t kEarlyListFind = 180;
+static_assert(kListAppend - kEarlyListAppend == 10 && kListFind - kEarlyListFind == 10);
+
 // Module 3, 4, 14, 20, 22, 23, 39 services.
 inline constexpr std::size_t kDistanceAndBearing = 22;  // module 3
 inline constexpr std::size_t kAddEventHandler = 0;      // module 4
@@ -202,6 +213,8 @@ using UnloadModuleFn = void(SIMCALL*)(std::uintptr_t* slot);
 using GetModuleInstanceFn = void(SIMCALL*)(const void* linkage, InstanceHandle* instance);
 using UseModuleInstanceFn = void(SIMCALL*)(InstanceHandle instance);
 using TextCopyFn = char*(SIMCALL*)(char* dest, const char* src);
+// n is the room in dest with the terminator counted (as lstrcpynA): at most
+// n - 1 characters are copied and dest is always terminated when n > 0.
 using TextCopyNFn = char*(SIMCALL*)(char* dest, const char* src, std::uint32_t n);
 using TextAppendFn = char*(SIMCALL*)(char* dest, const char* src);
 using TextLengthFn = std::uint32_t(SIMCALL*)(const char* text);
@@ -256,6 +269,23 @@ using GetNameFn = std::int32_t(SIMCALL*)(const void* object, std::uint32_t what,
 
 // Module 39.
 using GetSoundVolumeFn = std::uint32_t(SIMCALL*)(std::uint32_t channel);
+
+// ---------------------------------------------------------------------------
+// Aircraft model modules (LoadModule kind 20). Service 0 of a loaded model's
+// record stores the address of its 32-byte descriptor in *descriptor; callers
+// do not use the result.
+
+struct ModelDescriptor {
+    std::uint32_t reserved0;
+    const std::uint8_t* code;  // 4: start of the model's scenery code
+    std::uint32_t length;      // 8: length of that code in bytes
+    std::uint32_t reserved[3];
+    std::uint32_t count;      // 24
+    std::array<char, 4> tag;  // 28: "AAF5" = the code lies in the module's data resource
+};
+
+inline constexpr std::size_t kModelDescriptorService = 0;
+using GetModelDescriptorFn = std::int32_t(SIMCALL*)(ModelDescriptor** descriptor);
 
 // ---------------------------------------------------------------------------
 // Data block (module 2): byte offsets of the fields the modules use.
@@ -323,6 +353,11 @@ static_assert(offsetof(Linkage<34>, services) == kLinkageServicesOffset);
 static_assert(ServiceOffset(33) == 156);
 static_assert(sizeof(ImportEntry) == 8);
 static_assert(sizeof(RecordList) == 28);
+static_assert(sizeof(ModelDescriptor) == 32);
+static_assert(offsetof(ModelDescriptor, code) == 4);
+static_assert(offsetof(ModelDescriptor, length) == 8);
+static_assert(offsetof(ModelDescriptor, count) == 24);
+static_assert(offsetof(ModelDescriptor, tag) == 28);
 #endif
 
 }  // namespace aerolane::sim

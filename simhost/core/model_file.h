@@ -15,8 +15,9 @@
 // converter may look for its own marker there).
 //
 // The host turns a model file into a Linkage-shaped slot whose service 0
-// (pointer at byte 24) stores the address of a 32-byte model descriptor:
-// +4 code address, +8 code length, +24 count, +28 tag, other bytes 0.
+// (pointer at byte 24) stores the address of a 32-byte model descriptor
+// (aerolane::sim::ModelDescriptor): +4 code address, +8 code length,
+// +24 count, +28 tag, other bytes 0.
 #pragma once
 
 #include <array>
@@ -47,23 +48,5 @@ std::optional<ModelFile> ParseModelFile(aerolane::ByteSpan bytes, std::string* e
 
 // A model file image (for tests and tools): header, `gap` free bytes, code.
 std::vector<std::uint8_t> BuildModelFile(const ModelFile& model, std::size_t gap = 0);
-
-// Model descriptor the slot's service 0 hands out.
-struct ModelDescriptor {
-    std::uint32_t reserved0;
-    const std::uint8_t* code;
-    std::uint32_t length;
-    std::uint32_t reserved[3];
-    std::uint32_t count;
-    std::array<char, 4> tag;
-};
-
-#if defined(__i386__)
-static_assert(sizeof(ModelDescriptor) == 32);
-static_assert(offsetof(ModelDescriptor, code) == 4);
-static_assert(offsetof(ModelDescriptor, length) == 8);
-static_assert(offsetof(ModelDescriptor, count) == 24);
-static_assert(offsetof(ModelDescriptor, tag) == 28);
-#endif
 
 }  // namespace simhost

@@ -213,12 +213,20 @@ void Put(HostRecord& record, std::size_t k, Fn fn) {
     record.services[k] = reinterpret_cast<sim::ServiceProc>(fn);
 }
 
-void InstallLists(HostRecord& record, std::size_t append, std::size_t find) {
-    Put<sim::ListAppendFn>(record, append, ListAppendService);
-    Put<sim::ListFreeFn>(record, append + 1, ListFreeService);
-    Put<sim::ListRemoveFn>(record, append + 2, ListRemoveService);
-    Put<sim::ListClearFn>(record, append + 3, ListClearService);
-    Put<sim::ListFindFn>(record, find, ListFindService);
+struct ListPlaces {
+    std::size_t append, free, remove, clear, find;
+};
+constexpr ListPlaces kStandardLists{sim::kListAppend, sim::kListFree, sim::kListRemove,
+                                    sim::kListClear, sim::kListFind};
+constexpr ListPlaces kEarlyLists{sim::kEarlyListAppend, sim::kEarlyListFree, sim::kEarlyListRemove,
+                                 sim::kEarlyListClear, sim::kEarlyListFind};
+
+void InstallLists(HostRecord& record, const ListPlaces& at) {
+    Put<sim::ListAppendFn>(record, at.append, ListAppendService);
+    Put<sim::ListFreeFn>(record, at.free, ListFreeService);
+    Put<sim::ListRemoveFn>(record, at.remove, ListRemoveService);
+    Put<sim::ListClearFn>(record, at.clear, ListClearService);
+    Put<sim::ListFindFn>(record, at.find, ListFindService);
 }
 
 }  // namespace
@@ -243,7 +251,7 @@ void InstallCoreServices(HostRecord& core, HostRecord& earlyCore) {
     Put<sim::FreeSoundFn>(core, sim::kFreeSound, FreeSoundService);
     Put<sim::StartSoundFn>(core, sim::kStartSound, StartSoundService);
     Put<sim::SetSoundVolumeFn>(core, sim::kSetSoundVolume, SetSoundVolumeService);
-    InstallLists(core, sim::kListAppend, sim::kListFind);
+    InstallLists(core, kStandardLists);
 
     // The early layout: the same record with the list services ten places
     // earlier, where it has sounds.
@@ -251,7 +259,7 @@ void InstallCoreServices(HostRecord& core, HostRecord& earlyCore) {
     for (std::size_t k = sim::kReloadSound; k <= sim::kSetSoundVolume; ++k) {
         earlyCore.services[k] = nullptr;
     }
-    InstallLists(earlyCore, sim::kListAppend - 10, sim::kListFind - 10);
+    InstallLists(earlyCore, kEarlyLists);
 }
 
 }  // namespace simhost

@@ -172,11 +172,11 @@ TEST_F(HostTest, EarlyListModulesGetListServicesTenPlacesEarlier) {
     EXPECT_EQ(standard, host.ModuleRecord(sim::kModuleCore));
     ASSERT_NE(early, standard);
     for (const auto& [earlyK, standardK] :
-         {std::pair<std::size_t, std::size_t>{174, sim::kListAppend},
-          {175, sim::kListFree},
-          {176, sim::kListRemove},
-          {177, sim::kListClear},
-          {180, sim::kListFind},
+         {std::pair<std::size_t, std::size_t>{sim::kEarlyListAppend, sim::kListAppend},
+          {sim::kEarlyListFree, sim::kListFree},
+          {sim::kEarlyListRemove, sim::kListRemove},
+          {sim::kEarlyListClear, sim::kListClear},
+          {sim::kEarlyListFind, sim::kListFind},
           {sim::kTextCopy, sim::kTextCopy},
           {sim::kReadProfileString, sim::kReadProfileString}}) {
         EXPECT_EQ(sim::HostService<void*>(early, earlyK),
@@ -535,13 +535,12 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
     std::uintptr_t slot = 0;
     load(&slot, "ORB\\Plane", sim::kModuleKindAircraftModel);
     ASSERT_NE(slot, sim::kLoadModuleFailed);
-    using DescriptorFn = std::int32_t(SIMCALL*)(void**);
-    auto service0 = sim::HostService<DescriptorFn>(reinterpret_cast<const void*>(slot), 0);
+    auto service0 = sim::HostService<sim::GetModelDescriptorFn>(reinterpret_cast<const void*>(slot),
+                                                                sim::kModelDescriptorService);
     ASSERT_NE(service0, nullptr);
-    void* descriptor = nullptr;
-    service0(&descriptor);
-    ASSERT_NE(descriptor, nullptr);
-    const auto* d = static_cast<const ModelDescriptor*>(descriptor);
+    sim::ModelDescriptor* d = nullptr;
+    service0(&d);
+    ASSERT_NE(d, nullptr);
     ASSERT_EQ(d->length, model.code.size());
     EXPECT_EQ(std::memcmp(d->code, model.code.data(), model.code.size()), 0);
     EXPECT_EQ(d->count, 3U);
