@@ -75,6 +75,9 @@ private:
             ObjectKindOf(slot_entry, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic;
         const std::size_t head_size = extended ? kExtendedRecordHeadSize : kShortRecordHeadSize;
         std::uint32_t read = 0;
+        // Only a cycle within the list is damage; another list may lead into
+        // the same records and reads them again.
+        visited_.Clear();
         while (offset != 0) {
             if (offset < kAirportHeaderSize || offset > file_length_ ||
                 head_size > file_length_ - offset) {
@@ -82,7 +85,7 @@ private:
                 break;
             }
             if (!visited_.Insert(offset)) {
-                Damage(list, offset, "record reached a second time");
+                Damage(list, offset, "record reached a second time in its list");
                 break;
             }
             if (read == kMaxListLength) {

@@ -1,8 +1,9 @@
 // A set of record offsets, for noticing a record reached a second time while
-// reading. Open addressing over a power-of-two table; 0 marks a free place,
+// one list is read. Open addressing over a power-of-two table; 0 marks a free place,
 // which is never a record offset (records start at 280 or later).
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,12 @@ public:
     }
 
     std::size_t size() const { return size_; }
+
+    // Empties the set and keeps its table for the next round.
+    void Clear() {
+        std::fill(table_.begin(), table_.end(), 0U);
+        size_ = 0;
+    }
 
 private:
     static std::size_t Hash(std::uint32_t value) {

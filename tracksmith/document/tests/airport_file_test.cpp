@@ -245,6 +245,21 @@ const DamageCase kDamageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AirportFileDamage, ::testing::ValuesIn(kDamageCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
+TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
+    // Not a cycle: each list is walked on its own.
+    FileBuilder file;
+    file.header().runway_slots[0] = Slot(9);
+    const auto at = file.AddList(0, {Track(1), Track(2), Track(3)});
+    file.header().list_heads[1] = at[1];
+    file.header().counts[1] = 2;
+    CTracksmithDoc doc;
+    const ReadResult result = Load(doc, file.Bytes());
+    EXPECT_FALSE(result.damaged) << result.first_damage;
+    EXPECT_EQ(Tags(doc, 0), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(Tags(doc, 1), (std::vector<std::int32_t>{2, 3}));
+    testing::ExpectConsistent(doc);
+}
+
 TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
     FileBuilder file;
     file.header().runway_slots[0] = Slot(9);
