@@ -39,8 +39,9 @@ std::string ReadText(const fs::path& file) {
 }
 
 // A 2 x 2 24-bit device-independent bitmap file; with a 12-byte core header
-// instead of the 40-byte one when `coreHeader`.
-std::string BitmapFile(bool coreHeader) {
+// instead of the 40-byte one when `coreHeader`; `pixels` bytes of pixel data
+// (the picture needs 16).
+std::string BitmapFile(bool coreHeader, std::uint32_t pixels = 16) {
     std::string bytes;
     auto put = [&bytes](std::uint32_t v, int n) {
         for (int i = 0; i < n; ++i) {
@@ -48,7 +49,6 @@ std::string BitmapFile(bool coreHeader) {
         }
     };
     const std::uint32_t header = coreHeader ? 12 : 40;
-    const std::uint32_t pixels = 16;
     bytes += "BM";
     put(14 + header + pixels, 4);
     put(0, 4);
@@ -57,7 +57,7 @@ std::string BitmapFile(bool coreHeader) {
     if (coreHeader) {
         put(2, 2), put(2, 2), put(1, 2), put(24, 2);
     } else {
-        put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(pixels, 4);
+        put(2, 4), put(2, 4), put(1, 2), put(24, 2), put(0, 4), put(16, 4);
         put(0, 4), put(0, 4), put(0, 4), put(0, 4);
     }
     bytes.append(pixels, '\x40');
@@ -317,18 +317,20 @@ TEST_F(HubInHost, DefaultPictureFromTheBannerFile) {
     struct Case {
         const char* what;
         std::optional<bool> coreHeader;  // none: no file
-        std::size_t cacheBlocks;         // the cache holds an entry or is empty
+        std::uint32_t pixels;
+        std::size_t cacheBlocks;  // the cache holds an entry or is empty
     };
     const Case cases[] = {
-        {"no file: the UNKNOWN entry", std::nullopt, 1},
-        {"a bitmap file", false, 1},
-        {"a 12-byte header is no default picture", true, 0},
+        {"no file: the UNKNOWN entry", std::nullopt, 16, 1},
+        {"a bitmap file", false, 16, 1},
+        {"a 12-byte header is no default picture", true, 16, 0},
+        {"pixels cut short are no default picture", false, 15, 0},
     };
     for (const Case& c : cases) {
         const fs::path banner = folder_ / "ORB" / "Banner.SUR";
         fs::remove(banner);
         if (c.coreHeader) {
-            std::ofstream(banner, std::ios::binary) << BitmapFile(*c.coreHeader);
+            std::ofstream(banner, std::ios::binary) << BitmapFile(*c.coreHeader, c.pixels);
         }
         Start();
         RepaintFrame();

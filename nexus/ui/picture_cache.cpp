@@ -40,6 +40,44 @@ std::uint32_t LoadU32(const std::uint8_t* p) {
     return v;
 }
 
+// True when the colour table and the pixels the info header describes lie
+// inside `dib` (info header first, pixels at `pixels`), so the system reads
+// no byte beyond the file.
+bool DibFits(const std::vector<std::uint8_t>& dib, std::size_t pixels) {
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, dib.data(), sizeof(h));
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1) {
+        return false;
+    }
+    std::uint64_t colours = h.biClrUsed;
+    if (colours == 0 && h.biBitCount <= 8) {
+        colours = std::uint64_t{1} << h.biBitCount;
+    }
+    std::uint64_t table = colours * sizeof(RGBQUAD);
+    std::uint64_t image = 0;
+    switch (h.biCompression) {
+        case BI_BITFIELDS:
+            table += 3 * sizeof(DWORD);
+            [[fallthrough]];
+        case BI_RGB: {
+            const std::uint64_t height =
+                h.biHeight < 0 ? 0 - static_cast<std::int64_t>(h.biHeight) : h.biHeight;
+            const std::uint64_t stride =
+                (static_cast<std::uint64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
+            image = stride * height;
+            break;
+        }
+        case BI_RLE8:
+        case BI_RLE4:
+            image = h.biSizeImage;
+            break;
+        default:
+            return false;
+    }
+    return image != 0 && kInfoHeaderSize + table <= dib.size() && pixels <= dib.size() &&
+           image <= dib.size() - pixels;
+}
+
 // The bitmap of a DIB file: 14-byte file header, then the info header (40
 // bytes), colours and pixels. 0 when the file is not such a bitmap.
 HBITMAP CreateFromFile(HANDLE file) {
@@ -58,7 +96,7 @@ HBITMAP CreateFromFile(HANDLE file) {
     }
     const std::uint32_t pixelOffset = LoadU32(header + kPixelOffsetField);
     if (pixelOffset < kFileHeaderSize + kInfoHeaderSize ||
-        pixelOffset - kFileHeaderSize >= rest.size()) {
+        !DibFits(rest, pixelOffset - kFileHeaderSize)) {
         return nullptr;
     }
     const auto* info = reinterpret_cast<const BITMAPINFO*>(rest.data());
