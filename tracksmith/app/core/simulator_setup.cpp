@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "common/private_profile.h"
+#include "common/tempo_settings.h"
 #include "tracksmith/app/core/internal_mode.h"
 #include "tracksmith/app/core/windows_path.h"
 
@@ -64,9 +65,8 @@ int ApplyTargetSimulator(const SimulatorSetup& setup, int target) {
     int mode = 0;
     const fs::path common = fs::current_path(ec);
     if (!ec) {
-        if (const auto ini = ResolveNoCase(common, "Tempo.INI")) {
-            const PrivateProfile profile = LoadPrivateProfile(ini->string());
-            mode = static_cast<int>(profile.GetInt("Defaults", "Internal", 0));
+        if (const auto ini = ResolveNoCase(common, kTempoIniPath)) {
+            mode = static_cast<int>(ReadInternalMode(LoadPrivateProfile(ini->string())));
         }
     }
     SetInternalMode(mode);
