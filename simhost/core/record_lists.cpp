@@ -10,6 +10,19 @@ namespace {
 constexpr std::size_t kMaxArrayBytes = std::size_t{256} << 20;
 constexpr std::uint32_t kFirstCapacity = 8;
 
+// Stops at the first difference: an indirect field is often a shorter text
+// than the key, and nothing past its terminator is its owner's.
+bool SameBytes(const void* a, const void* b, std::size_t length) {
+    const auto* p = static_cast<const std::uint8_t*>(a);
+    const auto* q = static_cast<const std::uint8_t*>(b);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (p[i] != q[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 RecordLists::~RecordLists() {
@@ -116,7 +129,7 @@ void* RecordLists::Find(const RecordList* list, std::uint32_t keyOffset, const v
             }
             bytes = target;
         }
-        if (std::memcmp(bytes, key, keyLength) == 0) {
+        if (SameBytes(bytes, key, keyLength)) {
             return element;
         }
     }

@@ -33,6 +33,7 @@ public:
     void Clear(RecordList* list);
     // First element whose keyLength bytes at keyOffset equal key; with
     // indirect = 1 the field at keyOffset points to the bytes to compare.
+    // Bytes are compared up to the first difference only.
     void* Find(const RecordList* list, std::uint32_t keyOffset, const void* key,
                std::uint32_t keyLength, std::uint32_t indirect) const;
 

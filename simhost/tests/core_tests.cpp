@@ -1,5 +1,7 @@
 // The host's pure logic: record lists, events, geometry, random numbers,
 // scenery code lengths, model files and flight scripts.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +129,23 @@ TEST_F(RecordListsTest, FindDirectAndIndirect) {
             EXPECT_EQ(found, &elements[c.expected]) << "offset " << c.offset;
         }
     }
+}
+
+TEST_F(RecordListsTest, FindReadsAnIndirectFieldOnlyUpToTheFirstDifference) {
+    // "AB" ends right before a page nobody may read; the key is longer.
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    auto* pages = static_cast<char*>(
+        VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    DWORD old = 0;
+    ASSERT_TRUE(VirtualProtect(pages + page, page, PAGE_NOACCESS, &old));
+    char* shortName = pages + page - 3;
+    std::memcpy(shortName, "AB", 3);
+    Add(1, shortName);
+    EXPECT_EQ(lists_.Find(&list_, offsetof(Element, name), "ABCDEFGHIJKLMNOP", 17, 1), nullptr);
+    VirtualFree(pages, 0, MEM_RELEASE);
 }
 
 TEST_F(RecordListsTest, FreeReleasesTheArray) {
