@@ -44,6 +44,16 @@ void PaintMap(QPainter& painter, CTracksmithDoc& document, const MapRenderOption
     core.DrawMap(canvas);
 }
 
+// The map on a file device (SVG, PDF); false when the file cannot be written.
+bool PaintMapOn(QPaintDevice& device, CTracksmithDoc& document, const MapRenderOptions& options) {
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        return false;
+    }
+    PaintMap(painter, document, options);
+    return painter.end();
+}
+
 }  // namespace
 
 std::string CheckRenderOptions(const MapRenderOptions& options) {
@@ -108,12 +118,7 @@ bool RenderMapToFile(CTracksmithDoc& document, const std::filesystem::path& path
             svg.setViewBox(QRect(0, 0, options.width, options.height));
             svg.setResolution(options.screen_resolution);
             svg.setTitle(QString::fromStdString(document.IcaoId()));
-            QPainter painter;
-            ok = painter.begin(&svg);
-            if (ok) {
-                PaintMap(painter, document, options);
-                ok = painter.end();
-            }
+            ok = PaintMapOn(svg, document, options);
             break;
         }
         case MapFileFormat::kPdf: {
@@ -124,12 +129,7 @@ bool RenderMapToFile(CTracksmithDoc& document, const std::filesystem::path& path
                 QPageLayout(QPageSize(QSizeF(options.width, options.height), QPageSize::Point),
                             QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
             pdf.setTitle(QString::fromStdString(document.IcaoId()));
-            QPainter painter;
-            ok = painter.begin(&pdf);
-            if (ok) {
-                PaintMap(painter, document, options);
-                ok = painter.end();
-            }
+            ok = PaintMapOn(pdf, document, options);
             break;
         }
     }
