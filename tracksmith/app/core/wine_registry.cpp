@@ -75,6 +75,14 @@ std::optional<std::string_view> ScanEscaped(std::string_view line, std::size_t& 
     return std::nullopt;
 }
 
+// The character a one-letter C escape stands for; '\0' for other letters.
+char SimpleEscape(char letter) {
+    static constexpr std::string_view kLetters = "abefnrtv";
+    static constexpr std::string_view kCharacters = "\a\b\x1b\f\n\r\t\v";
+    const std::size_t at = kLetters.find(letter);
+    return at == std::string_view::npos ? '\0' : kCharacters[at];
+}
+
 std::string FoldKey(std::string_view key) {
     // Trailing separators do not name another key.
     while (!key.empty() && key.back() == '\\') {
@@ -102,39 +110,12 @@ std::string UnescapeRegistryString(std::string_view s) {
             continue;
         }
         const char e = s[++i];
+        if (const char simple = SimpleEscape(e); simple != '\0') {
+            flush();
+            out.push_back(simple);
+            continue;
+        }
         switch (e) {
-            case 'a':
-                flush();
-                out.push_back('\a');
-                break;
-            case 'b':
-                flush();
-                out.push_back('\b');
-                break;
-            case 'e':
-                flush();
-                out.push_back('\x1b');
-                break;
-            case 'f':
-                flush();
-                out.push_back('\f');
-                break;
-            case 'n':
-                flush();
-                out.push_back('\n');
-                break;
-            case 'r':
-                flush();
-                out.push_back('\r');
-                break;
-            case 't':
-                flush();
-                out.push_back('\t');
-                break;
-            case 'v':
-                flush();
-                out.push_back('\v');
-                break;
             case 'x': {
                 std::uint32_t code = 0;
                 int digits = 0;
