@@ -7,6 +7,11 @@ namespace aerolane::tracksmith {
 
 namespace {
 
+struct StringEntry {
+    int id;
+    std::string_view text;
+};
+
 constexpr std::array<StringEntry, 9> kStrings = {{
     {IDS_APPROACH, "Approach"},
     {IDS_TAKEOFF, "Takeoff"},
@@ -22,10 +27,6 @@ constexpr std::array<StringEntry, 9> kStrings = {{
 }};
 
 }  // namespace
-
-std::span<const StringEntry> DocumentStrings() {
-    return kStrings;
-}
 
 std::string_view DocumentString(int id) {
     const auto* it = std::find_if(kStrings.begin(), kStrings.end(),

@@ -2,7 +2,6 @@
 // application loads its string table from here.
 #pragma once
 
-#include <span>
 #include <string_view>
 
 namespace aerolane::tracksmith {
@@ -18,14 +17,6 @@ enum DocumentStringId : int {
     IDS_FILE_EMPTY = 140,
     IDS_UNSUPPORTED_FORMAT = 141,
 };
-
-struct StringEntry {
-    int id;
-    std::string_view text;
-};
-
-// The whole table, ordered by id.
-std::span<const StringEntry> DocumentStrings();
 
 // Text of one string; empty when the id is unknown.
 std::string_view DocumentString(int id);

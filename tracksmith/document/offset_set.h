@@ -30,8 +30,6 @@ public:
         }
     }
 
-    std::size_t size() const { return size_; }
-
     // Empties the set and keeps its table for the next round.
     void Clear() {
         std::fill(table_.begin(), table_.end(), 0U);
