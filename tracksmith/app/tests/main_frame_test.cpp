@@ -395,6 +395,12 @@ void MainFrameTest::openFiles() {
         // The same file again activates its window.
         QCOMPARE(frame->OpenDocumentFile(path), child);
         QCOMPARE(frame->ChildFrames().size(), 1);
+        // Saved under another name, the window shows that file, which heads
+        // the recent files.
+        QVERIFY(child->SaveAs(Path("COPY.st")));
+        QCOMPARE(frame->windowTitle(), QString("Aerolane Track Editor - [COPY.st]"));
+        QCOMPARE(frame->RecentFiles().value(0), Path("COPY.st"));
+        QCOMPARE(frame->RecentFiles().value(1), QFileInfo(path).absoluteFilePath());
     }
 }
 

@@ -221,6 +221,7 @@ bool CChildFrame::SaveAs(const QString& path_name) {
     }
     path_name_ = QFileInfo(path_name).absoluteFilePath();
     UpdateTitle();
+    emit SavedAs(path_name_);
     emit CommandStateChanged();
     return true;
 }

@@ -71,6 +71,8 @@ public:
 signals:
     // The document or a pane changed state: menus and toolbars may differ.
     void CommandStateChanged();
+    // Saved under a name: the file belongs among the recent files.
+    void SavedAs(const QString& path_name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

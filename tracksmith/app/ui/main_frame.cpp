@@ -609,6 +609,7 @@ CChildFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     mdi_->addSubWindow(frame);
     connect(frame, &CChildFrame::CommandStateChanged, this, &CMainFrame::ScheduleCommandUpdate);
     connect(frame, &CChildFrame::windowTitleChanged, this, &CMainFrame::UpdateTitle);
+    connect(frame, &CChildFrame::SavedAs, this, &CMainFrame::AddToRecentFiles);
     connect(frame, &QObject::destroyed, this, &CMainFrame::OnActiveChildChanged,
             Qt::QueuedConnection);
     // Every document window is shown maximised.
