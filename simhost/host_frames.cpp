@@ -61,10 +61,32 @@ void HostState::FireEvent(std::uint32_t event) {
     events.Fire(event);
 }
 
+std::vector<std::string> HostState::MenuBarTitles() const {
+    std::vector<std::string> titles;
+    HMENU bar = window.Window() != nullptr ? GetMenu(window.Window()) : nullptr;
+    const int count = bar != nullptr ? GetMenuItemCount(bar) : 0;
+    for (int i = 0; i < count; ++i) {
+        char title[64] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
+        titles.emplace_back(title);
+    }
+    return titles;
+}
+
 void HostState::RepaintFrame() {
-    if (window.Window() != nullptr) {
-        RedrawWindow(window.Window(), nullptr, nullptr,
-                     RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASENOW);
+    if (window.Window() == nullptr) {
+        return;
+    }
+    const std::vector<std::string> before = MenuBarTitles();
+    RedrawWindow(window.Window(), nullptr, nullptr,
+                 RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASENOW);
+    const std::vector<std::string> after = MenuBarTitles();
+    if (after != before) {
+        std::string text = "menu bar now:";
+        for (const std::string& title : after) {
+            text += " \"" + title + "\"";
+        }
+        Record(text);
     }
 }
 

@@ -200,8 +200,27 @@ void HostState::InitModule(LoadedModule& module) {
     }
     module.initialised = true;
     Record("module " + module.path + ": init");
+    const bool hooked = window.Hooked();
     if (module.linkage->init != nullptr) {
         module.linkage->init();
+    }
+    if (!hooked && window.Hooked()) {
+        Record("module " + module.path + ": main window procedure replaced");
+    }
+}
+
+void HostState::DeinitModule(LoadedModule& module) {
+    if (!module.initialised) {
+        return;
+    }
+    module.initialised = false;
+    Record("module " + module.path + ": deinit");
+    const bool hooked = window.Hooked();
+    if (module.linkage->deinit != nullptr) {
+        module.linkage->deinit();
+    }
+    if (hooked && !window.Hooked()) {
+        Record("module " + module.path + ": main window procedure restored");
     }
 }
 
@@ -230,12 +249,8 @@ void HostState::DeinitAll() {
     deinitialised = true;
     for (std::size_t i = modules.size(); i-- > 0;) {
         LoadedModule& m = *modules[i];
-        if (!m.unloaded && m.initialised) {
-            m.initialised = false;
-            Record("module " + m.path + ": deinit");
-            if (m.linkage->deinit != nullptr) {
-                m.linkage->deinit();
-            }
+        if (!m.unloaded) {
+            DeinitModule(m);
         }
     }
     handlersLeftAtDeinit = events.Total();
@@ -286,13 +301,7 @@ void HostState::Release(LoadedModule& module) {
     if (module.unloaded) {
         return;
     }
-    if (module.initialised) {
-        module.initialised = false;
-        Record("module " + module.path + ": deinit");
-        if (module.linkage->deinit != nullptr) {
-            module.linkage->deinit();
-        }
-    }
+    DeinitModule(module);
     if (!deinitialised) {
         DropCodeIn(module);
     }

@@ -85,6 +85,8 @@ public:
     LoadedModule* LoadProgram(const std::string& path, bool initNow);
     bool Bind(LoadedModule& module);
     void InitModule(LoadedModule& module);
+    // Calls deinit once; logs a main-window hook the module put back.
+    void DeinitModule(LoadedModule& module);
     bool InitAll();
     void DeinitAll();
     void Release(LoadedModule& module);
@@ -102,6 +104,8 @@ public:
     void Apply(const FlightChange& change);
     void PumpMessages();
     void RepaintFrame();
+    // Top-level titles of the main window's menu bar.
+    std::vector<std::string> MenuBarTitles() const;
     void EndSimulator(const char* why);
 
     // Profiles (host_profile.cpp).
