@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -220,11 +222,24 @@ SaveResult SafeSave(const std::filesystem::path& target,
     // The sink buffers for itself.
     std::setvbuf(file, nullptr, _IONBF, 0);
 
-    DiskFileSink sink(file);
-    const bool written = write(sink) && sink.Flush();
-    int error = sink.ok() ? 0 : sink.error();
-    bool flushed = written && sink.ok() && std::fflush(file) == 0;
-    if (written && sink.ok() && !flushed) {
+    bool written = false;
+    int error = 0;
+    // A writer that throws (memory for a long list) fails the save like any
+    // other error: the file is closed and the temporary removed.
+    try {
+        DiskFileSink sink(file);
+        written = write(sink) && sink.Flush();
+        if (!sink.ok()) {
+            written = false;
+            error = sink.error();
+        }
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    } catch (const std::exception&) {
+        error = EIO;
+    }
+    bool flushed = written && std::fflush(file) == 0;
+    if (written && !flushed) {
         error = errno;
     }
     if (flushed && !SyncFile(file)) {

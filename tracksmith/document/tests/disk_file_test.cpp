@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "tracksmith/document/tests/document_test_support.h"
 
@@ -91,6 +92,15 @@ TEST_F(DiskFileTest, AFailedSaveLeavesTheOldFileWhole) {
     EXPECT_FALSE(result.error.empty());
     EXPECT_EQ(Slurp(path), old_bytes);
     EXPECT_EQ(EntriesInFolder(), 1U);
+
+    const SaveResult thrown = SafeSave(path, [](ByteSink& sink) -> bool {
+        const std::vector<std::uint8_t> part(100, 0xCD);
+        sink.Append(part);
+        throw std::bad_alloc();
+    });
+    EXPECT_FALSE(thrown.ok);
+    EXPECT_EQ(Slurp(path), old_bytes);
+    EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file left behind";
 
     const SaveResult replaced = SafeSave(path, [](ByteSink& sink) {
         const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
