@@ -20,6 +20,8 @@ LONG WINAPI UninstInitialize(HWND owner, HINSTANCE /*instance*/, LONG /*reserved
     return 0;
 }
 
+// Reads none of its arguments, but takes the three the uninstaller passes to
+// both exports: a stdcall function removes its arguments from the stack.
 LONG WINAPI UninstUnInitialize(HWND /*owner*/, HINSTANCE /*instance*/, LONG /*reserved*/) {
     return 0;
 }

@@ -251,12 +251,46 @@ protected:
 };
 
 TEST_F(TidyupDll, ExportsUndecoratedNamesOnly) {
-    const auto uninitialize = Export<UninstUnInitializeFn>(module_, "UninstUnInitialize");
-    ASSERT_NE(uninitialize, nullptr);
-    EXPECT_EQ(uninitialize(owner_, GetModuleHandleA(nullptr), 0), 0);
     for (const char* decorated : {"_UninstInitialize@12", "UninstInitialize@12",
                                   "_UninstUnInitialize@12", "UninstUnInitialize@12"}) {
         EXPECT_EQ(GetProcAddress(module_, decorated), nullptr) << decorated;
+    }
+}
+
+// Calls fn(owner, 0, 0) as a stdcall caller does, pushing 12 bytes, and
+// returns what the call left on the stack beyond them: 0 when fn takes
+// exactly those three arguments off, -12 when it takes none.
+std::int32_t StackLeftByCall(void* fn, HWND owner, std::int32_t* result) {
+    auto target = reinterpret_cast<std::uintptr_t>(fn);
+    std::int32_t value = 0;
+    asm volatile(
+        "movl %%esp, %%esi\n\t"
+        "pushl $0\n\t"
+        "pushl $0\n\t"
+        "pushl %[owner]\n\t"
+        "call *%[target]\n\t"
+        "movl %%eax, %[value]\n\t"
+        "movl %%esi, %[target]\n\t"
+        "subl %%esp, %[target]\n\t"
+        "movl %%esi, %%esp\n\t"
+        : [target] "+r"(target), [value] "=r"(value)
+        : [owner] "r"(owner)
+        : "eax", "ecx", "edx", "esi", "memory", "cc");
+    *result = value;
+    return -static_cast<std::int32_t>(target);
+}
+
+// The uninstaller calls both exports with the same three arguments (owner
+// window, its instance, a reserved value), so UninstUnInitialize takes them
+// too although it reads none: with fewer, the caller's stack would be off.
+TEST_F(TidyupDll, BothExportsTakeThreeStdcallArgumentsAndReturnZero) {
+    RegistryGuard::SetPath(sim_.Root());  // an empty simulator folder: no boxes
+    for (const char* name : {"UninstInitialize", "UninstUnInitialize"}) {
+        void* fn = reinterpret_cast<void*>(GetProcAddress(module_, name));
+        ASSERT_NE(fn, nullptr) << name;
+        std::int32_t result = -1;
+        EXPECT_EQ(StackLeftByCall(fn, owner_, &result), 0) << name;
+        EXPECT_EQ(result, 0) << name;
     }
 }
 
