@@ -30,14 +30,19 @@ bool HubMenuBar::LoadStrings() {
 
 void HubMenuBar::FreeStringsAndDestroyPopup() {
     strings_.Free();
-    if (popup_ != nullptr) {
-        DetachFromBar(GetMenu(static_cast<HWND>(host::MainWindow())), popup_);
-        if (IsMenu(popup_)) {
-            DestroyMenu(popup_);
-        }
-        popup_ = nullptr;
-    }
+    DestroyPopup(GetMenu(static_cast<HWND>(host::MainWindow())));
     base_ = 0;
+}
+
+void HubMenuBar::DestroyPopup(HMENU bar) {
+    if (popup_ == nullptr) {
+        return;
+    }
+    DetachFromBar(bar, popup_);
+    if (IsMenu(popup_)) {
+        DestroyMenu(popup_);
+    }
+    popup_ = nullptr;
 }
 
 void HubMenuBar::EnsureHubMenu(HMENU bar) {
@@ -50,13 +55,7 @@ void HubMenuBar::EnsureHubMenu(HMENU bar) {
     }
     base_ = scan.largestId + 1;
     // The bar lost the previous popup; it is no longer anyone's to show.
-    if (popup_ != nullptr) {
-        DetachFromBar(bar, popup_);
-        if (IsMenu(popup_)) {
-            DestroyMenu(popup_);
-        }
-        popup_ = nullptr;
-    }
+    DestroyPopup(bar);
     Build(bar);
 }
 

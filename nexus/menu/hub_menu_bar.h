@@ -43,6 +43,8 @@ public:
 
 private:
     bool Build(HMENU bar);
+    // Takes the popup out of `bar` (if it is there) and destroys it.
+    void DestroyPopup(HMENU bar);
 
     MainSwitchControl& mainSwitch_;
     MenuActions& actions_;
