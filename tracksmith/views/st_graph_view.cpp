@@ -201,17 +201,17 @@ void CSTGraphView::PreparePrinter(QPrinter& printer) {
     printer.setFromTo(1, 1);
 }
 
-void CSTGraphView::Print(QPrinter* printer) {
+bool CSTGraphView::Print(QPrinter* printer) {
     if (printer == nullptr) {
-        return;
+        return false;
     }
     QPainter painter;
     if (!painter.begin(printer)) {
-        return;
+        return false;
     }
     PaintPage(painter, printer->width(), printer->height(), printer->logicalDpiX(),
               printer->logicalDpiY());
-    painter.end();
+    return painter.end();
 }
 
 void CSTGraphView::PaintPage(QPainter& painter, int printable_width, int printable_height,

@@ -48,7 +48,8 @@ public:
     // Print fits QPrintPreviewDialog::paintRequested as well as Print.
     static void PreparePrinting(QAbstractPrintDialog& dialog);
     static void PreparePrinter(QPrinter& printer);
-    void Print(QPrinter* printer);
+    // False when the print job could not be started.
+    bool Print(QPrinter* printer);
     // The page on any painter: `printable_width` x `printable_height` device
     // pixels at dpi_x x dpi_y.
     void PaintPage(QPainter& painter, int printable_width, int printable_height, int dpi_x,

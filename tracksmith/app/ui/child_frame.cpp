@@ -258,8 +258,8 @@ void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,
     emit CommandStateChanged();
 }
 
-void CChildFrame::PrintMap(QPrinter* printer) {
-    map_->Print(printer);
+bool CChildFrame::PrintMap(QPrinter* printer) {
+    return map_->Print(printer);
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {

@@ -65,8 +65,9 @@ public:
 
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
 
-    // The map's printed page for Print and Print Preview.
-    void PrintMap(QPrinter* printer);
+    // The map's printed page for Print and Print Preview; false when the
+    // print job could not be started.
+    bool PrintMap(QPrinter* printer);
 
 signals:
     // The document or a pane changed state: menus and toolbars may differ.

@@ -745,8 +745,9 @@ void CMainFrame::OnPrint() {
     }
     QPrintDialog dialog(&Printer(), this);
     CSTGraphView::PreparePrinting(dialog);
-    if (dialog.exec() == QDialog::Accepted) {
-        child->PrintMap(&Printer());
+    if (dialog.exec() == QDialog::Accepted && !child->PrintMap(&Printer())) {
+        prompts_.Ask(this, tr("Failed to start print job."), PromptButtons::kOk,
+                     PromptIcon::kExclamation);
     }
 }
 

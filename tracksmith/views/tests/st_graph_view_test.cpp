@@ -147,12 +147,16 @@ TEST_F(GraphViewTest, PrintsOnePageToAPrinter) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("map.pdf"));
     CSTGraphView::PreparePrinter(printer);
-    view->Print(&printer);
+    EXPECT_TRUE(view->Print(&printer));
     QFile file(dir.filePath("map.pdf"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_EQ(pdf.count("/Type /Page\n") + pdf.count("/Type /Page "), 1);
+
+    // A job that cannot start is not reported as printed.
+    printer.setOutputFileName(dir.filePath("no_such_folder/map.pdf"));
+    EXPECT_FALSE(view->Print(&printer));
 }
 
 }  // namespace
