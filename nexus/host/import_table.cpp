@@ -6,7 +6,7 @@ namespace sim = aerolane::sim;
 }  // namespace
 
 extern "C" {
-ImportEntry ImportTable[nexus::kImportCount + 1] = {
+ImportEntry ImportTable[] = {
     {sim::kModuleCore, nullptr},     {sim::kModuleDataBlock, nullptr},
     {sim::kModuleGeometry, nullptr}, {sim::kModuleEvents, nullptr},
     {sim::kModuleScenery, nullptr},  {sim::kModuleMath, nullptr},
