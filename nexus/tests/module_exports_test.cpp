@@ -53,20 +53,18 @@ TEST_F(ModuleExports, LinkageRecord) {
     for (std::size_t offset : {12U, 16U, 20U}) {
         EXPECT_EQ(U32(linkage, offset), 0U) << "reserved word at " << offset;
     }
-    // Service k at 24 + 4k: the unused entries are 0, the offered ones are
-    // the module's own code. Service 33 is the last word, at byte 156.
-    const std::set<std::size_t> none = {3, 4, 5, 18, 29, 30};
+    // Service k at 24 + 4k, the last (33) at byte 156: the offered ones are
+    // the module's own code; every other entry is 0, among them 3, 4, 5, 18,
+    // 29 and 30, which are never offered.
     const std::set<std::size_t> offered = {17, 20, 21, 22, 24, 25, 28};
     for (std::size_t k = 0; k < 34; ++k) {
-        const std::uint32_t entry = U32(linkage, sim::ServiceOffset(k));
-        if (none.count(k) != 0) {
-            EXPECT_EQ(entry, 0U) << "service " << k;
-        }
+        const std::uint32_t entry = U32(linkage, 24 + 4 * k);
         if (offered.count(k) != 0) {
             EXPECT_TRUE(InsideModule(entry)) << "service " << k;
+        } else {
+            EXPECT_EQ(entry, 0U) << "service " << k;
         }
     }
-    EXPECT_EQ(sim::ServiceOffset(33), 156U);
     EXPECT_TRUE(
         InsideModule(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(linkage) + 159)));
 }
