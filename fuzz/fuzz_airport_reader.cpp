@@ -28,12 +28,13 @@ void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
         for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
             Require(o->ListIndex() == list && o->Ordinal() == ordinal && o->SlotEntry() == slot);
             const auto data = o->Data();
-            Require(data.size() >= 2 && CheckBlocks(data) == BlockError::kNone);
+            Require(data.size() >= 2);
             const std::uint16_t first = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
             if (ObjectKindOf(slot, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic) {
-                Require(first == kStaticBlock);
+                Require(first == kStaticBlock && CheckBlocks(data, 1) == BlockError::kNone);
             } else {
                 Require(first == kPositionBlock || first == kHeaderBlock);
+                Require(CheckBlocks(data, TrackWalkLimit(data.size())) == BlockError::kNone);
             }
             ++ordinal;
         }

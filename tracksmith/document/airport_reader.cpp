@@ -148,7 +148,9 @@ private:
     }
 
     // The first block must suit the list (a static block in a statics list, a
-    // position or header block elsewhere) and every block must lie inside.
+    // position or header block elsewhere). Every block a walk visits must hold
+    // its fields and lie inside the data: a static's one block, a track's
+    // blocks up to the walk limit. The rest is kept as it is.
     static const char* DataFault(std::span<const std::uint8_t> data, bool is_static) {
         if (data.size() < 2) {
             return "record without data";
@@ -159,7 +161,7 @@ private:
             return is_static ? "static object without a static block"
                              : "track without a position or header block";
         }
-        switch (CheckBlocks(data)) {
+        switch (CheckBlocks(data, is_static ? 1 : TrackWalkLimit(data.size()))) {
             case BlockError::kNone:
                 return nullptr;
             case BlockError::kTruncated:

@@ -22,7 +22,7 @@ std::size_t MinimumBlockLength(std::uint16_t type) {
 }
 
 bool BlockWalker::Next(Block& block) {
-    if (error_ != BlockError::kNone || position_ >= data_.size()) {
+    if (error_ != BlockError::kNone || position_ >= limit_) {
         return false;
     }
     const std::size_t left = data_.size() - position_;
@@ -60,7 +60,11 @@ bool BlockWalker::Next(Block& block) {
 }
 
 BlockError CheckBlocks(std::span<const std::uint8_t> data) {
-    BlockWalker walker(data);
+    return CheckBlocks(data, data.size());
+}
+
+BlockError CheckBlocks(std::span<const std::uint8_t> data, std::size_t limit) {
+    BlockWalker walker(data, limit);
     Block block;
     while (walker.Next(block)) {
     }

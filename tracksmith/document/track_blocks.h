@@ -35,6 +35,14 @@ inline constexpr std::size_t kStaticHeadingOffset = 40;
 // (4 for types without fields).
 std::size_t MinimumBlockLength(std::uint16_t type);
 
+// The walks over a track's data visit a block only while its start lies
+// before the data size less this reserve; the bytes from there on are kept
+// but never read as blocks.
+inline constexpr std::size_t kTrackDataReserve = 32;
+constexpr std::size_t TrackWalkLimit(std::size_t data_size) {
+    return data_size > kTrackDataReserve ? data_size - kTrackDataReserve : 0;
+}
+
 struct Block {
     std::uint16_t type = 0;
     std::size_t offset = 0;  // from the start of the data
@@ -49,22 +57,28 @@ enum class BlockError {
     kPastEnd,    // the block runs past the end of the data
 };
 
-// Steps through the data block by block. Next() returns false at the end of
-// the data and on a malformed block (error() tells which).
+// Steps through the data block by block, visiting the blocks that start
+// before `limit` (the end of the data unless given). Next() returns false at
+// the limit and on a malformed block (error() tells which).
 class BlockWalker {
 public:
-    explicit BlockWalker(std::span<const std::uint8_t> data) : data_(data) {}
+    explicit BlockWalker(std::span<const std::uint8_t> data) : BlockWalker(data, data.size()) {}
+    BlockWalker(std::span<const std::uint8_t> data, std::size_t limit)
+        : data_(data), limit_(limit < data.size() ? limit : data.size()) {}
     bool Next(Block& block);
     BlockError error() const { return error_; }
     std::size_t position() const { return position_; }
 
 private:
     std::span<const std::uint8_t> data_;
+    std::size_t limit_;
     std::size_t position_ = 0;
     BlockError error_ = BlockError::kNone;
 };
 
-// kNone when the data is a clean sequence of well-formed blocks.
+// kNone when every block that starts before `limit` (the end of the data
+// unless given) is well formed and lies inside the data.
 BlockError CheckBlocks(std::span<const std::uint8_t> data);
+BlockError CheckBlocks(std::span<const std::uint8_t> data, std::size_t limit);
 
 }  // namespace aerolane::tracksmith

@@ -159,6 +159,12 @@ TestRecord WithData(std::vector<std::uint8_t> data) {
     return TestRecord{1, std::move(data)};
 }
 
+// Data followed by bytes that are no blocks (the part no walk visits).
+std::vector<std::uint8_t> WithTail(std::vector<std::uint8_t> data, std::size_t tail) {
+    data.resize(data.size() + tail, 0);
+    return data;
+}
+
 std::vector<std::uint8_t> TrackWithSampleLength(std::int16_t length) {
     std::vector<std::uint8_t> data = testing::TrackData(2);
     StoreLEUnchecked<std::int16_t>(data.data() + 28 + 2, length);
@@ -236,6 +242,19 @@ const DamageCase kDamageCases[] = {
      },
      {1},
      true},
+    {"zero_tail_of_a_track_is_not_walked",
+     [](FileBuilder& f) {
+         f.AddList(0, {Track(1), WithData(WithTail(testing::TrackData(2), 32)), Track(3)});
+     },
+     {1, 2, 3},
+     false},
+    {"bytes_after_a_static_block",
+     [](FileBuilder& f) {
+         f.header().runway_slots[0] = Slot(255);
+         f.AddList(0, {WithData(WithTail(testing::StaticData(1), 5)), Static(2)});
+     },
+     {1, 2},
+     false},
     {"stored_count_disagrees",
      [](FileBuilder& f) { Chain3(f), f.header().counts[0] = 5; },
      {1, 2, 3},
