@@ -385,7 +385,9 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     const std::span<const std::uint8_t> data = std::as_const(object).Data();
     const std::uint8_t* const base = data.data();
     const std::size_t size = data.size();
-    const std::int64_t limit = static_cast<std::int64_t>(size) - kTrackWalkReserve;
+    // Signed: a track shorter than the reserve has a negative limit and draws nothing.
+    const std::int64_t limit =
+        static_cast<std::int64_t>(size) - static_cast<std::int64_t>(kTrackDataReserve);
     const std::uint8_t* const from_block = state_.from_point.block;
     const std::uint8_t* const to_block = state_.to_point.block;
     const Projector project(state_);

@@ -15,10 +15,6 @@
 
 namespace aerolane::tracksmith {
 
-// Bytes at the end of a track's data that the walks never visit: a block is
-// visited only while it starts before data size - 32.
-inline constexpr std::int64_t kTrackWalkReserve = 32;
-
 // The printable area of a page, in device pixels, and the device resolution.
 struct PrintPage {
     std::int32_t printable_width = 0;
