@@ -1,11 +1,11 @@
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "simhost/host_state.h"
 
 namespace simhost {
@@ -13,20 +13,6 @@ namespace {
 
 // Live hosts, newest last; the newest is the one the services act on.
 std::vector<HostState*> gHosts;
-
-bool EqualIgnoringCase(const std::string& a, const char* b) {
-    const std::size_t n = std::strlen(b);
-    if (a.size() != n) {
-        return false;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -133,7 +119,7 @@ void HostState::WriteHostObject() {
 std::int32_t HostState::SelectByName(const char* name) {
     if (name != nullptr) {
         for (std::size_t i = 0; i < hostObjects.size(); ++i) {
-            if (EqualIgnoringCase(hostObjects[i], name)) {
+            if (aerolane::EqualsNoCase(hostObjects[i], name)) {
                 selectedObject = i;
                 WriteHostObject();
                 Record("host object \"" + hostObjects[i] + "\" selected");
@@ -182,8 +168,7 @@ bool Host::LoadModule(const std::string& path) {
         return false;
     }
     std::string file = path;
-    const bool hasExtension =
-        file.size() >= 4 && EqualIgnoringCase(file.substr(file.size() - 4), ".dll");
+    const bool hasExtension = aerolane::EndsWithNoCase(file, ".dll");
     if (!hasExtension) {
         file += ".DLL";
     }
@@ -196,10 +181,7 @@ bool Host::LoadModule(const std::string& path, ListServices lists) {
 }
 
 void Host::SetListServices(const std::string& moduleName, ListServices lists) {
-    std::string key = moduleName;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    state_->listServicesByName[key] = lists;
+    state_->listServicesByName[aerolane::UpperAscii(moduleName)] = lists;
 }
 
 bool Host::Init() {

@@ -1,12 +1,12 @@
 // Module loading, import binding, init and deinit, and the module loader
 // services (1/149, 1/150, 1/160).
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "simhost/host_state.h"
 
 namespace simhost {
@@ -14,12 +14,6 @@ namespace {
 
 // An import table longer than this is taken as unterminated.
 constexpr std::size_t kMaxImports = 256;
-
-std::string Upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 std::string Hex(std::uint32_t value) {
     char text[16];
@@ -83,7 +77,7 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
 }  // namespace
 
 ListServices HostState::ListServicesFor(const std::string& name) const {
-    auto it = listServicesByName.find(Upper(name));
+    auto it = listServicesByName.find(aerolane::UpperAscii(name));
     return it == listServicesByName.end() ? ListServices::Standard : it->second;
 }
 

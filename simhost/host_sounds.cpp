@@ -3,22 +3,16 @@
 // its end handler is called. A sound name is a path relative to the
 // simulator folder without extension; its file is name + ".WAV" (a name that
 // already ends in ".WAV", any case, is used as it is).
-#include <cctype>
 #include <cstring>
 
+#include "common/ascii_case.h"
 #include "simhost/host_state.h"
 
 namespace simhost {
 namespace {
 
 std::string SoundFile(const std::string& name) {
-    const bool hasExtension =
-        name.size() >= 4 &&
-        std::toupper(static_cast<unsigned char>(name[name.size() - 3])) == 'W' &&
-        std::toupper(static_cast<unsigned char>(name[name.size() - 2])) == 'A' &&
-        std::toupper(static_cast<unsigned char>(name[name.size() - 1])) == 'V' &&
-        name[name.size() - 4] == '.';
-    return hasExtension ? name : name + ".WAV";
+    return aerolane::EndsWithNoCase(name, ".WAV") ? name : name + ".WAV";
 }
 
 bool FileExists(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <utility>
 
+#include "common/ascii_case.h"
 #include "common/src/profile_encoding.h"
 
 namespace aerolane {
@@ -32,16 +33,6 @@ std::string_view CutAtNul(std::string_view s) {
 // Names as the real function keeps and compares them.
 std::string_view CleanName(std::string_view s) {
     return CutAtNul(Trim(s));
-}
-
-std::string Fold(std::string_view s) {
-    std::string folded(s);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
 }
 
 // Copies a value into the caller's buffer the way the real function does,
@@ -92,7 +83,7 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
             }
             const std::string_view name = CleanName(line.substr(1, close - 1));
             profile.sections_.push_back(Section{std::string(name), {}, {}});
-            profile.first_section_.emplace(Fold(name), profile.sections_.size() - 1);
+            profile.first_section_.emplace(FoldAscii(name), profile.sections_.size() - 1);
             current = &profile.sections_.back();
             continue;
         }
@@ -102,7 +93,7 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
         if (eq != std::string_view::npos) {
             key.value = std::string(CleanName(line.substr(eq + 1)));
         }
-        current->first_key.emplace(Fold(key.name), current->keys.size());
+        current->first_key.emplace(FoldAscii(key.name), current->keys.size());
         current->keys.push_back(std::move(key));
     }
     return profile;
@@ -110,12 +101,12 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
 
 const PrivateProfile::Key* PrivateProfile::Find(std::string_view section,
                                                 std::string_view key) const {
-    const auto s = first_section_.find(Fold(CleanName(section)));
+    const auto s = first_section_.find(FoldAscii(CleanName(section)));
     if (s == first_section_.end()) {
         return nullptr;
     }
     const Section& found = sections_[s->second];
-    const auto k = found.first_key.find(Fold(CleanName(key)));
+    const auto k = found.first_key.find(FoldAscii(CleanName(key)));
     return k == found.first_key.end() ? nullptr : &found.keys[k->second];
 }
 

@@ -1,10 +1,10 @@
 // Ready-made airport descriptions. Reference points are the public
 // coordinates of real airports; runways follow their layouts loosely.
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
+#include "common/ascii_case.h"
 #include "samples/generator/airport_generator.h"
 
 namespace aerolane::samples {
@@ -53,9 +53,7 @@ std::vector<std::string> SampleAirportIds() {
 }
 
 AirportDescription SampleAirport(std::string_view icao) {
-    std::string id(icao);
-    std::transform(id.begin(), id.end(), id.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const std::string id = UpperAscii(icao);
     AirportDescription d;
     if (id == "LIPZ") {
         d.name = "Venezia Tessera";

@@ -2,14 +2,9 @@
 
 #include <cstddef>
 
+#include "common/ascii_case.h"
+
 namespace tidyup {
-namespace {
-
-char FoldCase(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
 
 bool MatchesNamePattern(std::string_view name, std::string_view pattern) {
     std::size_t n = 0;
@@ -23,7 +18,8 @@ bool MatchesNamePattern(std::string_view name, std::string_view pattern) {
             star_p = ++p;
             star_n = n;
         } else if (p < pattern.size() &&
-                   (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+                   (pattern[p] == '?' ||
+                    aerolane::FoldAsciiChar(pattern[p]) == aerolane::FoldAsciiChar(name[n]))) {
             ++p;
             ++n;
         } else if (star_p != std::string_view::npos) {

@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/offset_set.h"
@@ -15,10 +15,7 @@ std::string IcaoIdFromTitle(std::string_view title) {
         title.remove_prefix(1);
     }
     title = title.substr(0, title.find_first_of("_."));
-    std::string id(title);
-    std::transform(id.begin(), id.end(), id.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return id;
+    return UpperAscii(title);
 }
 
 // Walks the 32 record chains of one file into a document. Reads go through a

@@ -5,10 +5,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <algorithm>
 #include <bit>
-#include <cctype>
 
+#include "common/ascii_case.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/painter_canvas.h"
 
@@ -79,9 +78,7 @@ QImage RenderMapImage(CTracksmithDoc& document, const MapRenderOptions& options)
 }
 
 std::optional<MapFileFormat> MapFileFormatOf(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = FoldAscii(path.extension().string());
     if (extension == ".png") {
         return MapFileFormat::kPng;
     }

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "tracksmith/app/core/no_case.h"
+#include "common/ascii_case.h"
 
 namespace aerolane::tracksmith {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tracksmith/app/core/no_case.h"
+#include "common/ascii_case.h"
 
 namespace aerolane::tracksmith {
 
