@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/byte_order.h"
 #include "nexus/host/host_services.h"
 
 namespace nexus {
@@ -32,12 +33,6 @@ bool FileExists(const char* path) {
 bool ReadAll(HANDLE file, void* buffer, DWORD size) {
     DWORD read = 0;
     return ReadFile(file, buffer, size, &read, nullptr) && read == size;
-}
-
-std::uint32_t LoadU32(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
 }
 
 // True when the colour table and the pixels the info header describes lie
@@ -82,7 +77,8 @@ bool DibFits(const std::vector<std::uint8_t>& dib, std::size_t pixels) {
 // bytes), colours and pixels. 0 when the file is not such a bitmap.
 HBITMAP CreateFromFile(HANDLE file) {
     std::uint8_t header[kFileHeaderSize];
-    if (!ReadAll(file, header, kFileHeaderSize) || (header[0] | (header[1] << 8)) != kBitmapMagic) {
+    if (!ReadAll(file, header, kFileHeaderSize) ||
+        aerolane::LoadLEUnchecked<std::uint16_t>(header) != kBitmapMagic) {
         return nullptr;
     }
     const DWORD size = GetFileSize(file, nullptr);
@@ -91,10 +87,11 @@ HBITMAP CreateFromFile(HANDLE file) {
     }
     std::vector<std::uint8_t> rest(size - kFileHeaderSize);
     if (!ReadAll(file, rest.data(), static_cast<DWORD>(rest.size())) ||
-        LoadU32(rest.data()) != kInfoHeaderSize) {
+        aerolane::LoadLEUnchecked<std::uint32_t>(rest.data()) != kInfoHeaderSize) {
         return nullptr;
     }
-    const std::uint32_t pixelOffset = LoadU32(header + kPixelOffsetField);
+    const std::uint32_t pixelOffset =
+        aerolane::LoadLEUnchecked<std::uint32_t>(header + kPixelOffsetField);
     if (pixelOffset < kFileHeaderSize + kInfoHeaderSize ||
         !DibFits(rest, pixelOffset - kFileHeaderSize)) {
         return nullptr;
