@@ -43,7 +43,6 @@ namespace aerolane::tracksmith {
 namespace {
 
 const QString kToolbarStateKey = QStringLiteral("Toolbars/State");
-const QString kRecentSection = QStringLiteral("Recent File List");
 
 // Commands the frame answers itself; every other one belongs to the active
 // document window.
@@ -83,7 +82,11 @@ QString RecentFileLabel(int index, const QString& path) {
 }  // namespace
 
 CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts)
-    : settings_(settings), store_(settings), registry_(registry), prompts_(prompts) {
+    : settings_(settings),
+      store_(settings),
+      registry_(registry),
+      prompts_(prompts),
+      recent_files_(settings, kRecentFileCount) {
     setWindowTitle(LoadString(IDS_MAINFRAME_TITLE));
     setWindowIcon(CommandIcon(kProgramIconId));
     setAcceptDrops(true);
@@ -124,7 +127,8 @@ bool CMainFrame::Create() {
     }
     CreateStatusBar();
     CreateMenus();
-    LoadRecentFiles();
+    recent_files_.Load();
+    UpdateRecentFileActions();
     restoreState(settings_.value(kToolbarStateKey).toByteArray());
     OnActiveChildChanged();
 
@@ -632,62 +636,30 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnOpenRecent(int index) {
-    if (index < 0 || index >= recent_files_.size()) {
+    if (index < 0 || index >= recent_files_.Files().size()) {
         return;
     }
-    const QString path = recent_files_.at(index);
+    const QString path = recent_files_.Files().at(index);
     if (OpenDocumentFile(path) == nullptr) {
-        RemoveFromRecentFiles(path);
-    }
-}
-
-void CMainFrame::LoadRecentFiles() {
-    recent_files_.clear();
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        const QString path =
-            settings_.value(kRecentSection + QStringLiteral("/File%1").arg(i + 1)).toString();
-        if (!path.isEmpty()) {
-            recent_files_.append(path);
-        }
-    }
-    UpdateRecentFileActions();
-}
-
-void CMainFrame::SaveRecentFiles() {
-    for (int i = 0; i < kRecentFileCount; ++i) {
-        const QString key = kRecentSection + QStringLiteral("/File%1").arg(i + 1);
-        if (i < recent_files_.size()) {
-            settings_.setValue(key, recent_files_.at(i));
-        } else {
-            settings_.remove(key);
-        }
+        recent_files_.Remove(path);
+        UpdateRecentFileActions();
     }
 }
 
 void CMainFrame::AddToRecentFiles(const QString& path) {
-    recent_files_.removeAll(path);
-    recent_files_.prepend(path);
-    while (recent_files_.size() > kRecentFileCount) {
-        recent_files_.removeLast();
-    }
-    SaveRecentFiles();
-    UpdateRecentFileActions();
-}
-
-void CMainFrame::RemoveFromRecentFiles(const QString& path) {
-    recent_files_.removeAll(path);
-    SaveRecentFiles();
+    recent_files_.Add(path);
     UpdateRecentFileActions();
 }
 
 void CMainFrame::UpdateRecentFileActions() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* action = actions_.at(ID_FILE_MRU_FILE1 + i);
-        const bool used = i < recent_files_.size();
+        const QStringList& files = recent_files_.Files();
+        const bool used = i < files.size();
         action->setVisible(used);
         if (used) {
-            action->setText(RecentFileLabel(i, recent_files_.at(i)));
-            action->setStatusTip(QDir::toNativeSeparators(recent_files_.at(i)));
+            action->setText(RecentFileLabel(i, files.at(i)));
+            action->setStatusTip(QDir::toNativeSeparators(files.at(i)));
         }
     }
 }

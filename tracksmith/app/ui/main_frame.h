@@ -13,6 +13,7 @@
 
 #include "tracksmith/app/core/simulator_setup.h"
 #include "tracksmith/app/ui/qsettings_store.h"
+#include "tracksmith/app/ui/recent_file_list.h"
 
 class QAction;
 class QLabel;
@@ -70,7 +71,7 @@ public:
     // The Target FS command's effect once a target was chosen.
     void SetTargetSimulator(int target);
 
-    const QStringList& RecentFiles() const { return recent_files_; }
+    const QStringList& RecentFiles() const { return recent_files_.Files(); }
     QPrinter& Printer();
 
 protected:
@@ -105,9 +106,6 @@ private:
     void ToggleBar(QWidget* bar);
 
     void AddToRecentFiles(const QString& path);
-    void RemoveFromRecentFiles(const QString& path);
-    void LoadRecentFiles();
-    void SaveRecentFiles();
     void UpdateRecentFileActions();
     void UpdateTitle();
     void UpdateKeyLocks();
@@ -130,7 +128,7 @@ private:
     QList<QMenu*> document_menus_;
     QMenu* window_menu_ = nullptr;
     bool document_menus_shown_ = true;
-    QStringList recent_files_;
+    RecentFileList recent_files_;
     std::unique_ptr<QPrinter> printer_;
     QTimer* update_timer_ = nullptr;
     QRect normal_geometry_;
