@@ -7,6 +7,7 @@
 
 #include "common/ascii_case.h"
 #include "simhost/host_state.h"
+#include "siminterface/data_block.h"
 
 namespace simhost {
 namespace {

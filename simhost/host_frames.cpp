@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "simhost/host_state.h"
+#include "siminterface/data_block.h"
 
 namespace simhost {
 namespace {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
 #include "simhost/core/event_registry.h"
 #include "simhost/core/flight_script.h"
 #include "simhost/core/geometry.h"
@@ -23,6 +22,8 @@
 #include "simhost/sim_host.h"
 #include "simhost/win/dialog_answerer.h"
 #include "simhost/win/main_window.h"
+#include "siminterface/host_services.h"
+#include "siminterface/model_descriptor.h"
 
 namespace simhost {
 

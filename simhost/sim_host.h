@@ -154,7 +154,7 @@ public:
     // The record of host module `id` (1-39, module 2: the data block), or the
     // Linkage of a loaded module with that id; nullptr when none.
     const void* ModuleRecord(std::uint32_t id) const;
-    // Service k of host module `id`, cast to Fn (see nexus/host/sim_interface.h).
+    // Service k of host module `id`, cast to Fn (see siminterface/host_services.h).
     template <typename Fn>
     Fn Service(std::uint32_t id, std::size_t k) const;
 

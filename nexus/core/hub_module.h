@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
-#include "nexus/host/sim_interface.h"
+#include "siminterface/linkage.h"
 
 namespace nexus {
 

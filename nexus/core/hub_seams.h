@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/host_services.h"
 
 namespace nexus {
 

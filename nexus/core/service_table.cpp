@@ -1,9 +1,10 @@
 // The exported Linkage record: module id, init, deinit and the 34 services
 // other modules call by position (service k at byte 24 + 4k).
 #include "nexus/core/hub_module.h"
-#include "nexus/host/sim_interface.h"
 #include "nexus/scene/scene_services.h"
 #include "nexus/ui/sound_service.h"
+#include "siminterface/linkage.h"
+#include "siminterface/nexus_services.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "nexus/host/host_services.h"
 
+#include "siminterface/data_block.h"
+
 namespace nexus::host {
 namespace sim = aerolane::sim;
 

@@ -9,7 +9,7 @@
 #include "common/byte_order.h"
 #include "common/position.h"
 #include "nexus/host/import_table.h"
-#include "nexus/host/sim_interface.h"
+#include "siminterface/host_services.h"
 
 namespace nexus::host {
 

@@ -1,5 +1,7 @@
 #include "nexus/host/import_table.h"
 
+#include "siminterface/host_services.h"
+
 namespace {
 using aerolane::sim::ImportEntry;
 namespace sim = aerolane::sim;

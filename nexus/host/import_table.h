@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/linkage.h"
 
 extern "C" {
 // Exported as DATA under this name.

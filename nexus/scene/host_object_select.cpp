@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/data_block.h"
 
 namespace nexus {
 namespace {

@@ -1,6 +1,6 @@
 #include "nexus/scene/offset_position.h"
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/data_block.h"
 
 namespace nexus {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "common/position.h"
-#include "nexus/host/sim_interface.h"
+#include "siminterface/linkage.h"
 
 namespace nexus::services {
 

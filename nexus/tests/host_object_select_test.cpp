@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/data_block.h"
 
 namespace nexus {
 namespace {

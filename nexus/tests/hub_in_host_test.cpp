@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
 #include "simhost/sim_host.h"
+#include "siminterface/host_services.h"
+#include "siminterface/nexus_services.h"
 
 namespace {
 

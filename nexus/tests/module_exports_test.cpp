@@ -8,8 +8,8 @@
 #include <set>
 #include <string>
 
-#include "nexus/host/sim_interface.h"
 #include "nexus/resources/string_ids.h"
+#include "siminterface/linkage.h"
 
 namespace {
 

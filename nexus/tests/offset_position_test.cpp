@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/data_block.h"
 
 namespace nexus {
 namespace {

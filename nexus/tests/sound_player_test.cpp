@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/data_block.h"
+#include "siminterface/host_services.h"
 
 namespace nexus {
 namespace {

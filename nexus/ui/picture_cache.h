@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "nexus/core/hub_seams.h"
-#include "nexus/host/sim_interface.h"
+#include "siminterface/record_list.h"
 
 namespace nexus {
 

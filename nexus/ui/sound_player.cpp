@@ -1,5 +1,7 @@
 #include "nexus/ui/sound_player.h"
 
+#include "siminterface/data_block.h"
+
 namespace nexus {
 namespace data = aerolane::sim::data;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/byte_order.h"
-#include "nexus/host/sim_interface.h"
+#include "siminterface/host_services.h"
 
 namespace nexus {
 

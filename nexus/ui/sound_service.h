@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "nexus/host/sim_interface.h"
 #include "nexus/ui/sound_player.h"
+#include "siminterface/linkage.h"
 
 namespace nexus {
 

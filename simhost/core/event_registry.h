@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/host_services.h"
 
 namespace simhost {
 

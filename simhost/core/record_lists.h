@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <set>
 
-#include "nexus/host/sim_interface.h"
+#include "siminterface/record_list.h"
 
 namespace simhost {
 

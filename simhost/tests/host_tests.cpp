@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "nexus/host/sim_interface.h"
 #include "simhost/core/model_file.h"
 #include "simhost/sim_host.h"
 #include "simhost/tests/probe/probe_services.h"
+#include "siminterface/data_block.h"
+#include "siminterface/host_services.h"
+#include "siminterface/model_descriptor.h"
 
 namespace simhost {
 namespace {

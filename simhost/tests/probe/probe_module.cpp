@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "nexus/host/sim_interface.h"
 #include "simhost/tests/probe/probe_services.h"
+#include "siminterface/host_services.h"
 
 namespace sim = aerolane::sim;
 

@@ -1,77 +1,15 @@
-// The simulator's module interface as every module and the host see it:
-// the Linkage record a module exports, its ImportTable, the host modules and
-// services it may call, and the data block of module 2.
-//
-// Every module entry (init, deinit), every host service and every service a
-// module offers uses one calling convention, SIMCALL (__stdcall on i686).
-// All arguments and results are 32 bits wide on the 32-bit build.
+// The host modules a module may call and their services: module ids,
+// service positions, the values they take and their function types.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "common/position.h"
-
-#if defined(_WIN32) && defined(__i386__)
-#define SIMCALL __stdcall
-#else
-#define SIMCALL
-#endif
+#include "siminterface/linkage.h"
+#include "siminterface/record_list.h"
 
 namespace aerolane::sim {
-
-// ---------------------------------------------------------------------------
-// Linkage record: u32 module id, init, deinit, three u32 zeros, then the
-// service pointers; service k is the pointer at byte 24 + 4k (0 = none).
-
-// Init and deinit take nothing; the host ignores what they return.
-using ModuleEntry = std::int32_t(SIMCALL*)();
-// Generic type of a slot in a service table; cast to the service's own type.
-using ServiceProc = void(SIMCALL*)();
-
-inline constexpr std::size_t kLinkageServicesOffset = 24;
-
-struct ModuleLinkage {
-    std::uint32_t moduleId;
-    ModuleEntry init;
-    ModuleEntry deinit;
-    std::uint32_t reserved[3];  // always 0
-};
-
-template <std::size_t ServiceCount>
-struct Linkage {
-    ModuleLinkage header;
-    ServiceProc services[ServiceCount];
-};
-
-// Address of the pointer of service k in a bound module's record.
-inline constexpr std::size_t ServiceOffset(std::size_t k) {
-    return kLinkageServicesOffset + k * sizeof(ServiceProc);
-}
-
-// Service k of a bound module record (its Linkage address), as type Fn;
-// nullptr when the record is missing or the slot is 0.
-template <typename Fn>
-inline Fn HostService(const void* linkage, std::size_t k) {
-    if (linkage == nullptr) {
-        return nullptr;
-    }
-    ServiceProc proc = nullptr;
-    std::memcpy(&proc, static_cast<const std::uint8_t*>(linkage) + ServiceOffset(k), sizeof(proc));
-    return reinterpret_cast<Fn>(proc);
-}
-
-// ---------------------------------------------------------------------------
-// ImportTable: {module id, pointer} pairs ended by {0, 0}. Before init the host
-// stores the module's Linkage address in the pointer (for module 2: the data
-// block).
-
-struct ImportEntry {
-    std::uint32_t moduleId;
-    void* linkage;
-};
 
 // ---------------------------------------------------------------------------
 // Module ids.
@@ -85,7 +23,6 @@ inline constexpr std::uint32_t kModuleMath = 20;
 inline constexpr std::uint32_t kModuleText = 22;
 inline constexpr std::uint32_t kModuleObjects = 23;
 inline constexpr std::uint32_t kModuleSound = 39;
-inline constexpr std::uint32_t kModuleNexus = 0x1954;
 
 // ---------------------------------------------------------------------------
 // Module 1 services.
@@ -165,26 +102,6 @@ inline constexpr std::uint32_t kShowTextTicksPerSecond = 18;
 
 // SinCos result scale: 32768 = 1.
 inline constexpr std::int32_t kSinCosOne = 32768;
-
-// ---------------------------------------------------------------------------
-// Record lists (host-managed arrays of fixed-size records). The owner keeps
-// the header, sets elementSize before first use and leaves the rest to the
-// host: u32 count at byte 0; the element array (its address) at byte 24,
-// elements contiguous, count of them, reallocated by the host as it grows.
-
-struct RecordList {
-    std::uint32_t count;        // 0
-    std::uint32_t elementSize;  // 4: bytes per element, set by the owner
-    std::uint32_t capacity;     // 8: host's bookkeeping
-    std::uint32_t reserved[3];  // 12-23: host's bookkeeping
-    std::uint8_t* elements;     // 24: element array, 0 when empty and unallocated
-};
-
-inline constexpr std::size_t kRecordListCountOffset = 0;
-inline constexpr std::size_t kRecordListElementsOffset = 24;
-static_assert(offsetof(RecordList, count) == kRecordListCountOffset);
-static_assert(offsetof(RecordList, elementSize) == 4);
-static_assert(offsetof(RecordList, elements) == kRecordListElementsOffset);
 
 // ---------------------------------------------------------------------------
 // Service signatures. Window, instance and sound handles are opaque 32-bit
@@ -269,95 +186,5 @@ using GetNameFn = std::int32_t(SIMCALL*)(const void* object, std::uint32_t what,
 
 // Module 39.
 using GetSoundVolumeFn = std::uint32_t(SIMCALL*)(std::uint32_t channel);
-
-// ---------------------------------------------------------------------------
-// Aircraft model modules (LoadModule kind 20). Service 0 of a loaded model's
-// record stores the address of its 32-byte descriptor in *descriptor; callers
-// do not use the result.
-
-struct ModelDescriptor {
-    std::uint32_t reserved0;
-    const std::uint8_t* code;  // 4: start of the model's scenery code
-    std::uint32_t length;      // 8: length of that code in bytes
-    std::uint32_t reserved[3];
-    std::uint32_t count;      // 24
-    std::array<char, 4> tag;  // 28: "AAF5" = the code lies in the module's data resource
-};
-
-inline constexpr std::size_t kModelDescriptorService = 0;
-using GetModelDescriptorFn = std::int32_t(SIMCALL*)(ModelDescriptor** descriptor);
-
-// ---------------------------------------------------------------------------
-// Data block (module 2): byte offsets of the fields the modules use.
-
-namespace data {
-
-inline constexpr std::size_t kGroundElevation = 0x0020;    // i32, 1/256 m
-inline constexpr std::size_t kWindowHigh = 0x0238;         // u8
-inline constexpr std::size_t kWindowLow = 0x0239;          // u8
-inline constexpr std::size_t kMaskIndexC = 0x0248;         // u16
-inline constexpr std::size_t kPaused = 0x0264;             // u16, not 0 = frame/timer work skipped
-inline constexpr std::size_t kSkipThreads = 0x0270;        // u8
-inline constexpr std::size_t kFrameTime = 0x02AA;          // u16
-inline constexpr std::size_t kUserSpeed = 0x02B8;          // i32 (u16 reset on placement)
-inline constexpr std::size_t kUserGroundState = 0x0365;    // u8
-inline constexpr std::size_t kUserOnGround = 0x0366;       // u8
-inline constexpr std::size_t kUserPosition = 0x0560;       // PositionRecord, 36 bytes
-inline constexpr std::size_t kUserLatitudeInt = 0x0564;    // i32, integer part of latitude
-inline constexpr std::size_t kUserLongitudeInt = 0x056C;   // i32, integer part of longitude
-inline constexpr std::size_t kUserAltitude = 0x0570;       // i64, 32.32 metres
-inline constexpr std::size_t kUserAltitudeInt = 0x0574;    // i32, integer part of altitude
-inline constexpr std::size_t kUserHeading = 0x0580;        // u32
-inline constexpr std::size_t kUserHeading16 = 0x0582;      // u16, high word of the heading
-inline constexpr std::size_t kViewpointPosition = 0x05B0;  // PositionRecord, 36 bytes
-inline constexpr std::size_t kRelocating = 0x05DC;         // u16
-inline constexpr std::size_t kRegionCode = 0x0832;         // u16 (written as a byte)
-inline constexpr std::size_t kMaskIndexB = 0x0B60;         // u16
-inline constexpr std::size_t kRate = 0x0C1A;               // u16
-inline constexpr std::size_t kMaskIndexA = 0x1172;         // u16
-inline constexpr std::size_t kLights = 0x1176;             // u16
-inline constexpr std::size_t kComposedD = 0x1180;          // u16
-inline constexpr std::size_t kComposedC = 0x1184;          // u16
-inline constexpr std::size_t kComposedB = 0x1188;          // u16
-inline constexpr std::size_t kComposedA = 0x118C;          // u16
-inline constexpr std::size_t kMaskIndexD = 0x1190;         // u16
-inline constexpr std::size_t kHostObject = 0x11E0;         // host object, kHostObjectSize bytes
-inline constexpr std::size_t kHostObjectNamed = 0x11E0 + 8;  // u32, 0 = no name to report
-inline constexpr std::size_t kHostObjectSize = 16;
-inline constexpr std::size_t kUserPlaced = 0x11F0;  // u32
-
-// Room for fields added later; the host allocates at least this much.
-inline constexpr std::size_t kDataBlockSize = 0x2000;
-
-static_assert(kUserLatitudeInt == kUserPosition + kPositionLatitudeOffset + 4);
-static_assert(kUserLongitudeInt == kUserPosition + kPositionLongitudeOffset + 4);
-static_assert(kUserAltitude == kUserPosition + kPositionAltitudeOffset);
-static_assert(kUserAltitudeInt == kUserAltitude + 4);
-static_assert(kUserHeading == kUserPosition + kPositionHeadingOffset);
-static_assert(kUserHeading16 == kUserHeading + 2);
-static_assert(kHostObject + kHostObjectSize <= kUserPlaced);
-static_assert(kUserPlaced + 4 <= kDataBlockSize);
-
-}  // namespace data
-
-// ---------------------------------------------------------------------------
-// Layout checks of the 32-bit build, where the records are what the host reads.
-
-#if defined(__i386__) || defined(_M_IX86)
-static_assert(sizeof(ModuleLinkage) == kLinkageServicesOffset);
-static_assert(offsetof(ModuleLinkage, init) == 4);
-static_assert(offsetof(ModuleLinkage, deinit) == 8);
-static_assert(offsetof(ModuleLinkage, reserved) == 12);
-static_assert(sizeof(Linkage<34>) == 160);
-static_assert(offsetof(Linkage<34>, services) == kLinkageServicesOffset);
-static_assert(ServiceOffset(33) == 156);
-static_assert(sizeof(ImportEntry) == 8);
-static_assert(sizeof(RecordList) == 28);
-static_assert(sizeof(ModelDescriptor) == 32);
-static_assert(offsetof(ModelDescriptor, code) == 4);
-static_assert(offsetof(ModelDescriptor, length) == 8);
-static_assert(offsetof(ModelDescriptor, count) == 24);
-static_assert(offsetof(ModelDescriptor, tag) == 28);
-#endif
 
 }  // namespace aerolane::sim
