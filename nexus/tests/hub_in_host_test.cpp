@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace sim = aerolane::sim;
+namespace ns = aerolane::sim::nexus_services;
 using aerolane::PositionRecord;
 
 constexpr std::int64_t kUnit = std::int64_t{1} << 32;
@@ -347,8 +348,8 @@ TEST_F(HubInHost, HostVariables) {
     Start();
     using Read = std::uint32_t(SIMCALL*)(std::uint32_t);
     using Write = std::int32_t(SIMCALL*)(std::uint32_t, std::uint32_t);
-    auto read = Service<Read>(21);
-    auto write = Service<Write>(22);
+    auto read = Service<Read>(ns::kReadHostVariable);
+    auto write = Service<Write>(ns::kWriteHostVariable);
     ASSERT_NE(read, nullptr);
     ASSERT_NE(write, nullptr);
 
@@ -367,7 +368,7 @@ TEST_F(HubInHost, HostVariables) {
     EXPECT_EQ(host_->Read<std::uint32_t>(16), 0xCAFEF00DU);
 
     using NoOperation = std::int32_t(SIMCALL*)(std::uint32_t);
-    EXPECT_EQ(Service<NoOperation>(28)(123), 1);
+    EXPECT_EQ(Service<NoOperation>(ns::kNoOperation)(123), 1);
 }
 
 TEST_F(HubInHost, PositionsNearABaseAndNearTheUser) {
@@ -376,8 +377,8 @@ TEST_F(HubInHost, PositionsNearABaseAndNearTheUser) {
                                             PositionRecord*, std::uint32_t);
     using Offset = std::int32_t(SIMCALL*)(std::int32_t, std::uint32_t, std::int32_t,
                                           const PositionRecord*, PositionRecord*, std::uint32_t);
-    auto fromUser = Service<FromUser>(25);
-    auto offset = Service<Offset>(24);
+    auto fromUser = Service<FromUser>(ns::kOffsetFromUser);
+    auto offset = Service<Offset>(ns::kOffsetPosition);
     ASSERT_NE(fromUser, nullptr);
     ASSERT_NE(offset, nullptr);
 
@@ -409,7 +410,7 @@ TEST_F(HubInHost, PositionsNearABaseAndNearTheUser) {
 TEST_F(HubInHost, SelectHostObjectByName) {
     Start();
     using Select = std::int32_t(SIMCALL*)(const char*, char*, std::uint32_t);
-    auto select = Service<Select>(17);
+    auto select = Service<Select>(ns::kSelectHostObjectByName);
     ASSERT_NE(select, nullptr);
     host_->SetHostObjects({"Cessna", "Learjet"});
     host_->SelectHostObject(std::nullopt);

@@ -10,10 +10,12 @@
 
 #include "nexus/resources/string_ids.h"
 #include "siminterface/linkage.h"
+#include "siminterface/nexus_services.h"
 
 namespace {
 
 namespace sim = aerolane::sim;
+namespace ns = aerolane::sim::nexus_services;
 
 class ModuleExports : public ::testing::Test {
 protected:
@@ -53,11 +55,20 @@ TEST_F(ModuleExports, LinkageRecord) {
     for (std::size_t offset : {12U, 16U, 20U}) {
         EXPECT_EQ(U32(linkage, offset), 0U) << "reserved word at " << offset;
     }
-    // Service k at 24 + 4k, the last (33) at byte 156: the offered ones are
-    // the module's own code; every other entry is 0, among them 3, 4, 5, 18,
-    // 29 and 30, which are never offered.
-    const std::set<std::size_t> offered = {17, 20, 21, 22, 24, 25, 28};
-    for (std::size_t k = 0; k < 34; ++k) {
+    // Service k at 24 + 4k, the last at byte 156: the offered ones are the
+    // module's own code; every other entry is 0, among them the positions
+    // that are never offered.
+    const std::set<std::size_t> offered = {ns::kSelectHostObjectByName,
+                                           ns::kPlaySoundByName,
+                                           ns::kReadHostVariable,
+                                           ns::kWriteHostVariable,
+                                           ns::kOffsetPosition,
+                                           ns::kOffsetFromUser,
+                                           ns::kNoOperation};
+    for (std::size_t k : ns::kNever) {
+        EXPECT_EQ(offered.count(k), 0U) << "service " << k;
+    }
+    for (std::size_t k = 0; k < ns::kCount; ++k) {
         const std::uint32_t entry = U32(linkage, 24 + 4 * k);
         if (offered.count(k) != 0) {
             EXPECT_TRUE(InsideModule(entry)) << "service " << k;
@@ -72,8 +83,10 @@ TEST_F(ModuleExports, LinkageRecord) {
 TEST_F(ModuleExports, ServicesWithoutAHostAnswerNeutrally) {
     const std::uint8_t* linkage = Export("Linkage");
     ASSERT_NE(linkage, nullptr);
-    auto noOperation = sim::HostService<std::int32_t(SIMCALL*)(std::uint32_t)>(linkage, 28);
-    auto readVariable = sim::HostService<std::uint32_t(SIMCALL*)(std::uint32_t)>(linkage, 21);
+    auto noOperation =
+        sim::HostService<std::int32_t(SIMCALL*)(std::uint32_t)>(linkage, ns::kNoOperation);
+    auto readVariable =
+        sim::HostService<std::uint32_t(SIMCALL*)(std::uint32_t)>(linkage, ns::kReadHostVariable);
     ASSERT_NE(noOperation, nullptr);
     ASSERT_NE(readVariable, nullptr);
     EXPECT_EQ(noOperation(0xDEADBEEF), 1);
