@@ -1,5 +1,5 @@
 // Finding the hub's popup and the largest command id in real menus.
-#include "nexus/menu/menu_bar_scan.h"
+#include "nexus/menu/menu_bar_scan_win32.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "nexus/core/hub_settings.h"
-#include "nexus/core/win32_profile_store.h"
+#include "nexus/core/profile_store_win32.h"
 
 namespace nexus {
 namespace {

@@ -2,7 +2,7 @@
 // use to a module that runs on the simulator's main thread only.
 #include <windows.h>
 
-#include "nexus/core/module_instance.h"
+#include "nexus/core/module_instance_win32.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
     nexus::SetOwnInstance(instance);

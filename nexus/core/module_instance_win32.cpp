@@ -1,4 +1,4 @@
-#include "nexus/core/module_instance.h"
+#include "nexus/core/module_instance_win32.h"
 
 namespace nexus {
 namespace {

@@ -1,4 +1,4 @@
-#include "nexus/menu/menu_bar_scan.h"
+#include "nexus/menu/menu_bar_scan_win32.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "nexus/core/win32_profile_store.h"
+#include "nexus/core/profile_store_win32.h"
 
 #include <windows.h>
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "nexus/core/hub_seams.h"
-#include "nexus/core/window_hook.h"
+#include "nexus/core/window_hook_win32.h"
 #include "nexus/menu/main_switch_control.h"
-#include "nexus/menu/menu_strings.h"
+#include "nexus/menu/menu_strings_win32.h"
 
 namespace nexus {
 

@@ -1,4 +1,4 @@
-#include "nexus/menu/menu_strings.h"
+#include "nexus/menu/menu_strings_win32.h"
 
 #include "nexus/resources/string_ids.h"
 

@@ -1,12 +1,12 @@
 #include "nexus/core/hub_module.h"
 
 #include "nexus/core/client_descriptors.h"
-#include "nexus/core/win32_profile_store.h"
-#include "nexus/core/window_hook.h"
+#include "nexus/core/profile_store_win32.h"
+#include "nexus/core/window_hook_win32.h"
 #include "nexus/host/host_services.h"
-#include "nexus/menu/hub_menu_bar.h"
+#include "nexus/menu/hub_menu_bar_win32.h"
 #include "nexus/scene/scene_objects.h"
-#include "nexus/ui/picture_cache.h"
+#include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
 
 namespace nexus {

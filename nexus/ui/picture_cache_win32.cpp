@@ -1,4 +1,4 @@
-#include "nexus/ui/picture_cache.h"
+#include "nexus/ui/picture_cache_win32.h"
 
 #include <cstring>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "nexus/menu/hub_menu_bar.h"
+#include "nexus/menu/hub_menu_bar_win32.h"
 
-#include "nexus/core/module_instance.h"
+#include "nexus/core/module_instance_win32.h"
 #include "nexus/host/host_services.h"
-#include "nexus/menu/menu_bar_scan.h"
+#include "nexus/menu/menu_bar_scan_win32.h"
 
 namespace nexus {
 namespace {

@@ -1,4 +1,4 @@
-#include "nexus/core/window_hook.h"
+#include "nexus/core/window_hook_win32.h"
 
 #include "nexus/host/host_services.h"
 
