@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ascii_case.h"
 #include "siminterface/data_block.h"
 
 namespace nexus {
@@ -19,7 +20,7 @@ public:
     void SelectByName(const char* name) override {
         calls.push_back(std::string("select ") + name);
         for (const std::string& known : names) {
-            if (_stricmp(known.c_str(), name) == 0) {
+            if (aerolane::EqualsNoCase(known, name)) {
                 current = known;
             }
         }
