@@ -4,16 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "common/byte_order.h"
 #include "nexus/host/host_services.h"
+#include "nexus/ui/picture_file.h"
 
 namespace nexus {
 namespace {
-
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint16_t kBitmapMagic = 0x4D42;  // "BM"
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kPixelOffsetField = 10;
 
 struct FileCloser {
     void operator()(HANDLE h) const { CloseHandle(h); }
@@ -35,73 +30,30 @@ bool ReadAll(HANDLE file, void* buffer, DWORD size) {
     return ReadFile(file, buffer, size, &read, nullptr) && read == size;
 }
 
-// True when the colour table and the pixels the info header describes lie
-// inside `dib` (info header first, pixels at `pixels`), so the system reads
-// no byte beyond the file.
-bool DibFits(const std::vector<std::uint8_t>& dib, std::size_t pixels) {
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, dib.data(), sizeof(h));
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biPlanes != 1) {
-        return false;
-    }
-    std::uint64_t colours = h.biClrUsed;
-    if (colours == 0 && h.biBitCount <= 8) {
-        colours = std::uint64_t{1} << h.biBitCount;
-    }
-    std::uint64_t table = colours * sizeof(RGBQUAD);
-    std::uint64_t image = 0;
-    switch (h.biCompression) {
-        case BI_BITFIELDS:
-            table += 3 * sizeof(DWORD);
-            [[fallthrough]];
-        case BI_RGB: {
-            const std::uint64_t height =
-                h.biHeight < 0 ? 0 - static_cast<std::int64_t>(h.biHeight) : h.biHeight;
-            const std::uint64_t stride =
-                (static_cast<std::uint64_t>(h.biWidth) * h.biBitCount + 31) / 32 * 4;
-            image = stride * height;
-            break;
-        }
-        case BI_RLE8:
-        case BI_RLE4:
-            image = h.biSizeImage;
-            break;
-        default:
-            return false;
-    }
-    return image != 0 && kInfoHeaderSize + table <= dib.size() && pixels <= dib.size() &&
-           image <= dib.size() - pixels;
-}
-
-// The bitmap of a DIB file: 14-byte file header, then the info header (40
-// bytes), colours and pixels. 0 when the file is not such a bitmap.
+// The bitmap of a picture file; 0 when the file cannot be read or is no
+// picture the reader accepts.
 HBITMAP CreateFromFile(HANDLE file) {
-    std::uint8_t header[kFileHeaderSize];
-    if (!ReadAll(file, header, kFileHeaderSize) ||
-        aerolane::LoadLEUnchecked<std::uint16_t>(header) != kBitmapMagic) {
-        return nullptr;
-    }
     const DWORD size = GetFileSize(file, nullptr);
-    if (size == INVALID_FILE_SIZE || size < kFileHeaderSize + kInfoHeaderSize) {
+    if (size == INVALID_FILE_SIZE || size == 0) {
         return nullptr;
     }
-    std::vector<std::uint8_t> rest(size - kFileHeaderSize);
-    if (!ReadAll(file, rest.data(), static_cast<DWORD>(rest.size())) ||
-        aerolane::LoadLEUnchecked<std::uint32_t>(rest.data()) != kInfoHeaderSize) {
+    std::vector<std::uint8_t> bytes(size);
+    if (!ReadAll(file, bytes.data(), size)) {
         return nullptr;
     }
-    const std::uint32_t pixelOffset =
-        aerolane::LoadLEUnchecked<std::uint32_t>(header + kPixelOffsetField);
-    if (pixelOffset < kFileHeaderSize + kInfoHeaderSize ||
-        !DibFits(rest, pixelOffset - kFileHeaderSize)) {
+    const PictureResult read = ReadPictureFile(bytes);
+    if (!read.ok()) {
         return nullptr;
     }
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(rest.data());
+    // The info header sits at byte 14 of the file; the system reads it as a
+    // BITMAPINFO, so it gets a copy with the alignment that needs.
+    std::vector<DWORD> info((read.picture.info.size() + sizeof(DWORD) - 1) / sizeof(DWORD));
+    std::memcpy(info.data(), read.picture.info.data(), read.picture.info.size());
+    const auto* header = reinterpret_cast<const BITMAPINFO*>(info.data());
     HWND window = static_cast<HWND>(host::MainWindow());
     HDC dc = GetDC(window);
-    HBITMAP bitmap =
-        CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT,
-                       rest.data() + (pixelOffset - kFileHeaderSize), info, DIB_RGB_COLORS);
+    HBITMAP bitmap = CreateDIBitmap(dc, &header->bmiHeader, CBM_INIT, read.picture.pixels.data(),
+                                    header, DIB_RGB_COLORS);
     ReleaseDC(window, dc);
     return bitmap;
 }
