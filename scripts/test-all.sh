@@ -19,7 +19,7 @@ run_preset() {
   echo "=== preset $preset ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  if [ "$preset" != fuzz ]; then
+  if [[ "$preset" != fuzz* ]]; then
     local rc=0
     ctest --preset "$preset" -j "$jobs" | tee "$summary" || rc=$?
     # "100% tests passed, 0 tests failed out of 143"
@@ -41,5 +41,7 @@ run_preset windows
 run_preset sanitize
 run_preset fuzz
 ./scripts/run-fuzzers.sh build/fuzz "$fuzz_seconds"
+run_preset fuzz32
+./scripts/run-fuzzers.sh build/fuzz32 "$fuzz_seconds"
 echo "=== all presets passed ==="
 echo "$total_passed passed, $total_failed failed"
