@@ -1,6 +1,6 @@
 #include "tracksmith/views/map_view_core.h"
 
-#include "tracksmith/views/map_commands.h"
+#include "tracksmith/commands/command_ids.h"
 
 // The map's commands: zoom, centring and which categories are shown.
 namespace aerolane::tracksmith {

@@ -8,8 +8,8 @@
 #include <QImage>
 #include <cstddef>
 
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/tracksmith_doc.h"
-#include "tracksmith/views/map_commands.h"
 #include "tracksmith/views/map_view_core.h"
 
 class QAbstractPrintDialog;

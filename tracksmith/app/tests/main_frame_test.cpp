@@ -29,9 +29,9 @@
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/recording_prompts.h"
 #include "tracksmith/app/ui/child_frame.h"
-#include "tracksmith/app/ui/command_ids.h"
 #include "tracksmith/app/ui/main_frame.h"
 #include "tracksmith/app/ui/tracksmith_app.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/document_strings.h"
 #include "tracksmith/views/st_graph_view.h"
 

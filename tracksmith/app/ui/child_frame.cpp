@@ -14,9 +14,9 @@
 #include <system_error>
 
 #include "tracksmith/app/core/app_strings.h"
-#include "tracksmith/app/ui/command_ids.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/document_strings.h"
 #include "tracksmith/views/st_graph_view.h"

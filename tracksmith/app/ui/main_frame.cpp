@@ -27,11 +27,11 @@
 #include "tracksmith/app/core/app_strings.h"
 #include "tracksmith/app/core/window_placement.h"
 #include "tracksmith/app/ui/child_frame.h"
-#include "tracksmith/app/ui/command_ids.h"
 #include "tracksmith/app/ui/document_loader.h"
 #include "tracksmith/app/ui/key_lock_state.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/views/st_graph_view.h"
 
 #ifndef TRACKSMITH_VERSION

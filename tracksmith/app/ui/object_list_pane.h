@@ -5,7 +5,7 @@
 
 #include <QListWidget>
 
-#include "tracksmith/app/ui/command_pane.h"
+#include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
 namespace aerolane::tracksmith {

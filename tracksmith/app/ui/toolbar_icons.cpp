@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tracksmith/app/ui/command_ids.h"
+#include "tracksmith/commands/command_ids.h"
 
 namespace aerolane::tracksmith {
 namespace {
