@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +18,7 @@
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_route.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/document_strings.h"
 #include "tracksmith/views/st_graph_view.h"
@@ -27,10 +29,6 @@ namespace {
 
 std::filesystem::path NativePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
-
-bool IsSegmentCommand(int id) {
-    return (id >= ID_FROM_BACK_MINUTE && id <= ID_TO_FORWARD_MINUTE) || id == ID_EDIT_TRACK_SEGMENT;
 }
 
 }  // namespace
@@ -55,6 +53,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     splitter_->setChildrenCollapsible(false);
     tree_ = CreateTreePane(*document_, splitter_);
     map_ = new CSTGraphView(*document_, splitter_);
+    map_pane_ = {map_, map_};
     splitter_->addWidget(tree_.widget);
     splitter_->addWidget(map_);
     // The tree starts 200 pixels wide; the map takes the rest.
@@ -132,12 +131,16 @@ void CChildFrame::UpdateTitle() {
     setWindowTitle(Title());
 }
 
+const PaneWidget* CChildFrame::PaneFor(int id) const {
+    const std::array<const PaneWidget*, 2> panes{&tree_, &map_pane_};
+    const std::array<const CommandPane*, 2> commands{tree_.commands, map_pane_.commands};
+    const int index = PaneForCommand(commands, map_active_ ? 1 : 0, id);
+    return index < 0 ? nullptr : panes[static_cast<std::size_t>(index)];
+}
+
 bool CChildFrame::IsCommandEnabled(int id) const {
-    if (map_->HandlesCommand(id)) {
-        return map_->IsCommandEnabled(id);
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        return tree_.commands->IsCommandEnabled(id);
+    if (const PaneWidget* pane = PaneFor(id)) {
+        return pane->commands->IsCommandEnabled(id);
     }
     switch (id) {
         case ID_FILE_PRINT:
@@ -149,47 +152,30 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_SAVE_AS:
             return true;
         default:
-            // Segment moves and Delete ILS Tracks come with their commands.
+            // Segment moves (the map's) and Delete ILS Tracks come with their
+            // commands.
             return false;
     }
 }
 
 bool CChildFrame::IsCommandChecked(int id) const {
-    if (map_->HandlesCommand(id)) {
-        return map_->IsCommandChecked(id);
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        return tree_.commands->IsCommandChecked(id);
-    }
-    return false;
+    const PaneWidget* pane = PaneFor(id);
+    return pane != nullptr && pane->commands->IsCommandChecked(id);
 }
 
-void CChildFrame::PostToPane(QObject* pane, int id) {
-    // Posted: the pane handles it after the current command has returned.
-    QPointer<CSTGraphView> map = map_;
-    CommandPane* tree = tree_.commands;
-    const bool to_map = pane == map_;
-    QTimer::singleShot(0, pane, [map, tree, to_map, id]() {
-        if (to_map) {
-            if (map) {
-                map->ExecuteCommand(id);
-            }
-        } else {
-            tree->ExecuteCommand(id);
-        }
-    });
+void CChildFrame::PostToPane(const PaneWidget& pane, int id) {
+    // Posted: the pane handles it after the current command has returned; a
+    // pane destroyed meanwhile gets nothing.
+    CommandPane* commands = pane.commands;
+    QTimer::singleShot(0, pane.widget, [commands, id]() { commands->ExecuteCommand(id); });
 }
 
 bool CChildFrame::ExecuteCommand(int id) {
     if (!IsCommandEnabled(id)) {
         return false;
     }
-    if (map_->HandlesCommand(id) || IsSegmentCommand(id)) {
-        PostToPane(map_, id);
-        return true;
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        PostToPane(tree_.widget, id);
+    if (const PaneWidget* pane = PaneFor(id)) {
+        PostToPane(*pane, id);
         return true;
     }
     switch (id) {

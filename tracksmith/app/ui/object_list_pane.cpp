@@ -54,7 +54,7 @@ void ObjectListPane::Fill() {
     }
 }
 
-TreePane CreateTreePane(CTracksmithDoc& document, QWidget* parent) {
+PaneWidget CreateTreePane(CTracksmithDoc& document, QWidget* parent) {
     auto* pane = new ObjectListPane(document, parent);
     return {pane, pane};
 }
