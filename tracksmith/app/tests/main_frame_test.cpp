@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -56,6 +57,7 @@ private slots:
     void toolbarToggles_data();
     void toolbarToggles();
     void statusPanesAndMenus();
+    void menusAndToolbarsFromTheTable();
     void openFiles_data();
     void openFiles();
     void messageBoxAnsweredFromItsLoop();
@@ -324,6 +326,200 @@ void MainFrameTest::statusPanesAndMenus() {
     frame->ActiveChildFrame()->close();
     QTRY_COMPARE(titles(), QStringList({"&File", "&View", "&Options", "&Help"}));
     QCOMPARE(frame->windowTitle(), QString("Aerolane Track Editor"));
+}
+
+namespace {
+
+// One line per item: text, shortcut, checkable mark and whether a menu item
+// shows its icon; "-" for separators; submenus indented below their title.
+void DumpMenu(const QMenu* menu, const QString& indent, const QString& dir, QStringList& out) {
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) {
+            continue;  // unused recent-file entries
+        }
+        if (action->isSeparator()) {
+            out.append(indent + "-");
+        } else if (action->menu() != nullptr) {
+            out.append(indent + action->text() + " >");
+            DumpMenu(action->menu(), indent + "  ", dir, out);
+        } else {
+            out.append(QString(indent + action->text() + "|" +
+                               action->shortcut().toString(QKeySequence::PortableText) +
+                               (action->isCheckable() ? "|checkable" : "") +
+                               (action->statusTip() == QString(action->text()).remove('&')
+                                    ? ""
+                                    : "|tip:" + action->statusTip()) +
+                               (action->icon().isNull() ? "" : "|icon"))
+                           .replace(dir, "<dir>"));
+        }
+    }
+}
+
+QStringList DumpMenuBar(const CMainFrame& frame, const QString& dir) {
+    QStringList out;
+    for (const QAction* menu : frame.menuBar()->actions()) {
+        out.append(menu->text() + " >");
+        DumpMenu(menu->menu(), "  ", dir, out);
+    }
+    return out;
+}
+
+QStringList DumpToolbar(const QToolBar* bar) {
+    QStringList out;
+    for (const QAction* action : bar->actions()) {
+        out.append(action->isSeparator()
+                       ? QString("-")
+                       : action->text() + (action->icon().isNull() ? "" : "|icon") +
+                             (action->toolTip() == QString(action->text()).remove('&')
+                                  ? ""
+                                  : "|tooltip:" + action->toolTip()));
+    }
+    return out;
+}
+
+}  // namespace
+
+void MainFrameTest::menusAndToolbarsFromTheTable() {
+    // Menus and toolbars as they were before the command table built them.
+    const QStringList kFrameMenus{
+        "&File >",
+        "  &Open...|Ctrl+O|icon",
+        "  P&rint Setup...|",
+        "  -",
+        "  -",
+        "  E&xit|",
+        "&View >",
+        "  &Toolbars >",
+        "    &Standard||checkable",
+        "    &Map View||checkable",
+        "    &Track Segment||checkable",
+        "  Status &Bar||checkable",
+        "&Options >",
+        "  &Target FS...|",
+        "&Help >",
+        "  &Help Topics|",
+        "  -",
+        "  &About Tracksmith...||icon",
+    };
+    const QStringList kDocumentMenus{
+        "&File >",
+        "  &Open...|Ctrl+O|icon",
+        "  &Close|",
+        "  &Save|Ctrl+S|icon",
+        "  Save &As...||icon",
+        "  -",
+        "  &Print...|Ctrl+P|icon",
+        "  Print Pre&view||icon",
+        "  P&rint Setup...|",
+        "  -",
+        "  &1 <dir>/LIPZ.st||tip:<dir>/LIPZ.st",
+        "  -",
+        "  E&xit|",
+        "&Edit >",
+        "  &Delete|Del|icon",
+        "  P&roperties|Alt+Return|icon",
+        "  -",
+        "  \"From\" back 1 min||icon",
+        "  \"From\" back||icon",
+        "  \"From\" forward||icon",
+        "  \"From\" forward 1 min||icon",
+        "  -",
+        "  \"To\" back 1 min||icon",
+        "  \"To\" back||icon",
+        "  \"To\" forward||icon",
+        "  \"To\" forward 1 min||icon",
+        "  -",
+        "  &Track Segment...|Ctrl+T",
+        "  Delete &ILS Tracks||icon",
+        "&View >",
+        "  &Toolbars >",
+        "    &Standard||checkable",
+        "    &Map View||checkable",
+        "    &Track Segment||checkable",
+        "  Status &Bar||checkable",
+        "  -",
+        "  Zoom &In|+|icon",
+        "  Zoom &Out|-|icon",
+        "  &Center Airport||icon",
+        "  -",
+        "  &Approaches|Ctrl+A|checkable|icon",
+        "  &Take-offs|Ctrl+K|checkable|icon",
+        "  &Ground|Ctrl+G|checkable|icon",
+        "  &Statics >",
+        "    &Off|Ctrl+0|checkable",
+        "    &Sparse|Ctrl+1|checkable",
+        "    &Normal|Ctrl+2|checkable",
+        "    &Dense|Ctrl+3|checkable",
+        "&Options >",
+        "  &Target FS...|",
+        "&Window >",
+        "&Help >",
+        "  &Help Topics|",
+        "  -",
+        "  &About Tracksmith...||icon",
+    };
+    const QStringList kStandardBar{
+        "&Open...|icon",          "&Save|icon", "Save &As...|icon",
+        "&Print...|icon",         "-",          "&Delete|icon",
+        "P&roperties|icon",       "-",          "&About Tracksmith...|icon",
+        "Help on a command|icon",
+    };
+    const QStringList kMapViewBar{
+        "Zoom &In|icon",    "Zoom &Out|icon",  "&Center Airport|icon", "-",
+        "&Approaches|icon", "&Take-offs|icon", "&Ground|icon",         "&Statics|icon",
+    };
+    const QStringList kSelectionBar{
+        "\"From\" back 1 min|icon",
+        "\"From\" back|icon",
+        "\"From\" forward|icon",
+        "\"From\" forward 1 min|icon",
+        "-",
+        "\"To\" back 1 min|icon",
+        "\"To\" back|icon",
+        "\"To\" forward|icon",
+        "\"To\" forward 1 min|icon",
+        "-",
+        "Delete &ILS Tracks|icon",
+    };
+    const QStringList kShortcuts{
+        "&Open...|Ctrl+O",
+        "&Save|Ctrl+S",
+        "&Print...|Ctrl+P",
+        "&Delete|Del",
+        "P&roperties|Alt+Return",
+        "&Track Segment...|Ctrl+T",
+        "Zoom &In|+",
+        "Zoom &Out|-",
+        "&Approaches|Ctrl+A",
+        "&Take-offs|Ctrl+K",
+        "&Ground|Ctrl+G",
+        "&Off|Ctrl+0",
+        "&Sparse|Ctrl+1",
+        "&Normal|Ctrl+2",
+        "&Dense|Ctrl+3",
+        "Help|F1",
+        "Help on a command|Shift+F1",
+    };
+
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    QCOMPARE(DumpMenuBar(*frame, dir_->path()), kFrameMenus);
+    const QString lipz = WriteAirport(
+        "LIPZ.st", aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(7)));
+    QVERIFY(frame->OpenDocumentFile(lipz));
+    QCOMPARE(DumpMenuBar(*frame, dir_->path()), kDocumentMenus);
+    QCOMPARE(DumpToolbar(frame->StandardBar()), kStandardBar);
+    QCOMPARE(DumpToolbar(frame->MapViewBar()), kMapViewBar);
+    QCOMPARE(DumpToolbar(frame->SelectionBar()), kSelectionBar);
+    // Every shortcut works whichever menus are shown: the frame holds them all.
+    QStringList keys;
+    for (const QAction* action : frame->actions()) {
+        if (!action->shortcut().isEmpty()) {
+            keys.append(action->text() + "|" +
+                        action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    QCOMPARE(keys, kShortcuts);
 }
 
 void MainFrameTest::openFiles_data() {
