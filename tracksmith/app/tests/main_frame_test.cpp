@@ -31,9 +31,12 @@
 #include "tracksmith/app/tests/recording_prompts.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/main_frame.h"
+#include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/tracksmith_app.h"
 #include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_table.h"
 #include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/map_pens.h"
 #include "tracksmith/views/st_graph_view.h"
 
 using namespace aerolane::tracksmith;
@@ -58,6 +61,7 @@ private slots:
     void toolbarToggles();
     void statusPanesAndMenus();
     void menusAndToolbarsFromTheTable();
+    void iconsShowTheMapColours();
     void openFiles_data();
     void openFiles();
     void messageBoxAnsweredFromItsLoop();
@@ -520,6 +524,39 @@ void MainFrameTest::menusAndToolbarsFromTheTable() {
         }
     }
     QCOMPARE(keys, kShortcuts);
+}
+
+void MainFrameTest::iconsShowTheMapColours() {
+    for (const CommandRow& row : CommandTable()) {
+        if (*row.icon == '\0') {
+            continue;
+        }
+        const QByteArray svg = IconSvg(QString::fromLatin1(row.icon));
+        QVERIFY2(!svg.isEmpty(), row.icon);
+        QVERIFY2(!svg.contains('{'), row.icon);  // every colour name is known
+        const QImage image = CommandIcon(QString::fromLatin1(row.icon)).pixmap(32, 32).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x) {
+                drawn = qAlpha(image.pixel(x, y)) != 0;
+            }
+        }
+        QVERIFY2(drawn, row.icon);
+    }
+    QVERIFY(!ProgramIcon().pixmap(32, 32).isNull());
+    QVERIFY(CommandIcon(QString()).isNull());
+    QVERIFY(CommandIcon("no_such_icon").isNull());
+    // A category's icon and its track on the map share their colour.
+    const struct {
+        const char* icon;
+        MapPen pen;
+    } categories[] = {{"approaches", MapPen::kApproach},
+                      {"takeoffs", MapPen::kTakeoff},
+                      {"ground", MapPen::kGround}};
+    for (const auto& c : categories) {
+        QVERIFY2(IconSvg(c.icon).contains(MapPenColor(c.pen).name().toLatin1()), c.icon);
+    }
+    QCOMPARE(MapPenColor(MapPen::kTakeoff), QColor(0, 192, 0));
 }
 
 void MainFrameTest::openFiles_data() {

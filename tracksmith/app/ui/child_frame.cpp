@@ -45,7 +45,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
       path_name_(path_name),
       prompts_(prompts) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(CommandIcon(kProgramIconId));
+    setWindowIcon(ProgramIcon());
     document_->SetHost(this);
     document_->AddObserver(this);
 

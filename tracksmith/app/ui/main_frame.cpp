@@ -58,7 +58,7 @@ CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, U
       prompts_(prompts),
       recent_files_(settings, kRecentFileCount) {
     setWindowTitle(LoadString(IDS_MAINFRAME_TITLE));
-    setWindowIcon(CommandIcon(kProgramIconId));
+    setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
     update_timer_ = new QTimer(this);
     update_timer_->setSingleShot(true);

@@ -86,7 +86,8 @@ protected:
 private:
     void CreateActions();
     QAction* AddAction(int id, const QString& text, const QKeySequence& shortcut = {},
-                       bool checkable = false, const QString& status_tip = {});
+                       bool checkable = false, const QString& status_tip = {},
+                       const QString& icon = {});
     void CreateMenus();
     QMenu* BuildMenu(const MenuLayout& layout, std::map<const MenuLayout*, QMenu*>& built);
     void ShowMenusFor(bool with_document);

@@ -30,12 +30,12 @@ QString CommandText(const char* text) {
 }  // namespace
 
 QAction* CMainFrame::AddAction(int id, const QString& text, const QKeySequence& shortcut,
-                               bool checkable, const QString& status_tip) {
+                               bool checkable, const QString& status_tip, const QString& icon) {
     auto* action = new QAction(text, this);
     action->setData(id);
     action->setShortcut(shortcut);
     action->setCheckable(checkable);
-    action->setIcon(CommandIcon(id));
+    action->setIcon(CommandIcon(icon));
     action->setIconVisibleInMenu(false);
     QString tip = text;
     tip.remove('&');
@@ -52,7 +52,8 @@ void CMainFrame::CreateActions() {
         AddAction(
             row.id, CommandText(row.text),
             QKeySequence::fromString(QString::fromLatin1(row.shortcut), QKeySequence::PortableText),
-            row.checkable, row.status_tip != nullptr ? CommandText(row.status_tip) : QString());
+            row.checkable, row.status_tip != nullptr ? CommandText(row.status_tip) : QString(),
+            QString::fromLatin1(row.icon));
     }
     // The recent files have no row: their texts are the files' names.
     for (int i = 0; i < kRecentFileCount; ++i) {
