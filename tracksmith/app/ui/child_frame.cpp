@@ -34,8 +34,8 @@ std::filesystem::path NativePath(const QString& path) {
 }  // namespace
 
 QString SaveFailedText(const QString& title, const QString& reason) {
-    return reason.isEmpty() ? QStringLiteral("Unable to save %1.").arg(title)
-                            : QStringLiteral("Unable to save %1.\n%2").arg(title, reason);
+    return reason.isEmpty() ? LoadText(AppText::kUnableToSave).arg(title)
+                            : LoadText(AppText::kUnableToSaveBecause).arg(title, reason);
 }
 
 CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
@@ -251,7 +251,7 @@ bool CChildFrame::PrintMap(QPrinter* printer) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     if (document_->IsModified()) {
         const PromptAnswer answer =
-            prompts_.Ask(this, QStringLiteral("Save changes to %1?").arg(Title()),
+            prompts_.Ask(this, LoadText(AppText::kSaveChanges).arg(Title()),
                          PromptButtons::kYesNoCancel, PromptIcon::kExclamation);
         if (answer == PromptAnswer::kCancel || (answer == PromptAnswer::kYes && !Save())) {
             event->ignore();

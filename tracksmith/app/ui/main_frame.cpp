@@ -286,14 +286,13 @@ void CMainFrame::SetTargetSimulator(int target) {
 
 void CMainFrame::OnAbout() {
     QMessageBox::about(
-        this, tr("About Tracksmith"),
-        tr("<b>%1</b><br>Tracksmith version %2<br><br>"
-           "Traffic editor for Aerolane airport files.")
+        this, LoadText(AppText::kAboutTitle),
+        LoadText(AppText::kAboutText)
             .arg(LoadString(IDS_MAINFRAME_TITLE), QStringLiteral(TRACKSMITH_VERSION)));
 }
 
 void CMainFrame::OnHelp() {
-    prompts_.Ask(this, tr("The help file of Tracksmith is not installed."), PromptButtons::kOk,
+    prompts_.Ask(this, LoadText(AppText::kNoHelpFile), PromptButtons::kOk,
                  PromptIcon::kInformation);
 }
 

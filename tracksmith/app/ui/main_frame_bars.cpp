@@ -160,10 +160,10 @@ bool CMainFrame::CreateBars() {
 
 void CMainFrame::CreateStatusBar() {
     QStatusBar* bar = statusBar();
-    bar->showMessage(tr("Ready"));
+    bar->showMessage(LoadText(AppText::kReady));
     connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& message) {
         if (message.isEmpty()) {
-            bar->showMessage(tr("Ready"));
+            bar->showMessage(LoadText(AppText::kReady));
         }
     });
     auto add_pane = [this, bar](int id, const QString& sizing, const QString& text) {
@@ -178,9 +178,9 @@ void CMainFrame::CreateStatusBar() {
     for (int id : {ID_INDICATOR_FROM, ID_INDICATOR_TO, ID_INDICATOR_SPAN}) {
         add_pane(id, LoadString(id), QString());
     }
-    add_pane(0xE001, QStringLiteral("CAP"), QStringLiteral("CAP"));
-    add_pane(0xE002, QStringLiteral("NUM"), QStringLiteral("NUM"));
-    add_pane(0xE003, QStringLiteral("SCRL"), QStringLiteral("SCRL"));
+    add_pane(0xE001, LoadText(AppText::kCapsLock), LoadText(AppText::kCapsLock));
+    add_pane(0xE002, LoadText(AppText::kNumLock), LoadText(AppText::kNumLock));
+    add_pane(0xE003, LoadText(AppText::kScrollLock), LoadText(AppText::kScrollLock));
 }
 
 QLabel* CMainFrame::StatusPane(int id) const {

@@ -63,7 +63,7 @@ CChildFrame* CMainFrame::OpenDocumentFile(const QString& path) {
 }
 
 void CMainFrame::OnFileOpen() {
-    QFileDialog dialog(this, tr("Open"), QDir::currentPath(),
+    QFileDialog dialog(this, LoadText(AppText::kOpenTitle), QDir::currentPath(),
                        LoadDocTypeString(DocTypeField::kFilterName));
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {

@@ -35,7 +35,7 @@ void CMainFrame::OnPrint() {
     QPrintDialog dialog(&Printer(), this);
     CSTGraphView::PreparePrinting(dialog);
     if (dialog.exec() == QDialog::Accepted && !child->PrintMap(&Printer())) {
-        prompts_.Ask(this, tr("Failed to start print job."), PromptButtons::kOk,
+        prompts_.Ask(this, LoadText(AppText::kPrintFailed), PromptButtons::kOk,
                      PromptIcon::kExclamation);
     }
 }
