@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tracksmith/views/map_colours.h"
+
 namespace aerolane::tracksmith {
 namespace {
 
@@ -37,24 +39,25 @@ const QPen& MapPenFor(MapPen pen) {
 }
 
 QColor MapPenColor(MapPen pen) {
+    const auto colour = [](const MapColour& c) { return QColor(c.red, c.green, c.blue); };
     switch (pen) {
         case MapPen::kApproach:
-            return {255, 128, 0};
+            return colour(kApproachColour);
         case MapPen::kApproachSelected:
-            return {255, 255, 0};
+            return colour(kApproachSelectedColour);
         case MapPen::kTakeoff:
-            return {0, 192, 0};
+            return colour(kTakeoffColour);
         case MapPen::kTakeoffSelected:
-            return {0, 255, 0};
+            return colour(kTakeoffSelectedColour);
         case MapPen::kGround:
-            return {0, 0, 255};
+            return colour(kGroundColour);
         case MapPen::kGroundSelected:
-            return {0, 255, 255};
+            return colour(kGroundSelectedColour);
         case MapPen::kBlack:
         case MapPen::kDevice:
             break;
     }
-    return {0, 0, 0};
+    return colour(kMarkingColour);
 }
 
 }  // namespace aerolane::tracksmith

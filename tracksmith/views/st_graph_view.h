@@ -8,8 +8,9 @@
 #include <QImage>
 #include <cstddef>
 
+#include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
-#include "tracksmith/views/map_commands.h"
 #include "tracksmith/views/map_view_core.h"
 
 class QAbstractPrintDialog;
@@ -18,7 +19,7 @@ class QPrinter;
 
 namespace aerolane::tracksmith {
 
-class CSTGraphView : public QAbstractScrollArea, public DocumentObserver {
+class CSTGraphView : public QAbstractScrollArea, public CommandPane, public DocumentObserver {
     Q_OBJECT
 
 public:
@@ -36,11 +37,11 @@ public:
 
     // Command routing for the child frame: the map commands (zoom, centre,
     // categories, statics densities) by id.
-    bool HandlesCommand(int id) const { return core_.HandlesCommand(id); }
-    bool IsCommandEnabled(int id) const { return core_.IsCommandEnabled(id); }
-    bool IsCommandChecked(int id) const { return core_.IsCommandChecked(id); }
+    bool HandlesCommand(int id) const override { return core_.HandlesCommand(id); }
+    bool IsCommandEnabled(int id) const override { return core_.IsCommandEnabled(id); }
+    bool IsCommandChecked(int id) const override { return core_.IsCommandChecked(id); }
     // Carries out a map command; false for ids the map does not handle.
-    bool ExecuteCommand(int id);
+    bool ExecuteCommand(int id) override;
 
     // Printing: one page with the caption box and the map box. The frame runs
     // the print commands (57607, 57608, 57609) with QPrintDialog and

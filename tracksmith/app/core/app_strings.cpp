@@ -25,7 +25,41 @@ constexpr std::array kAppStrings{
     AppStringEntry{IDS_STATUS_SPAN, "________"},
 };
 
+struct AppTextEntry {
+    AppText id;
+    std::string_view text;
+};
+
+constexpr std::array kAppTexts{
+    AppTextEntry{AppText::kReady, "Ready"},
+    AppTextEntry{AppText::kCapsLock, "CAP"},
+    AppTextEntry{AppText::kNumLock, "NUM"},
+    AppTextEntry{AppText::kScrollLock, "SCRL"},
+    AppTextEntry{AppText::kOpenTitle, "Open"},
+    AppTextEntry{AppText::kUnableToOpen, "Unable to open %1."},
+    AppTextEntry{AppText::kUnableToOpenBecause, "Unable to open %1.\n%2"},
+    AppTextEntry{AppText::kReadError, "An unexpected error occurred while reading %1."},
+    AppTextEntry{AppText::kUnableToSave, "Unable to save %1."},
+    AppTextEntry{AppText::kUnableToSaveBecause, "Unable to save %1.\n%2"},
+    AppTextEntry{AppText::kSaveChanges, "Save changes to %1?"},
+    AppTextEntry{AppText::kPrintFailed, "Failed to start print job."},
+    AppTextEntry{AppText::kAboutTitle, "About Tracksmith"},
+    AppTextEntry{AppText::kAboutText,
+                 "<b>%1</b><br>Tracksmith version %2<br><br>"
+                 "Traffic editor for Aerolane airport files."},
+    AppTextEntry{AppText::kNoHelpFile, "The help file of Tracksmith is not installed."},
+};
+
 }  // namespace
+
+std::string_view AppTextOf(AppText text) {
+    for (const auto& entry : kAppTexts) {
+        if (entry.id == text) {
+            return entry.text;
+        }
+    }
+    return {};
+}
 
 std::string_view AppString(int id) {
     for (const auto& entry : kAppStrings) {

@@ -1,5 +1,6 @@
-// The application's string table: its own texts by number, and the
-// document's (tracksmith/document/document_strings.h) behind them.
+// The application's texts: its string table by number, the document's
+// (tracksmith/document/document_strings.h) behind it, and the texts without a
+// number by name. Command texts are in tracksmith/commands/command_table.cpp.
 #pragma once
 
 #include <string_view>
@@ -30,5 +31,25 @@ enum class DocTypeField : int {
     kRegFileTypeName = 6,
 };
 std::string_view DocTypeString(DocTypeField field);
+
+// Texts without a string number; %1 and %2 are filled in where they are used.
+enum class AppText : int {
+    kReady,
+    kCapsLock,
+    kNumLock,
+    kScrollLock,
+    kOpenTitle,
+    kUnableToOpen,         // %1 file name
+    kUnableToOpenBecause,  // %1 file name, %2 reason
+    kReadError,            // %1 file name
+    kUnableToSave,         // %1 file name
+    kUnableToSaveBecause,  // %1 file name, %2 reason
+    kSaveChanges,          // %1 file name
+    kPrintFailed,
+    kAboutTitle,
+    kAboutText,  // %1 program title, %2 version
+    kNoHelpFile,
+};
+std::string_view AppTextOf(AppText text);
 
 }  // namespace aerolane::tracksmith

@@ -26,6 +26,8 @@ protected:
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kPathEntry = "Path";
 inline constexpr const char* kWindowPosEntry = "WindowPos";
+// The toolbar layout, kept as the frame's saved state.
+inline constexpr const char* kToolbarStateKey = "Toolbars/State";
 inline constexpr const char* kPreferencesSection = "Preferences";
 inline constexpr const char* kTargetFsEntry = "TargetFS";
 

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
@@ -29,10 +30,13 @@
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/recording_prompts.h"
 #include "tracksmith/app/ui/child_frame.h"
-#include "tracksmith/app/ui/command_ids.h"
 #include "tracksmith/app/ui/main_frame.h"
+#include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/tracksmith_app.h"
+#include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_table.h"
 #include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/map_pens.h"
 #include "tracksmith/views/st_graph_view.h"
 
 using namespace aerolane::tracksmith;
@@ -56,6 +60,8 @@ private slots:
     void toolbarToggles_data();
     void toolbarToggles();
     void statusPanesAndMenus();
+    void menusAndToolbarsFromTheTable();
+    void iconsShowTheMapColours();
     void openFiles_data();
     void openFiles();
     void messageBoxAnsweredFromItsLoop();
@@ -324,6 +330,233 @@ void MainFrameTest::statusPanesAndMenus() {
     frame->ActiveChildFrame()->close();
     QTRY_COMPARE(titles(), QStringList({"&File", "&View", "&Options", "&Help"}));
     QCOMPARE(frame->windowTitle(), QString("Aerolane Track Editor"));
+}
+
+namespace {
+
+// One line per item: text, shortcut, checkable mark and whether a menu item
+// shows its icon; "-" for separators; submenus indented below their title.
+void DumpMenu(const QMenu* menu, const QString& indent, const QString& dir, QStringList& out) {
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible()) {
+            continue;  // unused recent-file entries
+        }
+        if (action->isSeparator()) {
+            out.append(indent + "-");
+        } else if (action->menu() != nullptr) {
+            out.append(indent + action->text() + " >");
+            DumpMenu(action->menu(), indent + "  ", dir, out);
+        } else {
+            out.append(QString(indent + action->text() + "|" +
+                               action->shortcut().toString(QKeySequence::PortableText) +
+                               (action->isCheckable() ? "|checkable" : "") +
+                               (action->statusTip() == QString(action->text()).remove('&')
+                                    ? ""
+                                    : "|tip:" + action->statusTip()) +
+                               (action->icon().isNull() ? "" : "|icon"))
+                           .replace(dir, "<dir>"));
+        }
+    }
+}
+
+QStringList DumpMenuBar(const CMainFrame& frame, const QString& dir) {
+    QStringList out;
+    for (const QAction* menu : frame.menuBar()->actions()) {
+        out.append(menu->text() + " >");
+        DumpMenu(menu->menu(), "  ", dir, out);
+    }
+    return out;
+}
+
+QStringList DumpToolbar(const QToolBar* bar) {
+    QStringList out;
+    for (const QAction* action : bar->actions()) {
+        out.append(action->isSeparator()
+                       ? QString("-")
+                       : action->text() + (action->icon().isNull() ? "" : "|icon") +
+                             (action->toolTip() == QString(action->text()).remove('&')
+                                  ? ""
+                                  : "|tooltip:" + action->toolTip()));
+    }
+    return out;
+}
+
+}  // namespace
+
+void MainFrameTest::menusAndToolbarsFromTheTable() {
+    // Menus and toolbars as they were before the command table built them.
+    const QStringList kFrameMenus{
+        "&File >",
+        "  &Open...|Ctrl+O|icon",
+        "  P&rint Setup...|",
+        "  -",
+        "  -",
+        "  E&xit|",
+        "&View >",
+        "  &Toolbars >",
+        "    &Standard||checkable",
+        "    &Map View||checkable",
+        "    &Track Segment||checkable",
+        "  Status &Bar||checkable",
+        "&Options >",
+        "  &Target FS...|",
+        "&Help >",
+        "  &Help Topics|",
+        "  -",
+        "  &About Tracksmith...||icon",
+    };
+    const QStringList kDocumentMenus{
+        "&File >",
+        "  &Open...|Ctrl+O|icon",
+        "  &Close|",
+        "  &Save|Ctrl+S|icon",
+        "  Save &As...||icon",
+        "  -",
+        "  &Print...|Ctrl+P|icon",
+        "  Print Pre&view||icon",
+        "  P&rint Setup...|",
+        "  -",
+        "  &1 <dir>/LIPZ.st||tip:<dir>/LIPZ.st",
+        "  -",
+        "  E&xit|",
+        "&Edit >",
+        "  &Delete|Del|icon",
+        "  P&roperties|Alt+Return|icon",
+        "  -",
+        "  \"From\" back 1 min||icon",
+        "  \"From\" back||icon",
+        "  \"From\" forward||icon",
+        "  \"From\" forward 1 min||icon",
+        "  -",
+        "  \"To\" back 1 min||icon",
+        "  \"To\" back||icon",
+        "  \"To\" forward||icon",
+        "  \"To\" forward 1 min||icon",
+        "  -",
+        "  &Track Segment...|Ctrl+T",
+        "  Delete &ILS Tracks||icon",
+        "&View >",
+        "  &Toolbars >",
+        "    &Standard||checkable",
+        "    &Map View||checkable",
+        "    &Track Segment||checkable",
+        "  Status &Bar||checkable",
+        "  -",
+        "  Zoom &In|+|icon",
+        "  Zoom &Out|-|icon",
+        "  &Center Airport||icon",
+        "  -",
+        "  &Approaches|Ctrl+A|checkable|icon",
+        "  &Take-offs|Ctrl+K|checkable|icon",
+        "  &Ground|Ctrl+G|checkable|icon",
+        "  &Statics >",
+        "    &Off|Ctrl+0|checkable",
+        "    &Sparse|Ctrl+1|checkable",
+        "    &Normal|Ctrl+2|checkable",
+        "    &Dense|Ctrl+3|checkable",
+        "&Options >",
+        "  &Target FS...|",
+        "&Window >",
+        "&Help >",
+        "  &Help Topics|",
+        "  -",
+        "  &About Tracksmith...||icon",
+    };
+    const QStringList kStandardBar{
+        "&Open...|icon",          "&Save|icon", "Save &As...|icon",
+        "&Print...|icon",         "-",          "&Delete|icon",
+        "P&roperties|icon",       "-",          "&About Tracksmith...|icon",
+        "Help on a command|icon",
+    };
+    const QStringList kMapViewBar{
+        "Zoom &In|icon",    "Zoom &Out|icon",  "&Center Airport|icon", "-",
+        "&Approaches|icon", "&Take-offs|icon", "&Ground|icon",         "&Statics|icon",
+    };
+    const QStringList kSelectionBar{
+        "\"From\" back 1 min|icon",
+        "\"From\" back|icon",
+        "\"From\" forward|icon",
+        "\"From\" forward 1 min|icon",
+        "-",
+        "\"To\" back 1 min|icon",
+        "\"To\" back|icon",
+        "\"To\" forward|icon",
+        "\"To\" forward 1 min|icon",
+        "-",
+        "Delete &ILS Tracks|icon",
+    };
+    const QStringList kShortcuts{
+        "&Open...|Ctrl+O",
+        "&Save|Ctrl+S",
+        "&Print...|Ctrl+P",
+        "&Delete|Del",
+        "P&roperties|Alt+Return",
+        "&Track Segment...|Ctrl+T",
+        "Zoom &In|+",
+        "Zoom &Out|-",
+        "&Approaches|Ctrl+A",
+        "&Take-offs|Ctrl+K",
+        "&Ground|Ctrl+G",
+        "&Off|Ctrl+0",
+        "&Sparse|Ctrl+1",
+        "&Normal|Ctrl+2",
+        "&Dense|Ctrl+3",
+        "Help|F1",
+        "Help on a command|Shift+F1",
+    };
+
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    QCOMPARE(DumpMenuBar(*frame, dir_->path()), kFrameMenus);
+    const QString lipz = WriteAirport(
+        "LIPZ.st", aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(7)));
+    QVERIFY(frame->OpenDocumentFile(lipz));
+    QCOMPARE(DumpMenuBar(*frame, dir_->path()), kDocumentMenus);
+    QCOMPARE(DumpToolbar(frame->StandardBar()), kStandardBar);
+    QCOMPARE(DumpToolbar(frame->MapViewBar()), kMapViewBar);
+    QCOMPARE(DumpToolbar(frame->SelectionBar()), kSelectionBar);
+    // Every shortcut works whichever menus are shown: the frame holds them all.
+    QStringList keys;
+    for (const QAction* action : frame->actions()) {
+        if (!action->shortcut().isEmpty()) {
+            keys.append(action->text() + "|" +
+                        action->shortcut().toString(QKeySequence::PortableText));
+        }
+    }
+    QCOMPARE(keys, kShortcuts);
+}
+
+void MainFrameTest::iconsShowTheMapColours() {
+    for (const CommandRow& row : CommandTable()) {
+        if (*row.icon == '\0') {
+            continue;
+        }
+        const QByteArray svg = IconSvg(QString::fromLatin1(row.icon));
+        QVERIFY2(!svg.isEmpty(), row.icon);
+        QVERIFY2(!svg.contains('{'), row.icon);  // every colour name is known
+        const QImage image = CommandIcon(QString::fromLatin1(row.icon)).pixmap(32, 32).toImage();
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y) {
+            for (int x = 0; x < image.width() && !drawn; ++x) {
+                drawn = qAlpha(image.pixel(x, y)) != 0;
+            }
+        }
+        QVERIFY2(drawn, row.icon);
+    }
+    QVERIFY(!ProgramIcon().pixmap(32, 32).isNull());
+    QVERIFY(CommandIcon(QString()).isNull());
+    QVERIFY(CommandIcon("no_such_icon").isNull());
+    // A category's icon and its track on the map share their colour.
+    const struct {
+        const char* icon;
+        MapPen pen;
+    } categories[] = {{"approaches", MapPen::kApproach},
+                      {"takeoffs", MapPen::kTakeoff},
+                      {"ground", MapPen::kGround}};
+    for (const auto& c : categories) {
+        QVERIFY2(IconSvg(c.icon).contains(MapPenColor(c.pen).name().toLatin1()), c.icon);
+    }
+    QCOMPARE(MapPenColor(MapPen::kTakeoff), QColor(0, 192, 0));
 }
 
 void MainFrameTest::openFiles_data() {

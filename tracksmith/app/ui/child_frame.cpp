@@ -10,13 +10,15 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
+#include <array>
 #include <filesystem>
 #include <system_error>
 
 #include "tracksmith/app/core/app_strings.h"
-#include "tracksmith/app/ui/command_ids.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_route.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/document_strings.h"
 #include "tracksmith/views/st_graph_view.h"
@@ -29,15 +31,11 @@ std::filesystem::path NativePath(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-bool IsSegmentCommand(int id) {
-    return (id >= ID_FROM_BACK_MINUTE && id <= ID_TO_FORWARD_MINUTE) || id == ID_EDIT_TRACK_SEGMENT;
-}
-
 }  // namespace
 
 QString SaveFailedText(const QString& title, const QString& reason) {
-    return reason.isEmpty() ? QStringLiteral("Unable to save %1.").arg(title)
-                            : QStringLiteral("Unable to save %1.\n%2").arg(title, reason);
+    return reason.isEmpty() ? LoadText(AppText::kUnableToSave).arg(title)
+                            : LoadText(AppText::kUnableToSaveBecause).arg(title, reason);
 }
 
 CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
@@ -47,7 +45,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
       path_name_(path_name),
       prompts_(prompts) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(CommandIcon(kProgramIconId));
+    setWindowIcon(ProgramIcon());
     document_->SetHost(this);
     document_->AddObserver(this);
 
@@ -55,6 +53,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     splitter_->setChildrenCollapsible(false);
     tree_ = CreateTreePane(*document_, splitter_);
     map_ = new CSTGraphView(*document_, splitter_);
+    map_pane_ = {map_, map_};
     splitter_->addWidget(tree_.widget);
     splitter_->addWidget(map_);
     // The tree starts 200 pixels wide; the map takes the rest.
@@ -132,12 +131,16 @@ void CChildFrame::UpdateTitle() {
     setWindowTitle(Title());
 }
 
+const PaneWidget* CChildFrame::PaneFor(int id) const {
+    const std::array<const PaneWidget*, 2> panes{&tree_, &map_pane_};
+    const std::array<const CommandPane*, 2> commands{tree_.commands, map_pane_.commands};
+    const int index = PaneForCommand(commands, map_active_ ? 1 : 0, id);
+    return index < 0 ? nullptr : panes[static_cast<std::size_t>(index)];
+}
+
 bool CChildFrame::IsCommandEnabled(int id) const {
-    if (map_->HandlesCommand(id)) {
-        return map_->IsCommandEnabled(id);
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        return tree_.commands->IsCommandEnabled(id);
+    if (const PaneWidget* pane = PaneFor(id)) {
+        return pane->commands->IsCommandEnabled(id);
     }
     switch (id) {
         case ID_FILE_PRINT:
@@ -149,47 +152,30 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_SAVE_AS:
             return true;
         default:
-            // Segment moves and Delete ILS Tracks come with their commands.
+            // Segment moves (the map's) and Delete ILS Tracks come with their
+            // commands.
             return false;
     }
 }
 
 bool CChildFrame::IsCommandChecked(int id) const {
-    if (map_->HandlesCommand(id)) {
-        return map_->IsCommandChecked(id);
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        return tree_.commands->IsCommandChecked(id);
-    }
-    return false;
+    const PaneWidget* pane = PaneFor(id);
+    return pane != nullptr && pane->commands->IsCommandChecked(id);
 }
 
-void CChildFrame::PostToPane(QObject* pane, int id) {
-    // Posted: the pane handles it after the current command has returned.
-    QPointer<CSTGraphView> map = map_;
-    CommandPane* tree = tree_.commands;
-    const bool to_map = pane == map_;
-    QTimer::singleShot(0, pane, [map, tree, to_map, id]() {
-        if (to_map) {
-            if (map) {
-                map->ExecuteCommand(id);
-            }
-        } else {
-            tree->ExecuteCommand(id);
-        }
-    });
+void CChildFrame::PostToPane(const PaneWidget& pane, int id) {
+    // Posted: the pane handles it after the current command has returned; a
+    // pane destroyed meanwhile gets nothing.
+    CommandPane* commands = pane.commands;
+    QTimer::singleShot(0, pane.widget, [commands, id]() { commands->ExecuteCommand(id); });
 }
 
 bool CChildFrame::ExecuteCommand(int id) {
     if (!IsCommandEnabled(id)) {
         return false;
     }
-    if (map_->HandlesCommand(id) || IsSegmentCommand(id)) {
-        PostToPane(map_, id);
-        return true;
-    }
-    if (tree_.commands->HandlesCommand(id)) {
-        PostToPane(tree_.widget, id);
+    if (const PaneWidget* pane = PaneFor(id)) {
+        PostToPane(*pane, id);
         return true;
     }
     switch (id) {
@@ -265,7 +251,7 @@ bool CChildFrame::PrintMap(QPrinter* printer) {
 void CChildFrame::closeEvent(QCloseEvent* event) {
     if (document_->IsModified()) {
         const PromptAnswer answer =
-            prompts_.Ask(this, QStringLiteral("Save changes to %1?").arg(Title()),
+            prompts_.Ask(this, LoadText(AppText::kSaveChanges).arg(Title()),
                          PromptButtons::kYesNoCancel, PromptIcon::kExclamation);
         if (answer == PromptAnswer::kCancel || (answer == PromptAnswer::kYes && !Save())) {
             event->ignore();

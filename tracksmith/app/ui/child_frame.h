@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -81,14 +80,17 @@ protected:
 
 private:
     void UpdateTitle();
-    void PostToPane(QObject* pane, int id);
+    // The pane that carries out `id` (the active one asked first), or null.
+    const PaneWidget* PaneFor(int id) const;
+    void PostToPane(const PaneWidget& pane, int id);
 
     std::unique_ptr<CTracksmithDoc> document_;
     QString path_name_;
     UserPrompts& prompts_;
     QSplitter* splitter_ = nullptr;
-    TreePane tree_{};
+    PaneWidget tree_{};
     CSTGraphView* map_ = nullptr;
+    PaneWidget map_pane_{};  // the map as a command pane
     bool map_active_ = false;
 };
 

@@ -18,8 +18,8 @@ std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPro
     if (result.io_error) {
         const QString reason = QString::fromStdString(result.io_message);
         prompts.Ask(parent,
-                    reason.isEmpty() ? QStringLiteral("Unable to open %1.").arg(title)
-                                     : QStringLiteral("Unable to open %1.\n%2").arg(title, reason),
+                    reason.isEmpty() ? LoadText(AppText::kUnableToOpen).arg(title)
+                                     : LoadText(AppText::kUnableToOpenBecause).arg(title, reason),
                     PromptButtons::kOk, PromptIcon::kExclamation);
         return nullptr;
     }
@@ -30,9 +30,8 @@ std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPro
     if (result.Empty()) {
         prompts.Ask(parent, LoadString(IDS_FILE_EMPTY), PromptButtons::kOkCancel,
                     PromptIcon::kExclamation);
-        prompts.Ask(parent,
-                    QStringLiteral("An unexpected error occurred while reading %1.").arg(title),
-                    PromptButtons::kOk, PromptIcon::kExclamation);
+        prompts.Ask(parent, LoadText(AppText::kReadError).arg(title), PromptButtons::kOk,
+                    PromptIcon::kExclamation);
         return nullptr;
     }
     if (!result.Opened()) {

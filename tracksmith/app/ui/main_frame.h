@@ -27,6 +27,7 @@ namespace aerolane::tracksmith {
 
 class CChildFrame;
 class UserPrompts;
+struct MenuLayout;
 
 class CMainFrame final : public QMainWindow {
     Q_OBJECT
@@ -85,8 +86,10 @@ protected:
 private:
     void CreateActions();
     QAction* AddAction(int id, const QString& text, const QKeySequence& shortcut = {},
-                       bool checkable = false);
+                       bool checkable = false, const QString& status_tip = {},
+                       const QString& icon = {});
     void CreateMenus();
+    QMenu* BuildMenu(const MenuLayout& layout, std::map<const MenuLayout*, QMenu*>& built);
     void ShowMenusFor(bool with_document);
     bool CreateBars();
     void CreateStatusBar();

@@ -1,6 +1,6 @@
 #include "tracksmith/app/ui/object_list_pane.h"
 
-#include "tracksmith/app/ui/command_ids.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/object_kind.h"
 
 namespace aerolane::tracksmith {
@@ -54,7 +54,7 @@ void ObjectListPane::Fill() {
     }
 }
 
-TreePane CreateTreePane(CTracksmithDoc& document, QWidget* parent) {
+PaneWidget CreateTreePane(CTracksmithDoc& document, QWidget* parent) {
     auto* pane = new ObjectListPane(document, parent);
     return {pane, pane};
 }

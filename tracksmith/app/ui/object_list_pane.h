@@ -5,7 +5,8 @@
 
 #include <QListWidget>
 
-#include "tracksmith/app/ui/command_pane.h"
+#include "tracksmith/app/ui/pane_widget.h"
+#include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
 namespace aerolane::tracksmith {
@@ -34,10 +35,6 @@ private:
 
 // The left pane the child frame puts in its splitter (and routes Delete and
 // Properties to).
-struct TreePane {
-    QWidget* widget;
-    CommandPane* commands;
-};
-TreePane CreateTreePane(CTracksmithDoc& document, QWidget* parent);
+PaneWidget CreateTreePane(CTracksmithDoc& document, QWidget* parent);
 
 }  // namespace aerolane::tracksmith

@@ -1,6 +1,8 @@
 #include "tracksmith/app/ui/user_prompts.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <string>
 
 #include "tracksmith/app/core/app_strings.h"
 
@@ -14,6 +16,11 @@ QString LoadString(int id) {
 QString LoadDocTypeString(DocTypeField field) {
     const std::string_view text = DocTypeString(field);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString LoadText(AppText text) {
+    const std::string_view source = AppTextOf(text);
+    return QCoreApplication::translate("Tracksmith", std::string(source).c_str());
 }
 
 PromptAnswer MessageBoxPrompts::Ask(QWidget* parent, const QString& text, PromptButtons buttons,

@@ -36,5 +36,7 @@ public:
 QString LoadString(int id);
 // One field of the document type string.
 QString LoadDocTypeString(DocTypeField field);
+// A text without a string number, translated.
+QString LoadText(AppText text);
 
 }  // namespace aerolane::tracksmith

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "tracksmith/views/map_commands.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/tests/map_test_support.h"

@@ -1,0 +1,102 @@
+// The command table's consistency: what the frame builds its actions, menus
+// and toolbars from.
+#include "tracksmith/commands/command_table.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tracksmith/commands/command_ids.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+void CollectMenuIds(const MenuLayout& menu, std::set<int>& ids) {
+    for (const MenuItem& item : menu.items) {
+        if (item.submenu != nullptr) {
+            EXPECT_EQ(item.id, kMenuSeparator) << menu.title;
+            CollectMenuIds(*item.submenu, ids);
+        } else if (item.id > 0) {
+            ids.insert(item.id);
+        }
+    }
+}
+
+std::set<int> MenuIds() {
+    std::set<int> ids;
+    for (const auto bar : {FrameMenuBar(), DocumentMenuBar()}) {
+        for (const MenuLayout* menu : bar) {
+            CollectMenuIds(*menu, ids);
+        }
+    }
+    return ids;
+}
+
+TEST(CommandTable, EveryRowIsOnceInTheTableAndReachable) {
+    std::set<int> ids;
+    std::set<std::string> shortcuts;
+    const std::set<int> in_menus = MenuIds();
+    for (const CommandRow& row : CommandTable()) {
+        EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
+        EXPECT_NE(std::string(row.text), "") << row.id;
+        if (*row.shortcut != '\0') {
+            EXPECT_TRUE(shortcuts.insert(row.shortcut).second) << "key twice: " << row.shortcut;
+        }
+        // A command the user cannot reach is a row too many.
+        EXPECT_TRUE(in_menus.contains(row.id) || row.toolbar != Toolbar::kNone ||
+                    *row.shortcut != '\0')
+            << row.id;
+        EXPECT_TRUE(!row.gap_before || row.toolbar != Toolbar::kNone) << row.id;
+        EXPECT_EQ(FindCommandRow(row.id), &row);
+    }
+    for (int id : in_menus) {
+        EXPECT_NE(FindCommandRow(id), nullptr) << "menu item without a row: " << id;
+    }
+    EXPECT_EQ(FindCommandRow(ID_FILE_MRU_FILE1), nullptr);
+}
+
+// The buttons of each toolbar by id, 0 for a separator.
+std::vector<int> Buttons(Toolbar bar) {
+    std::vector<int> buttons;
+    for (const CommandRow& row : CommandTable()) {
+        if (row.toolbar == bar) {
+            if (row.gap_before) {
+                buttons.push_back(0);
+            }
+            buttons.push_back(row.id);
+        }
+    }
+    return buttons;
+}
+
+TEST(CommandTable, ToolbarsShowTheirButtonsInOrder) {
+    ASSERT_EQ(Toolbars().size(), 3U);
+    EXPECT_EQ(std::string(Toolbars()[0].title), "Standard");
+    EXPECT_EQ(std::string(Toolbars()[1].title), "MapView");
+    EXPECT_EQ(std::string(Toolbars()[2].title), "Selection");
+    EXPECT_EQ(Buttons(Toolbar::kStandard),
+              (std::vector<int>{57601, 57603, 57604, 57607, 0, 32772, 32773, 0, 57664, 57669}));
+    EXPECT_EQ(Buttons(Toolbar::kMapView),
+              (std::vector<int>{32774, 32775, 32776, 0, 32777, 32778, 32779, 32780}));
+    EXPECT_EQ(Buttons(Toolbar::kSelection), (std::vector<int>{32781, 32782, 32783, 32784, 0, 32785,
+                                                              32786, 32787, 32788, 0, 32802}));
+}
+
+TEST(CommandTable, MenusBothBarsShowAreOneLayout) {
+    const auto frame = FrameMenuBar();
+    const auto document = DocumentMenuBar();
+    ASSERT_EQ(frame.size(), 4U);
+    ASSERT_EQ(document.size(), 6U);
+    EXPECT_EQ(frame[2], document[3]);  // Options
+    EXPECT_EQ(frame[3], document[5]);  // Help
+    int window_lists = 0;
+    for (const MenuLayout* menu : document) {
+        window_lists += menu->lists_windows ? 1 : 0;
+    }
+    EXPECT_EQ(window_lists, 1);
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
