@@ -1,4 +1,4 @@
-#include "tracksmith/document/disk_file.h"
+#include "common/disk_file.h"
 
 #include <cerrno>
 #include <cstring>

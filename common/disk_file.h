@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tracksmith/document/byte_stream.h"
+#include "common/byte_stream.h"
 
 namespace aerolane::tracksmith {
 
