@@ -139,27 +139,31 @@ public:
     }
 
     // The next block visited; false when the walk has ended (end() says why).
-    bool Next(Step& step) {
-        while (true) {
+    // Inlined: the map calls it for every block of every track it draws.
+    [[gnu::always_inline]] bool Next(Step& step) {
+        for (;;) {
             if (offset_ >= limit_) {
                 return Finish(TrackWalkEnd::kLimit);
             }
             const std::size_t remaining = data_.size() - offset_;
-            Byte* const block = data_.data() + offset_;
             if (remaining < 4) {
                 return Finish(TrackWalkEnd::kTruncated);
             }
+            Byte* const block = data_.data() + offset_;
             const auto type = LoadLEUnchecked<std::uint16_t>(block);
-            if (type == kHeaderBlock && !header_passed_) {
+            if (type == kHeaderBlock && !header_passed_) [[unlikely]] {
+                // Once per walk at most; passing a pointer to the walk out of
+                // line would keep it from living in registers.
                 header_passed_ = true;
                 if (remaining < MinimumBlockLength(kHeaderBlock)) {
                     return Finish(TrackWalkEnd::kTruncated);
                 }
-                const auto length = LoadLEUnchecked<std::uint32_t>(block + kHeaderLengthOffset);
-                if (length == 0 || length > remaining) {
+                const auto header_length =
+                    LoadLEUnchecked<std::uint32_t>(block + kHeaderLengthOffset);
+                if (header_length == 0 || header_length > remaining) {
                     return Finish(TrackWalkEnd::kBadLength);
                 }
-                offset_ += length;
+                offset_ += header_length;
                 continue;
             }
             const auto length = LoadLEUnchecked<std::int16_t>(block + 2);
@@ -167,19 +171,18 @@ public:
                 return Finish(TrackWalkEnd::kBadLength);
             }
             std::int64_t time_step = 0;
-            Byte* own = nullptr;
             switch (type) {
                 case kPositionBlock:
                     if (length < kMinimumPosition) {
                         return Finish(TrackWalkEnd::kTooShort);
                     }
-                    own = block + kPositionTripleOffset;
+                    position_ = block + kPositionTripleOffset;
                     break;
                 case kSampleBlock:
                     if (length < kMinimumSample) {
                         return Finish(TrackWalkEnd::kTooShort);
                     }
-                    own = block + kPositionTripleOffset;
+                    position_ = block + kPositionTripleOffset;
                     time_step = LoadLEUnchecked<std::uint32_t>(block + kSampleStepOffset);
                     header_passed_ = true;
                     break;
@@ -198,14 +201,11 @@ public:
             step.offset = offset_;
             step.length = static_cast<std::size_t>(length);
             step.block = block;
+            step.position = position_;
             step.previous_position = previous_;
             step.time_step = time_step;
             step.time = time_;
-            if (own != nullptr) {
-                position_ = own;
-            }
-            step.position = position_;
-            if (type == kPositionBlock || type == kSampleBlock || type == kWaitBlock) {
+            if (step.IsStep()) {
                 previous_ = position_;
             }
             offset_ += static_cast<std::size_t>(length);

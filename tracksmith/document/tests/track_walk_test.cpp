@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/byte_order.h"
@@ -325,6 +326,23 @@ TEST(TrackWalkTest, AMutableWalkRewritesStepsInPlace) {
     EXPECT_LE(changed, 2U * (8 + 4));
     EXPECT_EQ(std::vector<std::uint8_t>(data.begin(), data.begin() + 56),
               std::vector<std::uint8_t>(before.begin(), before.begin() + 56));
+}
+
+TEST(TrackWalkTest, AStaticsFieldsNeedItsWholeBlock) {
+    std::vector<std::uint8_t> data(MinimumBlockLength(kStaticBlock), 0);
+    StoreLEUnchecked<std::uint16_t>(data.data(), kStaticBlock);
+    StoreLEUnchecked<std::uint32_t>(data.data() + kStaticDensityOffset, 3);
+    StoreLEUnchecked<std::int64_t>(data.data() + kStaticLatitudeOffset, -5 * kWhole + 7);
+    StoreLEUnchecked<std::int64_t>(data.data() + kStaticLongitudeOffset, 9 * kWhole);
+    StoreLEUnchecked<std::uint32_t>(data.data() + kStaticHeadingOffset, 0xE0000000U);
+    const std::optional<StaticFields> fields = ReadStaticBlock(data);
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ(fields->density, 3U);
+    EXPECT_EQ(fields->latitude, -5) << "the integer part";
+    EXPECT_EQ(fields->longitude, 9);
+    EXPECT_EQ(fields->heading, 0xE0000000U);
+    data.pop_back();
+    EXPECT_FALSE(ReadStaticBlock(data).has_value());
 }
 
 }  // namespace
