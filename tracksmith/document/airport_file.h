@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "tracksmith/document/byte_stream.h"
-#include "tracksmith/document/disk_file.h"
+#include "common/byte_stream.h"
+#include "common/disk_file.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
 namespace aerolane::tracksmith {

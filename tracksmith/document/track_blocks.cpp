@@ -59,6 +59,20 @@ bool BlockWalker::Next(Block& block) {
     return true;
 }
 
+std::optional<StaticFields> ReadStaticBlock(std::span<const std::uint8_t> data) {
+    if (data.size() < MinimumBlockLength(kStaticBlock)) {
+        return std::nullopt;
+    }
+    const std::uint8_t* p = data.data();
+    StaticFields fields;
+    fields.density = LoadLEUnchecked<std::uint32_t>(p + kStaticDensityOffset);
+    // Upper halves of the 32.32 values.
+    fields.latitude = LoadLEUnchecked<std::int32_t>(p + kStaticLatitudeOffset + 4);
+    fields.longitude = LoadLEUnchecked<std::int32_t>(p + kStaticLongitudeOffset + 4);
+    fields.heading = LoadLEUnchecked<std::uint32_t>(p + kStaticHeadingOffset);
+    return fields;
+}
+
 BlockError CheckBlocks(std::span<const std::uint8_t> data) {
     return CheckBlocks(data, data.size());
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace aerolane::tracksmith {
@@ -75,6 +76,17 @@ private:
     std::size_t position_ = 0;
     BlockError error_ = BlockError::kNone;
 };
+
+// What a static's data holds in its one static block: density mask,
+// integer parts of latitude and longitude, heading. None when the data is too
+// short for them.
+struct StaticFields {
+    std::uint32_t density = 0;
+    std::int32_t latitude = 0;
+    std::int32_t longitude = 0;
+    std::uint32_t heading = 0;
+};
+std::optional<StaticFields> ReadStaticBlock(std::span<const std::uint8_t> data);
 
 // kNone when every block that starts before `limit` (the end of the data
 // unless given) is well formed and lies inside the data.

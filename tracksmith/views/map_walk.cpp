@@ -2,32 +2,19 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
+#include <optional>
 #include <utility>
 
 #include "common/fixed_point.h"
 #include "common/units.h"
 #include "tracksmith/document/track_blocks.h"
+#include "tracksmith/document/track_walk.h"
 #include "tracksmith/views/map_icons.h"
 
 // The walk over the track blocks of each object: drawing the map and
 // finding the first position block of a newly selected track.
 namespace aerolane::tracksmith {
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "blocks are read in place");
-
-template <typename T>
-T Load(const std::uint8_t* p) {
-    T value;
-    std::memcpy(&value, p, sizeof(T));
-    return value;
-}
-
-// Integer part of a 32.32 value stored at p: its upper 32 bits.
-std::int32_t LoadWhole(const std::uint8_t* p) {
-    return Load<std::int32_t>(p + 4);
-}
 
 constexpr std::int32_t kDrawableLimit = 32767;
 constexpr std::int32_t kTenMilesUnits = 18520;
@@ -100,34 +87,11 @@ void DrawIconAt(MapCanvas& canvas, int index, MapPoint p) {
 }
 
 // The first step block of a track: its position block, after an optional
-// header block. Null when the data does not start that way or is cut short.
-const std::uint8_t* FirstPositionBlock(std::span<const std::uint8_t> data) {
-    std::size_t offset = 0;
-    if (data.size() < 4) {
-        return nullptr;
-    }
-    if (Load<std::uint16_t>(data.data()) == kHeaderBlock) {
-        if (data.size() < MinimumBlockLength(kHeaderBlock)) {
-            return nullptr;
-        }
-        const std::uint32_t length = Load<std::uint32_t>(data.data() + kHeaderLengthOffset);
-        if (length == 0 || length > data.size() - 4) {
-            return nullptr;
-        }
-        offset = length;
-    }
-    const std::size_t remaining = data.size() - offset;
-    if (remaining < MinimumBlockLength(kPositionBlock)) {
-        return nullptr;
-    }
-    const std::uint8_t* block = data.data() + offset;
-    const auto length = Load<std::int16_t>(block + 2);
-    if (Load<std::uint16_t>(block) != kPositionBlock ||
-        length < static_cast<std::int16_t>(MinimumBlockLength(kPositionBlock)) ||
-        static_cast<std::size_t>(length) > remaining) {
-        return nullptr;
-    }
-    return block;
+// header block. Taken whatever the walk limit; false when the data does not
+// start that way or is cut short.
+bool FirstPositionStep(std::span<const std::uint8_t> data, TrackStep& first) {
+    TrackWalk walk(data, data.size());
+    return walk.Next(first) && first.type == kPositionBlock;
 }
 
 }  // namespace
@@ -196,20 +160,10 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     const MapPen previous = canvas.SelectPen(track_pen);
     const bool recording = state_.AnyFlag(kDrawingPass);
     const bool fill_duration = object.Duration() == 0;
-    std::int64_t duration = 0;
 
-    const std::span<const std::uint8_t> data = std::as_const(object).Data();
-    const std::uint8_t* const base = data.data();
-    const std::size_t size = data.size();
-    // Signed: a track shorter than the reserve has a negative limit and draws nothing.
-    const std::int64_t limit =
-        static_cast<std::int64_t>(size) - static_cast<std::int64_t>(kTrackDataReserve);
     const std::uint8_t* const from_block = state_.from_point.block;
     const std::uint8_t* const to_block = state_.to_point.block;
     const Projector project(state_);
-    const std::int16_t min_position = static_cast<std::int16_t>(MinimumBlockLength(kPositionBlock));
-    const std::int16_t min_sample = static_cast<std::int16_t>(MinimumBlockLength(kSampleBlock));
-    const std::int16_t min_wait = static_cast<std::int16_t>(MinimumBlockLength(kWaitBlock));
 
     // The points of the line being drawn; its last point is the current one
     // while the pen is down. Icons are drawn in walk order, so the line so far
@@ -231,42 +185,13 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     };
 
     bool pen_down = false;
-    bool sample_seen = false;
-    bool header_skipped = false;
-    bool damaged = false;  // a block too short for its fields ends the walk
     MapPoint current;
-    std::size_t offset = 0;
-    while (static_cast<std::int64_t>(offset) < limit) {
-        const std::uint8_t* block = base + offset;
-        const std::size_t remaining = size - offset;
-        if (remaining < 4) {
-            break;
-        }
-        const auto type = Load<std::uint16_t>(block);
-        if (type == kHeaderBlock && !sample_seen && !header_skipped) {
-            header_skipped = true;
-            if (remaining < MinimumBlockLength(kHeaderBlock)) {
-                break;
-            }
-            const auto header_length = Load<std::uint32_t>(block + kHeaderLengthOffset);
-            if (header_length == 0 || header_length > remaining) {
-                break;
-            }
-            offset += header_length;
-            continue;
-        }
-        const auto length = Load<std::int16_t>(block + 2);
-        if (length <= 0 || static_cast<std::size_t>(length) > remaining) {
-            break;
-        }
-        switch (type) {
+    TrackWalk walk(std::as_const(object).Data());
+    TrackStep block;
+    while (walk.Next(block)) {
+        switch (block.type) {
             case kPositionBlock: {
-                if (length < min_position) {
-                    damaged = true;
-                    break;
-                }
-                const MapPoint p = project(LoadWhole(block + kTripleLatitudeOffset),
-                                           LoadWhole(block + kTripleLongitudeOffset));
+                const MapPoint p = project(block.Latitude(), block.Longitude());
                 flush();
                 if (Drawable(p)) {
                     current = p;
@@ -282,16 +207,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
                 break;
             }
             case kSampleBlock: {
-                if (length < min_sample) {
-                    damaged = true;
-                    break;
-                }
-                sample_seen = true;
-                if (fill_duration) {
-                    duration += Load<std::uint32_t>(block + kSampleStepOffset);
-                }
-                const MapPoint p = project(LoadWhole(block + kTripleLatitudeOffset),
-                                           LoadWhole(block + kTripleLongitudeOffset));
+                const MapPoint p = project(block.Latitude(), block.Longitude());
                 if (Drawable(p)) {
                     if (!pen_down) {
                         points_.clear();
@@ -305,16 +221,6 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
                 }
                 break;
             }
-            case kWaitBlock:
-                if (length < min_wait) {
-                    damaged = true;
-                    break;
-                }
-                if (fill_duration) {
-                    duration += static_cast<std::int64_t>(Load<std::int32_t>(block + kWaitOffset)) *
-                                kTrackTicksPerWaitTick;
-                }
-                break;
             case kMarkerBlock:
                 if (pen_down) {
                     flush_keep_current();
@@ -324,24 +230,20 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
             default:
                 break;
         }
-        if (damaged) {
-            break;
-        }
-        if (block == from_block) {
+        if (block.block == from_block) {
             flush_keep_current();
             if (pen_down) {
                 DrawIconAt(canvas, kIconFromMarker, current);
             }
             canvas.SelectPen(MapPen::kBlack);
         }
-        if (block == to_block) {
+        if (block.block == to_block) {
             flush_keep_current();
             if (pen_down) {
                 DrawIconAt(canvas, kIconToMarker, current);
             }
             canvas.SelectPen(track_pen);
         }
-        offset += static_cast<std::size_t>(length);
     }
     flush();
     if (pen_down) {
@@ -350,31 +252,26 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
             AddHit(current, index);
         }
     }
+    // The walk's time is what every sample and wait visited adds up to.
     if (fill_duration) {
-        object.SetDuration(static_cast<std::int32_t>(duration));
+        object.SetDuration(static_cast<std::int32_t>(walk.time()));
     }
     canvas.SelectPen(previous);
 }
 
 void MapViewCore::DrawStatic(MapCanvas& canvas, const TrafficObject& object, std::int32_t index,
                              bool selected) {
-    const std::span<const std::uint8_t> data = object.Data();
-    if (data.size() < MinimumBlockLength(kStaticBlock)) {
+    const std::optional<StaticFields> fields = ReadStaticBlock(object.Data());
+    if (!fields || (fields->density & state_.view_flags & kStaticsDensityMask) == 0) {
         return;
     }
-    const auto density = Load<std::uint32_t>(data.data() + kStaticDensityOffset);
-    if ((density & state_.view_flags & kStaticsDensityMask) == 0) {
-        return;
-    }
-    const MapPoint p = ToScreen(LoadWhole(data.data() + kStaticLatitudeOffset),
-                                LoadWhole(data.data() + kStaticLongitudeOffset));
+    const MapPoint p = ToScreen(fields->latitude, fields->longitude);
     // Far outside any page the icon corner would not fit the coordinates.
     constexpr std::int32_t kFar = INT32_MAX / 2;
     if (p.x < -kFar || p.x > kFar || p.y < -kFar || p.y > kFar) {
         return;
     }
-    const auto heading = Load<std::uint32_t>(data.data() + kStaticHeadingOffset);
-    const int icon = static_cast<int>((heading + 0x10000000U) >> 29) +
+    const int icon = static_cast<int>((fields->heading + 0x10000000U) >> 29) +
                      (selected ? kIconStaticSelectedBase : kIconStaticBase);
     DrawIconAt(canvas, icon, p);
     if (state_.AnyFlag(kDrawingPass)) {
@@ -399,10 +296,11 @@ bool MapViewCore::OnSelectHint(const HintObject& hint_object, MapCanvas* overlay
     const std::span<const std::uint8_t> data = std::as_const(*target).Data();
 
     if (kind == ObjectKind::kStatic) {
-        if (data.size() < MinimumBlockLength(kStaticBlock)) {
+        const std::optional<StaticFields> fields = ReadStaticBlock(data);
+        if (!fields) {
             return false;
         }
-        const auto mask = Load<std::uint32_t>(data.data() + kStaticDensityOffset);
+        const std::uint32_t mask = fields->density;
         if ((mask & state_.view_flags & kStaticsDensityMask) == 0) {
             state_.view_flags |= kStaticsSparse;
             if ((mask & kStaticsNormal) != 0) {
@@ -419,14 +317,14 @@ bool MapViewCore::OnSelectHint(const HintObject& hint_object, MapCanvas* overlay
         return false;
     }
 
-    const std::uint8_t* first = FirstPositionBlock(data);
-    if (first == nullptr) {
+    TrackStep first;
+    if (!FirstPositionStep(data, first)) {
         return false;
     }
     SegmentPoint point;
-    point.block = first;
-    point.position = first + kPositionTripleOffset;
-    point.altitude = FixedToDoubleCoarse(Load<std::int64_t>(first + kTripleAltitudeOffset));
+    point.block = first.block;
+    point.position = first.position;
+    point.altitude = FixedToDoubleCoarse(first.AltitudeFixed());
     state_.start_point = point;
     state_.from_point = point;
     state_.to_point = point;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 
 #include "tracksmith/document/tests/document_test_support.h"
 
@@ -18,12 +17,6 @@ using testing::Track;
 std::vector<std::uint8_t> Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void Spit(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
-              static_cast<std::streamsize>(bytes.size()));
 }
 
 class DiskFileTest : public ::testing::Test {
@@ -77,62 +70,6 @@ TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     MemorySink again;
     ASSERT_TRUE(WriteAirportFile(again, from_disk));
     EXPECT_EQ(again.Bytes(), Slurp(path));
-}
-
-TEST_F(DiskFileTest, AFailedSaveLeavesTheOldFileWhole) {
-    const fs::path path = folder_ / "lipz.st";
-    const std::vector<std::uint8_t> old_bytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
-    Spit(path, old_bytes);
-
-    const SaveResult result = SafeSave(path, [](ByteSink& sink) {
-        const std::vector<std::uint8_t> part(5000, 0xAB);
-        return sink.Append(part) && false;  // the writer gives up midway
-    });
-    EXPECT_FALSE(result.ok);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_EQ(Slurp(path), old_bytes);
-    EXPECT_EQ(EntriesInFolder(), 1U);
-
-    const SaveResult thrown = SafeSave(path, [](ByteSink& sink) -> bool {
-        const std::vector<std::uint8_t> part(100, 0xCD);
-        sink.Append(part);
-        throw std::bad_alloc();
-    });
-    EXPECT_FALSE(thrown.ok);
-    EXPECT_EQ(Slurp(path), old_bytes);
-    EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file left behind";
-
-    const SaveResult replaced = SafeSave(path, [](ByteSink& sink) {
-        const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
-        return sink.Append(bytes);
-    });
-    ASSERT_TRUE(replaced.ok) << replaced.error;
-    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
-}
-
-TEST_F(DiskFileTest, SavedBytesKeepTheirOrderWhateverTheSizeOfEachPiece) {
-    // Small pieces are buffered, large ones go straight to the file, and a
-    // patch may land in either.
-    const std::size_t sizes[] = {280, 100, std::size_t{3} << 20, 7, std::size_t{9} << 20, 64};
-    std::vector<std::uint8_t> expected;
-    const fs::path path = folder_ / "pieces.st";
-    const SaveResult saved = SafeSave(path, [&](ByteSink& sink) {
-        for (std::size_t i = 0; i < std::size(sizes); ++i) {
-            std::vector<std::uint8_t> piece(sizes[i]);
-            for (std::size_t j = 0; j < piece.size(); ++j) {
-                piece[j] = static_cast<std::uint8_t>(i * 31 + j);
-            }
-            expected.insert(expected.end(), piece.begin(), piece.end());
-            if (!sink.Append(piece)) {
-                return false;
-            }
-        }
-        const std::vector<std::uint8_t> patch(16, 0xEE);
-        std::copy(patch.begin(), patch.end(), expected.begin() + 8);
-        return sink.WriteAt(8, patch);
-    });
-    ASSERT_TRUE(saved.ok) << saved.error;
-    EXPECT_TRUE(Slurp(path) == expected);
 }
 
 TEST_F(DiskFileTest, SavingIntoAMissingFolderIsAnError) {

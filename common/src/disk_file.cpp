@@ -1,4 +1,4 @@
-#include "tracksmith/document/disk_file.h"
+#include "common/disk_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,54 +8,14 @@
 #include <system_error>
 #include <vector>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "common/src/disk_platform.h"
 
 namespace aerolane::tracksmith {
 
 namespace {
 
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-#ifdef _WIN32
-    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
-#else
-    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
-#endif
-}
-
-bool SeekToEnd(std::FILE* file) {
-#ifdef _WIN32
-    return _fseeki64(file, 0, SEEK_END) == 0;
-#else
-    return fseeko(file, 0, SEEK_END) == 0;
-#endif
-}
-
-// Pushes the file's data to the disk before it is renamed into place.
-bool SyncFile(std::FILE* file) {
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
-#endif
-}
-
-// Makes the rename itself durable. Best effort: not every file system can.
-void SyncFolder(const std::filesystem::path& folder) {
-#ifndef _WIN32
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#else
-    (void)folder;
-#endif
-}
+using disk::SeekTo;
+using disk::SeekToEnd;
 
 std::string Describe(const std::filesystem::path& path, int error) {
     return path.string() + ": " + std::strerror(error);
@@ -207,20 +167,22 @@ SaveResult SafeSave(const std::filesystem::path& target,
     SaveResult result;
     std::filesystem::path temporary;
     std::FILE* file = nullptr;
+    std::string reason;
     for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
         temporary = TemporaryNameBeside(target);
-        errno = 0;
-        file = std::fopen(temporary.string().c_str(), "wbx");
-        if (file == nullptr && errno != EEXIST) {
+        bool exists = false;
+        file = disk::CreateNew(temporary, exists, reason);
+        if (file == nullptr && !exists) {
             break;
         }
     }
     if (file == nullptr) {
-        result.error = "cannot create a file beside " + Describe(target, errno);
+        result.error = "cannot create a file beside " + target.string() + ": " + reason;
         return result;
     }
     // The sink buffers for itself.
     std::setvbuf(file, nullptr, _IONBF, 0);
+    reason.clear();
 
     bool written = false;
     int error = 0;
@@ -242,33 +204,27 @@ SaveResult SafeSave(const std::filesystem::path& target,
     if (written && !flushed) {
         error = errno;
     }
-    if (flushed && !SyncFile(file)) {
+    if (error != 0) {
+        reason = std::strerror(error);
+    }
+    if (flushed && !disk::SyncToDisk(file, reason)) {
         flushed = false;
-        error = errno;
     }
     if (std::fclose(file) != 0 && flushed) {
         flushed = false;
-        error = errno;
+        reason = std::strerror(errno);
     }
     std::error_code ec;
     if (!flushed) {
         std::filesystem::remove(temporary, ec);
-        result.error = error != 0 ? "cannot write " + Describe(target, error)
-                                  : "cannot write " + target.string();
+        result.error = "cannot write " + target.string() + (reason.empty() ? "" : ": " + reason);
         return result;
     }
-    // Keep the original's permissions.
-    const auto status = std::filesystem::status(target, ec);
-    if (!ec && std::filesystem::exists(status)) {
-        std::filesystem::permissions(temporary, status.permissions(), ec);
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        result.error = "cannot replace " + target.string() + ": " + ec.message();
+    if (!disk::ReplaceWith(temporary, target, reason)) {
+        result.error = "cannot replace " + target.string() + ": " + reason;
         std::filesystem::remove(temporary, ec);
         return result;
     }
-    SyncFolder(target.has_parent_path() ? target.parent_path() : std::filesystem::path("."));
     result.ok = true;
     return result;
 }

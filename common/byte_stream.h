@@ -1,4 +1,4 @@
-// The narrow seam between the airport file code and storage: a source that
+// The narrow seam between the file format code and storage: a source that
 // reads ranges, a sink that appends and patches. Disk files implement both in
 // disk_file.h; tests and the fuzz target use the in-memory ones here.
 #pragma once

@@ -1,6 +1,6 @@
-// Airport files on disk: a ranged source over an open file and the safe save,
-// which writes a temporary file beside the target and renames it over the
-// original only when everything was written.
+// Files on disk: a ranged source over an open file and the safe save, which
+// writes a temporary file beside the target and renames it over the original
+// only when everything was written and reached the disk.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "tracksmith/document/byte_stream.h"
+#include "common/byte_stream.h"
 
 namespace aerolane::tracksmith {
 

@@ -1,0 +1,105 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdint>
+
+#include "common/src/disk_platform.h"
+
+namespace aerolane::tracksmith::disk {
+
+namespace {
+
+std::string SystemText(DWORD code) {
+    char text[256] = {};
+    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                        nullptr, code, 0, text, sizeof text, nullptr);
+    std::string message(text, length);
+    while (!message.empty() &&
+           (message.back() == '\r' || message.back() == '\n' || message.back() == '.')) {
+        message.pop_back();
+    }
+    if (message.empty()) {
+        message = "system error";
+    }
+    return message + " (error " + std::to_string(code) + ")";
+}
+
+}  // namespace
+
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+    return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
+bool SeekToEnd(std::FILE* file) {
+    return _fseeki64(file, 0, SEEK_END) == 0;
+}
+
+std::FILE* CreateNew(const std::filesystem::path& path, bool& exists, std::string& reason) {
+    const std::string name = path.string();
+    // No sharing: nobody reads or replaces the file while it is half written.
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        exists = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        reason = SystemText(error);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        DeleteFileA(name.c_str());
+        reason = "no file descriptor left";
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (file == nullptr) {
+        _close(fd);
+        DeleteFileA(name.c_str());
+        reason = "no stream left";
+    }
+    return file;
+}
+
+bool SyncToDisk(std::FILE* file, std::string& reason) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+    if (handle == INVALID_HANDLE_VALUE || !FlushFileBuffers(handle)) {
+        reason = SystemText(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
+                 std::string& reason) {
+    const std::string from = temporary.string();
+    const std::string to = target.string();
+    const DWORD attributes = GetFileAttributesA(to.c_str());
+    const bool replacing_file =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // A read-only file cannot be replaced; the new one is made read-only
+    // before the move, the old one loses the flag only for the move itself.
+    const bool read_only = replacing_file && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (replacing_file) {
+        SetFileAttributesA(from.c_str(), attributes);
+    }
+    if (read_only) {
+        SetFileAttributesA(to.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    }
+    // Write-through: the call returns once the move is on the disk.
+    if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
+        0) {
+        const DWORD error = GetLastError();
+        if (read_only) {
+            SetFileAttributesA(to.c_str(), attributes);
+        }
+        // The caller removes the temporary; it must not be read-only then.
+        SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+        reason = SystemText(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace aerolane::tracksmith::disk

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/disk_file.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+bool WriteNew(ByteSink& sink) {
+    const std::vector<std::uint8_t> bytes = {'n', 'e', 'w'};
+    return sink.Append(bytes);
+}
+
+class SafeSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ =
+            fs::temp_directory_path() /
+            ("aerolane_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        RemoveAll();
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { RemoveAll(); }
+
+    void RemoveAll() {
+        std::error_code ec;
+        if (!fs::exists(folder_, ec)) {
+            return;
+        }
+        // Read-only files would stop the removal on Windows.
+        for (const auto& entry : fs::recursive_directory_iterator(folder_)) {
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+        }
+        fs::remove_all(folder_, ec);
+    }
+
+    std::size_t EntriesInFolder() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(SafeSaveTest, AFailedSaveLeavesTheOldFileWhole) {
+    const fs::path path = folder_ / "lipz.st";
+    const std::vector<std::uint8_t> old_bytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    Spit(path, old_bytes);
+
+    const SaveResult result = SafeSave(path, [](ByteSink& sink) {
+        const std::vector<std::uint8_t> part(5000, 0xAB);
+        return sink.Append(part) && false;  // the writer gives up midway
+    });
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.error.empty());
+    EXPECT_EQ(Slurp(path), old_bytes);
+    EXPECT_EQ(EntriesInFolder(), 1U);
+
+    const SaveResult thrown = SafeSave(path, [](ByteSink& sink) -> bool {
+        const std::vector<std::uint8_t> part(100, 0xCD);
+        sink.Append(part);
+        throw std::bad_alloc();
+    });
+    EXPECT_FALSE(thrown.ok);
+    EXPECT_EQ(Slurp(path), old_bytes);
+    EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file left behind";
+
+    const SaveResult replaced = SafeSave(path, WriteNew);
+    ASSERT_TRUE(replaced.ok) << replaced.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(SafeSaveTest, SavedBytesKeepTheirOrderWhateverTheSizeOfEachPiece) {
+    // Small pieces are buffered, large ones go straight to the file, and a
+    // patch may land in either.
+    const std::size_t sizes[] = {280, 100, std::size_t{3} << 20, 7, std::size_t{9} << 20, 64};
+    std::vector<std::uint8_t> expected;
+    const fs::path path = folder_ / "pieces.st";
+    const SaveResult saved = SafeSave(path, [&](ByteSink& sink) {
+        for (std::size_t i = 0; i < std::size(sizes); ++i) {
+            std::vector<std::uint8_t> piece(sizes[i]);
+            for (std::size_t j = 0; j < piece.size(); ++j) {
+                piece[j] = static_cast<std::uint8_t>(i * 31 + j);
+            }
+            expected.insert(expected.end(), piece.begin(), piece.end());
+            if (!sink.Append(piece)) {
+                return false;
+            }
+        }
+        const std::vector<std::uint8_t> patch(16, 0xEE);
+        std::copy(patch.begin(), patch.end(), expected.begin() + 8);
+        return sink.WriteAt(8, patch);
+    });
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_TRUE(Slurp(path) == expected);
+}
+
+TEST_F(SafeSaveTest, ANewFileIsCreatedAndPatchesOutsideItAreRefused) {
+    const fs::path path = folder_ / "fresh.reg";
+    const SaveResult saved = SafeSave(path, [](ByteSink& sink) {
+        const std::vector<std::uint8_t> bytes(10, 1);
+        const std::vector<std::uint8_t> patch(4, 2);
+        return sink.Append(bytes) && !sink.WriteAt(8, patch) && !sink.WriteAt(11, {}) &&
+               sink.WriteAt(6, patch) && sink.Size() == 10;
+    });
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{1, 1, 1, 1, 1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(EntriesInFolder(), 1U);
+}
+
+TEST_F(SafeSaveTest, AReadOnlyFileIsReplacedAndStaysReadOnly) {
+    const fs::path path = folder_ / "VEXOTr03.BGL";
+    Spit(path, {'o', 'l', 'd'});
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+
+    const SaveResult saved = SafeSave(path, WriteNew);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_EQ(EntriesInFolder(), 1U);
+}
+
+TEST_F(SafeSaveTest, FailuresToCreateOrReplaceNameTheTargetAndLeaveNothing) {
+    // A folder in the target's place cannot be replaced by a file.
+    const fs::path occupied = folder_ / "occupied";
+    fs::create_directories(occupied / "inside");
+    const struct {
+        const char* name;
+        fs::path target;
+        const char* says;
+    } cases[] = {
+        {"missing folder", folder_ / "missing" / "x.st", "cannot create a file beside"},
+        {"folder in the way", occupied, "cannot replace"},
+    };
+    for (const auto& c : cases) {
+        const SaveResult result = SafeSave(c.target, WriteNew);
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << c.name << ": " << result.error;
+        EXPECT_NE(result.error.find(c.target.filename().string()), std::string::npos)
+            << c.name << ": " << result.error;
+        EXPECT_EQ(EntriesInFolder(), 1U) << c.name << ": no temporary file left behind";
+    }
+    EXPECT_TRUE(fs::is_directory(occupied / "inside"));
+}
+
+TEST_F(SafeSaveTest, DiskSourceReadsExactlyTheRangesInsideTheFile) {
+    const fs::path path = folder_ / "source.bin";
+    std::vector<std::uint8_t> bytes(70000);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
+    }
+    Spit(path, bytes);
+    std::unique_ptr<DiskFileSource> source = DiskFileSource::Open(path);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->Size(), bytes.size());
+    EXPECT_TRUE(source->Contiguous().empty());
+
+    const struct {
+        std::uint64_t offset;
+        std::size_t size;
+        bool ok;
+    } cases[] = {
+        {65536, 100, true},  // forward, then back
+        {0, 16, true},       // the start
+        {69990, 10, true},   // the last bytes
+        {70000, 0, true},    // nothing, at the end
+        {69990, 11, false},  // one byte past the end
+        {70001, 0, false},   // past the end
+        {~std::uint64_t{0}, 1, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> out(c.size, 0xFF);
+        EXPECT_EQ(source->ReadAt(c.offset, out), c.ok) << c.offset << "+" << c.size;
+        if (c.ok) {
+            const auto from = bytes.begin() + static_cast<std::ptrdiff_t>(c.offset);
+            EXPECT_TRUE(std::equal(out.begin(), out.end(), from)) << c.offset;
+        }
+    }
+}
+
+TEST_F(SafeSaveTest, OpeningAMissingFileOrAFolderSaysWhy) {
+    for (const fs::path& path : {folder_ / "absent.st", folder_}) {
+        std::string error;
+        EXPECT_EQ(DiskFileSource::Open(path, &error), nullptr) << path;
+        EXPECT_NE(error.find(path.filename().string()), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
