@@ -1,0 +1,39 @@
+# Test registration for every preset. Test names start with the deliverable
+# and the test program ("tidyup.core.", "tracksmith.app.frame."), so
+# `ctest -R '^tidyup\.'` runs one deliverable and `-R '^tidyup\.core\.'` one
+# program.
+
+# aerolane_add_gtest(<target> PREFIX <prefix> [OUTPUT_DIRECTORY <dir>]
+#                    [WORKING_DIRECTORY <dir>] [ENVIRONMENT <VAR=value>])
+# One CTest entry per GoogleTest case, named <prefix><Suite>.<Test>.
+# OUTPUT_DIRECTORY puts the program there (next to a DLL it loads by name).
+# Under Wine the cases are listed when CTest starts, not at build time, so the
+# build never needs Wine, and each needs the persistent wineserver of the
+# fixture "wine" (AerolaneWindowsTesting.cmake).
+function(aerolane_add_gtest target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX;OUTPUT_DIRECTORY;WORKING_DIRECTORY;ENVIRONMENT" "")
+    if(NOT arg_PREFIX)
+        message(FATAL_ERROR "aerolane_add_gtest(${target}): PREFIX is required")
+    endif()
+    if(arg_OUTPUT_DIRECTORY)
+        set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${arg_OUTPUT_DIRECTORY})
+    endif()
+    set(options TEST_PREFIX ${arg_PREFIX})
+    if(arg_WORKING_DIRECTORY)
+        list(APPEND options WORKING_DIRECTORY ${arg_WORKING_DIRECTORY})
+    endif()
+    set(properties "")
+    if(arg_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT ${arg_ENVIRONMENT})
+    endif()
+    if(WIN32)
+        gtest_discover_tests(${target} ${options}
+            DISCOVERY_MODE PRE_TEST
+            DISCOVERY_TIMEOUT 120
+            PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED wine ${properties})
+    else()
+        gtest_discover_tests(${target} ${options}
+            DISCOVERY_TIMEOUT 30
+            PROPERTIES ${properties})
+    endif()
+endfunction()
