@@ -3,6 +3,12 @@
 # `ctest -R '^tidyup\.'` runs one deliverable and `-R '^tidyup\.core\.'` one
 # program.
 
+# Fixtures every test of this build requires.
+set(AEROLANE_TEST_FIXTURES "")
+if(WIN32)
+    set(AEROLANE_TEST_FIXTURES wine)
+endif()
+
 # aerolane_add_gtest(<target> PREFIX <prefix> [OUTPUT_DIRECTORY <dir>]
 #                    [WORKING_DIRECTORY <dir>] [ENVIRONMENT <VAR=value>])
 # One CTest entry per GoogleTest case, named <prefix><Suite>.<Test>.
@@ -36,4 +42,28 @@ function(aerolane_add_gtest target)
             DISCOVERY_TIMEOUT 30
             PROPERTIES ${properties})
     endif()
+endfunction()
+
+# aerolane_add_qt_test(<target> PREFIX <prefix> [ENVIRONMENT <VAR=value>...])
+# One CTest entry per Qt Test function, named <prefix><function> and running
+# `<program> <function>`. The functions are listed with `<program> -functions`
+# when CTest starts (again only after the program was rebuilt), so a new
+# function needs no CMake change.
+function(aerolane_add_qt_test target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "ENVIRONMENT")
+    if(NOT arg_PREFIX)
+        message(FATAL_ERROR "aerolane_add_qt_test(${target}): PREFIX is required")
+    endif()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_qt_include.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"set(program [==[$<TARGET_FILE:${target}>]==])
+set(prefix [==[${arg_PREFIX}]==])
+set(environment [==[${arg_ENVIRONMENT}]==])
+set(fixtures [==[${AEROLANE_TEST_FIXTURES}]==])
+set(emulator [==[${CMAKE_CROSSCOMPILING_EMULATOR}]==])
+set(cmake_command [==[${CMAKE_COMMAND}]==])
+set(list_file [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_qt_tests.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/AerolaneQtTestDiscovery.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
