@@ -9,18 +9,22 @@ if(WIN32)
     set(AEROLANE_TEST_FIXTURES wine)
 endif()
 
+function(_aerolane_require_prefix function prefix)
+    if(NOT prefix)
+        message(FATAL_ERROR "${function}: PREFIX is required")
+    endif()
+endfunction()
+
 # aerolane_add_gtest(<target> PREFIX <prefix> [OUTPUT_DIRECTORY <dir>]
 #                    [WORKING_DIRECTORY <dir>] [ENVIRONMENT <VAR=value>])
 # One CTest entry per GoogleTest case, named <prefix><Suite>.<Test>.
 # OUTPUT_DIRECTORY puts the program there (next to a DLL it loads by name).
 # Under Wine the cases are listed when CTest starts, not at build time, so the
-# build never needs Wine, and each needs the persistent wineserver of the
-# fixture "wine" (AerolaneWindowsTesting.cmake).
+# build never needs Wine, and each requires the fixture "wine": the persistent
+# wineserver of AerolaneWindowsTesting.cmake.
 function(aerolane_add_gtest target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX;OUTPUT_DIRECTORY;WORKING_DIRECTORY;ENVIRONMENT" "")
-    if(NOT arg_PREFIX)
-        message(FATAL_ERROR "aerolane_add_gtest(${target}): PREFIX is required")
-    endif()
+    _aerolane_require_prefix("aerolane_add_gtest(${target})" "${arg_PREFIX}")
     if(arg_OUTPUT_DIRECTORY)
         set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${arg_OUTPUT_DIRECTORY})
     endif()
@@ -36,7 +40,7 @@ function(aerolane_add_gtest target)
         gtest_discover_tests(${target} ${options}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 120
-            PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED wine ${properties})
+            PROPERTIES TIMEOUT 120 FIXTURES_REQUIRED ${AEROLANE_TEST_FIXTURES} ${properties})
     else()
         gtest_discover_tests(${target} ${options}
             DISCOVERY_TIMEOUT 30
@@ -51,9 +55,7 @@ endfunction()
 # function needs no CMake change.
 function(aerolane_add_qt_test target)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "ENVIRONMENT")
-    if(NOT arg_PREFIX)
-        message(FATAL_ERROR "aerolane_add_qt_test(${target}): PREFIX is required")
-    endif()
+    _aerolane_require_prefix("aerolane_add_qt_test(${target})" "${arg_PREFIX}")
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_qt_include.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
 "set(program [==[$<TARGET_FILE:${target}>]==])
