@@ -10,10 +10,12 @@ include(GoogleTest)
 # libstdc++-6.dll or libwinpthread-1.dll at load time.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
-# aerolane_add_wine_test(<target>): discover and run a gtest program under Wine.
-function(aerolane_add_wine_test target)
-    gtest_discover_tests(${target}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 120
-        PROPERTIES TIMEOUT 120)
-endfunction()
+# One persistent wineserver for the whole test run. A Wine program that
+# starts while an idle server is shutting down fails ("recvmsg: Connection
+# reset by peer"); with the server kept alive from the first test to the last
+# no test can race that shutdown. Every Wine test requires the fixture "wine"
+# (aerolane_add_gtest does this), so `ctest -R` runs these two as well.
+add_test(NAME wine.server.start COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh --start-server)
+add_test(NAME wine.server.stop COMMAND ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh --stop-server)
+set_tests_properties(wine.server.start PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+set_tests_properties(wine.server.stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 60)

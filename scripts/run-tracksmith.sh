@@ -14,7 +14,7 @@ cmake --build --preset linux -j "$(nproc)" --target tracksmith sample_prefix
 build="$PWD/build/linux"
 exe="$build/tracksmith/app/tracksmith"
 airport="$build/samples/simulator/ORB/Common/LIPZ.st"
-export WINEPREFIX="$build/tracksmith/app/sample-prefix"
+export WINEPREFIX="$build/samples/prefix"
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$exe" "$airport"

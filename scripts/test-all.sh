@@ -11,8 +11,32 @@ fuzz_seconds=${AEROLANE_FUZZ_SECONDS:-60}
 
 total_passed=0
 total_failed=0
-summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+junit=$(mktemp)
+trap 'rm -f "$junit"' EXIT
+
+# Counts CTest's JUnit report: "passed failed skipped". A test that did not
+# run (its program missing, its fixture failed) counts as failed unless it
+# was skipped on purpose.
+count_junit() {
+  awk '
+    function close_case() {
+      if (status == "run") passed++
+      else if (status == "disabled" || (status == "notrun" && skipped)) skipped_n++
+      else if (status != "") failed++
+      status = ""
+    }
+    /^[ \t]*<testcase / {
+      close_case()
+      match($0, /status="[a-z]*"/)
+      status = substr($0, RSTART + 8, RLENGTH - 9)
+      skipped = 0
+    }
+    # Skipped on purpose (SKIP_RETURN_CODE, SKIP_REGULAR_EXPRESSION), not
+    # "Unable to find executable".
+    /^[ \t]*<skipped message="SKIP_/ { skipped = 1 }
+    END { close_case(); printf "%d %d %d\n", passed, failed, skipped_n }
+  ' "$1"
+}
 
 run_preset() {
   local preset=$1
@@ -20,18 +44,21 @@ run_preset() {
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
   if [[ "$preset" != fuzz* ]]; then
-    local rc=0
-    ctest --preset "$preset" -j "$jobs" | tee "$summary" || rc=$?
-    # "100% tests passed, 0 tests failed out of 143"
-    local line failed all
-    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$summary" | tail -n 1)
-    failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    all=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
-    total_passed=$((total_passed + ${all:-0} - ${failed:-0}))
-    total_failed=$((total_failed + ${failed:-0}))
-    if [ "$rc" -ne 0 ]; then
+    local rc=0 passed failed skipped
+    rm -f "$junit"
+    ctest --preset "$preset" -j "$jobs" --output-junit "$junit" || rc=$?
+    if [ -s "$junit" ]; then
+      read -r passed failed skipped < <(count_junit "$junit")
+    else
+      # No report at all (CTest could not even start): count the run as one failure.
+      passed=0 failed=1 skipped=0
+    fi
+    echo "preset $preset: $passed passed, $failed failed, $skipped skipped"
+    total_passed=$((total_passed + passed))
+    total_failed=$((total_failed + failed))
+    if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ]; then
       echo "$total_passed passed, $total_failed failed"
-      exit "$rc"
+      exit $((rc != 0 ? rc : 1))
     fi
   fi
 }

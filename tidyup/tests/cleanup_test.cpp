@@ -109,19 +109,24 @@ struct KeyCase {
     std::optional<std::uint32_t> size;
     std::optional<std::string> value;
     const char* message;
+    // Only a 32-bit process is sure to be refused a buffer this large.
+    bool needs_32_bit;
 };
 
 TEST(CleanupKey, FailuresShowOneMessageTouchNoFileAndCloseTheKey) {
     using namespace std::string_literals;
     const KeyCase cases[] = {
-        {"key missing", false, 8, "C:\\FS\0"s, tidyup::kRegistryErrorText},
-        {"value missing", true, std::nullopt, std::nullopt, tidyup::kRegistryErrorText},
-        {"read fails", true, 8, std::nullopt, tidyup::kRegistryErrorText},
-        {"empty value", true, 1, "\0"s, tidyup::kRegistryErrorText},
-        {"size wraps", true, 0xFFFFFFF0u, "C:\\FS\0"s, tidyup::kOutOfMemoryText},
-        {"size too big", true, 0x90000000u, "C:\\FS\0"s, tidyup::kOutOfMemoryText},
+        {"key missing", false, 8, "C:\\FS\0"s, tidyup::kRegistryErrorText, false},
+        {"value missing", true, std::nullopt, std::nullopt, tidyup::kRegistryErrorText, false},
+        {"read fails", true, 8, std::nullopt, tidyup::kRegistryErrorText, false},
+        {"empty value", true, 1, "\0"s, tidyup::kRegistryErrorText, false},
+        {"size wraps", true, 0xFFFFFFF0u, "C:\\FS\0"s, tidyup::kOutOfMemoryText, false},
+        {"size too big", true, 0x90000000u, "C:\\FS\0"s, tidyup::kOutOfMemoryText, true},
     };
     for (const KeyCase& c : cases) {
+        if (c.needs_32_bit && sizeof(void*) > 4) {
+            continue;
+        }
         SCOPED_TRACE(c.label);
         FakeKey key;
         key.open_ok = c.open_ok;

@@ -1,7 +1,7 @@
 #include "tracksmith/app/core/platform_simulator_registry.h"
 
 #if defined(_WIN32)
-#include "tracksmith/app/core/win32_simulator_registry.h"
+#include "tracksmith/app/core/simulator_registry_win32.h"
 #else
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #endif

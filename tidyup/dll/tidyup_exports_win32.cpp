@@ -1,9 +1,9 @@
-#include "tidyup/dll/tidyup_exports.h"
+#include "tidyup/dll/tidyup_exports_win32.h"
 
 #include "tidyup/core/cleanup.h"
-#include "tidyup/win32/message_box_reporter.h"
-#include "tidyup/win32/registry_simulator_key.h"
-#include "tidyup/win32/win32_file_system.h"
+#include "tidyup/win32/file_system_win32.h"
+#include "tidyup/win32/message_box_reporter_win32.h"
+#include "tidyup/win32/registry_simulator_key_win32.h"
 
 extern "C" {
 

@@ -1,4 +1,4 @@
-#include "tidyup/win32/message_box_reporter.h"
+#include "tidyup/win32/message_box_reporter_win32.h"
 
 namespace tidyup {
 

@@ -1,4 +1,4 @@
-#include "tidyup/win32/registry_simulator_key.h"
+#include "tidyup/win32/registry_simulator_key_win32.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "tidyup/win32/win32_file_system.h"
+#include "tidyup/win32/file_system_win32.h"
 
 #include <windows.h>
 

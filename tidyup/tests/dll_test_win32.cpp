@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/airport_header.h"
-#include "tidyup/dll/tidyup_exports.h"
+#include "tidyup/dll/tidyup_exports_win32.h"
 
 namespace {
 

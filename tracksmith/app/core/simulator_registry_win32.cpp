@@ -1,4 +1,4 @@
-#include "tracksmith/app/core/win32_simulator_registry.h"
+#include "tracksmith/app/core/simulator_registry_win32.h"
 
 #include <windows.h>
 
