@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang clang-format clang-tidy lld
+  cmake ninja-build g++ clang clang-format clang-tidy clang-tools lld python3-yaml
   libclang-rt-14-dev
   libc6-dev-i386 lib32stdc++-12-dev g++-multilib
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Helper of apply-naming.sh: lists our translation units, filters the fixes
+clang-tidy exported, and moves our namespaces under aerolane::.
+
+clang-tidy reports a naming violation at the declaration and attaches the
+replacements for every use it saw in that translation unit. We keep a
+diagnostic when its declaration lies in our sources (not build/, not system
+headers) and, with --only, below one of the given folders, so one folder's
+names can be renamed (everywhere they are used) in a commit of their own.
+"""
+import argparse
+import json
+import os
+import re
+import sys
+
+import yaml
+
+CHECK = "readability-identifier-naming"
+
+# Old top-level namespace -> its place in the scheme, and the folder owning it.
+NAMESPACE_MOVES = [
+    ("nexus", "aerolane::nexus", "nexus"),
+    ("simhost", "aerolane::simhost", "simhost"),
+    ("tidyup", "aerolane::tidyup", "tidyup"),
+    # The probe module is a test helper of the stand-in host.
+    ("probe", "aerolane::simhost::testing", "simhost"),
+]
+
+SOURCE_EXT = (".cpp", ".h", ".hpp", ".cc", ".inl")
+
+
+def own_file(root, path):
+    path = os.path.realpath(path)
+    return (path.startswith(root + os.sep)
+            and not path.startswith(os.path.join(root, "build") + os.sep)
+            and path.endswith(SOURCE_EXT))
+
+
+def under(root, path, folders):
+    if not folders:
+        return True
+    rel = os.path.relpath(os.path.realpath(path), root)
+    return any(rel == f or rel.startswith(f.rstrip("/") + "/") for f in folders)
+
+
+def cmd_units(args):
+    """Prints 'preset<TAB>file' for every own TU; fuzz only adds what linux lacks."""
+    root = os.path.realpath(args.root)
+    seen_linux = set()
+    covered = set()
+    for preset in args.presets:
+        db = os.path.join(root, "build", preset, "compile_commands.json")
+        if not os.path.exists(db):
+            sys.exit(f"missing {db}: configure the {preset} preset first")
+        for entry in json.load(open(db)):
+            f = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+            if not own_file(root, f):
+                continue
+            if preset == "fuzz" and f in seen_linux:
+                continue
+            if preset == "linux":
+                seen_linux.add(f)
+            covered.add(f)
+            print(f"{preset}\t{f}")
+    # Sources no preset compiles are invisible to clang-tidy: say so.
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = [d for d in dirnames if d not in ("build", ".git")]
+        for name in filenames:
+            f = os.path.join(dirpath, name)
+            if name.endswith((".cpp", ".cc")) and f not in covered:
+                print(f"warning: {os.path.relpath(f, root)} is in no compile database;"
+                      " its uses of renamed names are not fixed", file=sys.stderr)
+
+
+def load_diagnostics(fixes_dir):
+    for name in sorted(os.listdir(fixes_dir)):
+        if not name.endswith(".yaml"):
+            continue
+        with open(os.path.join(fixes_dir, name)) as f:
+            doc = yaml.safe_load(f)
+        for diag in (doc or {}).get("Diagnostics") or []:
+            if diag.get("DiagnosticName") == CHECK:
+                yield name, diag
+
+
+def line_col(path, offset, cache={}):
+    if path not in cache:
+        with open(path, "rb") as f:
+            cache[path] = f.read()
+    data = cache[path][:offset]
+    line = data.count(b"\n") + 1
+    col = offset - (data.rfind(b"\n") + 1) + 1
+    return line, col
+
+
+def cmd_check(args):
+    root = os.path.realpath(args.root)
+    found = {}
+    for _, diag in load_diagnostics(args.fixes):
+        msg = diag["DiagnosticMessage"]
+        path = msg.get("FilePath") or ""
+        if not path or not own_file(root, path) or not under(root, path, args.only):
+            continue
+        key = (os.path.realpath(path), msg["FileOffset"])
+        found[key] = msg["Message"]
+    for (path, offset), message in sorted(found.items()):
+        line, col = line_col(path, offset)
+        print(f"{os.path.relpath(path, root)}:{line}:{col}: {message}")
+    print(f"{len(found)} naming violation(s)", file=sys.stderr)
+    return 1 if found else 0
+
+
+def cmd_select(args):
+    """Writes the kept diagnostics, one YAML per TU, for clang-apply-replacements."""
+    root = os.path.realpath(args.root)
+    os.makedirs(args.out, exist_ok=True)
+    kept = 0
+    unfixable = {}
+    edits = {}
+    for name, diag in load_diagnostics(args.fixes):
+        msg = diag["DiagnosticMessage"]
+        path = msg.get("FilePath") or ""
+        if not path or not own_file(root, path) or not under(root, path, args.only):
+            continue
+        reps = [r for r in msg.get("Replacements") or [] if own_file(root, r["FilePath"])]
+        if not reps:
+            unfixable[(os.path.realpath(path), msg["FileOffset"])] = msg["Message"]
+            continue
+        msg["Replacements"] = reps
+        edits.setdefault(name, []).append(diag)
+        kept += 1
+    for name, diags in edits.items():
+        with open(os.path.join(args.out, name), "w") as f:
+            yaml.safe_dump({"MainSourceFile": "", "Diagnostics": diags}, f, sort_keys=False)
+    for (path, offset), message in sorted(unfixable.items()):
+        line, col = line_col(path, offset)
+        print(f"not fixed (no fix offered): {os.path.relpath(path, root)}:{line}:{col}: {message}",
+              file=sys.stderr)
+    print(f"{kept} fix(es) selected from {len(edits)} unit(s)", file=sys.stderr)
+    return 0
+
+
+def namespace_rules(old, new):
+    q = re.escape(old)
+    return [
+        # namespace nexus {   namespace nexus::host {
+        (re.compile(rf"^(\s*)namespace {q}(?=\s*\{{|::)", re.M), rf"\1namespace {new}"),
+        # }  // namespace nexus   }  // namespace nexus::host
+        (re.compile(rf"(//\s*namespace ){q}\b(?!\s*=)"), rf"\1{new}"),
+        # nexus::Foo, but not aerolane::nexus::Foo, ::nexus::Foo or xnexus::Foo
+        (re.compile(rf"(?<![\w:]){q}::"), f"{new}::"),
+        # ::nexus::Foo
+        (re.compile(rf"(?<![\w:])::{q}::"), f"::{new}::"),
+    ]
+
+
+# A namespace alias in a header leaks into every includer; inside aerolane::
+# the aliased namespace is found without it.
+HEADER_ALIAS = re.compile(r"^namespace \w+ = aerolane::[\w:]+;\n", re.M)
+
+
+def cmd_namespaces(args):
+    root = os.path.realpath(args.root)
+    moves = [(o, n) for o, n, owner in NAMESPACE_MOVES if not args.only or owner in
+             [f.split("/")[0] for f in args.only]]
+    if not moves:
+        return 0
+    rules = [r for o, n in moves for r in namespace_rules(o, n)]
+    owners = {owner for o, n, owner in NAMESPACE_MOVES if (o, n) in moves}
+    changed = []
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = [d for d in dirnames if d not in ("build", ".git")]
+        for name in filenames:
+            if not name.endswith(SOURCE_EXT):
+                continue
+            path = os.path.join(dirpath, name)
+            with open(path) as f:
+                text = f.read()
+            new = text
+            for pattern, repl in rules:
+                new = pattern.sub(repl, new)
+            rel = os.path.relpath(path, root)
+            if name.endswith((".h", ".hpp")) and rel.split("/")[0] in owners:
+                new = HEADER_ALIAS.sub("", new)
+            if new != text:
+                with open(path, "w") as f:
+                    f.write(new)
+                changed.append(rel)
+    for rel in changed:
+        print(rel)
+    return 0
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", default=".")
+    sub = p.add_subparsers(dest="cmd", required=True)
+    u = sub.add_parser("units")
+    u.add_argument("presets", nargs="+")
+    for name in ("check", "select"):
+        s = sub.add_parser(name)
+        s.add_argument("--fixes", required=True)
+        s.add_argument("--only", nargs="*", default=[])
+        if name == "select":
+            s.add_argument("--out", required=True)
+    n = sub.add_parser("namespaces")
+    n.add_argument("--only", nargs="*", default=[])
+    args = p.parse_args()
+    return {"units": cmd_units, "check": cmd_check, "select": cmd_select,
+            "namespaces": cmd_namespaces}[args.cmd](args) or 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
