@@ -106,6 +106,7 @@ if compgen -G "$work/selected/*.yaml" >/dev/null; then
   # here; conflicting ones are reported and left out.
   clang-apply-replacements --remove-change-desc-files=false "$work/selected"
 fi
+python3 scripts/naming_fixes.py --root "$root" offsetof --members "$work/selected/members.json"
 python3 scripts/naming_fixes.py --root "$root" namespaces --only "${folders[@]}" >/dev/null
 
 # clang-format the changed files whole: a longer name also moves the

@@ -94,6 +94,43 @@ def line_col(path, offset, cache={}):
     return line, col
 
 
+OLD_NAME = re.compile(r"invalid case style for [\w ]+ '([^']+)'")
+
+
+def original_text(rep, cache={}):
+    path = os.path.realpath(rep["FilePath"])
+    if path not in cache:
+        with open(path, "rb") as f:
+            cache[path] = f.read()
+    return cache[path][rep["Offset"]:rep["Offset"] + rep["Length"]].decode("utf-8", "replace")
+
+
+def cmd_offsetof(args):
+    """offsetof's member designator is not a use clang-tidy sees: rename it too."""
+    root = os.path.realpath(args.root)
+    with open(args.members) as f:
+        members = json.load(f)
+    if not members:
+        return 0
+    pattern = re.compile(r"(offsetof\s*\(\s*[\w:<>]+\s*,\s*)(\w+)\b")
+    for path in own_sources(root):
+        with open(path) as f:
+            text = f.read()
+        new = pattern.sub(lambda m: m.group(1) + members.get(m.group(2), m.group(2)), text)
+        if new != text:
+            with open(path, "w") as f:
+                f.write(new)
+    return 0
+
+
+def own_sources(root):
+    for dirpath, dirnames, filenames in os.walk(root):
+        dirnames[:] = [d for d in dirnames if d not in ("build", ".git")]
+        for name in filenames:
+            if name.endswith(SOURCE_EXT):
+                yield os.path.join(dirpath, name)
+
+
 def cmd_check(args):
     root = os.path.realpath(args.root)
     found = {}
@@ -118,18 +155,29 @@ def cmd_select(args):
     kept = 0
     unfixable = {}
     edits = {}
+    members = {}
     for name, diag in load_diagnostics(args.fixes):
         msg = diag["DiagnosticMessage"]
         path = msg.get("FilePath") or ""
         if not path or not own_file(root, path) or not under(root, path, args.only):
             continue
+        m = OLD_NAME.search(msg["Message"])
+        old_name = m.group(1) if m else None
         reps = [r for r in msg.get("Replacements") or [] if own_file(root, r["FilePath"])]
+        # clang-tidy 14 also "renames" a lambda's capture-default ([&] becomes
+        # [name]) when a captured variable is renamed: only an edit of the old
+        # name itself is a rename.
+        reps = [r for r in reps if original_text(r) == old_name]
+        if reps and "member" in msg["Message"]:
+            members[old_name] = reps[0]["ReplacementText"]
         if not reps:
             unfixable[(os.path.realpath(path), msg["FileOffset"])] = msg["Message"]
             continue
         msg["Replacements"] = reps
         edits.setdefault(name, []).append(diag)
         kept += 1
+    with open(os.path.join(args.out, "members.json"), "w") as f:
+        json.dump(members, f)
     for name, diags in edits.items():
         with open(os.path.join(args.out, name), "w") as f:
             yaml.safe_dump({"MainSourceFile": "", "Diagnostics": diags}, f, sort_keys=False)
@@ -204,11 +252,13 @@ def main():
         s.add_argument("--only", nargs="*", default=[])
         if name == "select":
             s.add_argument("--out", required=True)
+    o = sub.add_parser("offsetof")
+    o.add_argument("--members", required=True)
     n = sub.add_parser("namespaces")
     n.add_argument("--only", nargs="*", default=[])
     args = p.parse_args()
     return {"units": cmd_units, "check": cmd_check, "select": cmd_select,
-            "namespaces": cmd_namespaces}[args.cmd](args) or 0
+            "namespaces": cmd_namespaces, "offsetof": cmd_offsetof}[args.cmd](args) or 0
 
 
 if __name__ == "__main__":
