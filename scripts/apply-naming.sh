@@ -107,6 +107,7 @@ if compgen -G "$work/selected/*.yaml" >/dev/null; then
   clang-apply-replacements --remove-change-desc-files=false "$work/selected"
 fi
 python3 scripts/naming_fixes.py --root "$root" offsetof --members "$work/selected/members.json"
+python3 scripts/naming_fixes.py --root "$root" comments --quoted "$work/selected/quoted.json"
 python3 scripts/naming_fixes.py --root "$root" namespaces --only "${folders[@]}" >/dev/null
 
 # clang-format the changed files whole: a longer name also moves the

@@ -123,6 +123,25 @@ def cmd_offsetof(args):
     return 0
 
 
+def cmd_comments(args):
+    """Renames names quoted in // comments of our sources (not strings, not docs)."""
+    root = os.path.realpath(args.root)
+    with open(args.quoted) as f:
+        quoted = json.load(f)
+    if not quoted:
+        return 0
+    token = re.compile("|".join(re.escape(q) for q in sorted(quoted, key=len, reverse=True)))
+    comment = re.compile(r"//[^\n]*")
+    for path in own_sources(root):
+        with open(path) as f:
+            text = f.read()
+        new = comment.sub(lambda m: token.sub(lambda t: quoted[t.group(0)], m.group(0)), text)
+        if new != text:
+            with open(path, "w") as f:
+                f.write(new)
+    return 0
+
+
 def own_sources(root):
     for dirpath, dirnames, filenames in os.walk(root):
         dirnames[:] = [d for d in dirnames if d not in ("build", ".git")]
@@ -156,6 +175,7 @@ def cmd_select(args):
     unfixable = {}
     edits = {}
     members = {}
+    renames = {}
     for name, diag in load_diagnostics(args.fixes):
         msg = diag["DiagnosticMessage"]
         path = msg.get("FilePath") or ""
@@ -170,6 +190,9 @@ def cmd_select(args):
         reps = [r for r in reps if original_text(r) == old_name]
         if reps and "member" in msg["Message"]:
             members[old_name] = reps[0]["ReplacementText"]
+        if reps:
+            kind = "call" if re.search(r"for (method|function) ", msg["Message"]) else "name"
+            renames.setdefault((kind, old_name), set()).add(reps[0]["ReplacementText"])
         if not reps:
             unfixable[(os.path.realpath(path), msg["FileOffset"])] = msg["Message"]
             continue
@@ -178,6 +201,19 @@ def cmd_select(args):
         kept += 1
     with open(os.path.join(args.out, "members.json"), "w") as f:
         json.dump(members, f)
+    # Names quoted in comments: `old_name` (only snake_case ones, which are
+    # unambiguous) and `old()` of functions and methods.
+    quoted = {}
+    for (kind, old_name), news in renames.items():
+        if len(news) != 1:
+            continue
+        new_name = next(iter(news))
+        if kind == "call":
+            quoted[f"`{old_name}()`"] = f"`{new_name}()`"
+        if "_" in old_name.strip("_"):
+            quoted[f"`{old_name}`"] = f"`{new_name}`"
+    with open(os.path.join(args.out, "quoted.json"), "w") as f:
+        json.dump(quoted, f)
     for name, diags in edits.items():
         with open(os.path.join(args.out, name), "w") as f:
             yaml.safe_dump({"MainSourceFile": "", "Diagnostics": diags}, f, sort_keys=False)
@@ -254,11 +290,14 @@ def main():
             s.add_argument("--out", required=True)
     o = sub.add_parser("offsetof")
     o.add_argument("--members", required=True)
+    c = sub.add_parser("comments")
+    c.add_argument("--quoted", required=True)
     n = sub.add_parser("namespaces")
     n.add_argument("--only", nargs="*", default=[])
     args = p.parse_args()
     return {"units": cmd_units, "check": cmd_check, "select": cmd_select,
-            "namespaces": cmd_namespaces, "offsetof": cmd_offsetof}[args.cmd](args) or 0
+            "namespaces": cmd_namespaces, "offsetof": cmd_offsetof,
+            "comments": cmd_comments}[args.cmd](args) or 0
 
 
 if __name__ == "__main__":
