@@ -150,6 +150,31 @@ def own_sources(root):
                 yield os.path.join(dirpath, name)
 
 
+NS_OPEN = re.compile(r"^\s*namespace\s+([\w:]*)\s*\{")
+NS_CLOSE = re.compile(r"^\s*\}\s*//\s*namespace\b")
+
+
+def stray_namespaces(root):
+    """Top-level named namespaces outside aerolane (anonymous ones and aliases
+    are fine). Relies on the closing '// namespace' comments clang-format keeps."""
+    found = []
+    for path in own_sources(root):
+        depth = 0
+        with open(path) as f:
+            for number, line in enumerate(f, 1):
+                m = NS_OPEN.match(line)
+                if m:
+                    name = m.group(1)
+                    if depth == 0 and name and name != "aerolane" and not name.startswith("aerolane::"):
+                        found.append((os.path.relpath(path, root), number, name))
+                    # namespace x { ... } on one line closes itself
+                    if "}" not in line[m.end():]:
+                        depth += 1
+                elif NS_CLOSE.match(line):
+                    depth = max(depth - 1, 0)
+    return found
+
+
 def cmd_check(args):
     root = os.path.realpath(args.root)
     found = {}
@@ -163,8 +188,11 @@ def cmd_check(args):
     for (path, offset), message in sorted(found.items()):
         line, col = line_col(path, offset)
         print(f"{os.path.relpath(path, root)}:{line}:{col}: {message}")
-    print(f"{len(found)} naming violation(s)", file=sys.stderr)
-    return 1 if found else 0
+    stray = [s for s in stray_namespaces(root) if under(root, os.path.join(root, s[0]), args.only)]
+    for rel, number, name in stray:
+        print(f"{rel}:{number}:1: namespace '{name}' is outside aerolane::")
+    print(f"{len(found) + len(stray)} naming violation(s)", file=sys.stderr)
+    return 1 if found or stray else 0
 
 
 def cmd_select(args):
