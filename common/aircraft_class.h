@@ -11,21 +11,21 @@
 namespace aerolane {
 
 enum class AircraftClass : std::uint8_t {
-    Executive = 0,
-    SmallLiner = 1,
-    MediumLiner = 2,
-    LargeLiner = 3,
-    Tourism = 4,
-    Military = 5,
-    Helicopter = 6,
-    Historical = 7,
-    GliderBalloonUltralight = 8,
-    Commuter = 9,
-    Cargo = 10,
-    UserDefined = 11,
-    Unnamed12 = 12,
-    Unnamed13 = 13,
-    Ground = 14,
+    kExecutive = 0,
+    kSmallLiner = 1,
+    kMediumLiner = 2,
+    kLargeLiner = 3,
+    kTourism = 4,
+    kMilitary = 5,
+    kHelicopter = 6,
+    kHistorical = 7,
+    kGliderBalloonUltralight = 8,
+    kCommuter = 9,
+    kCargo = 10,
+    kUserDefined = 11,
+    kUnnamed12 = 12,
+    kUnnamed13 = 13,
+    kGround = 14,
 };
 
 inline constexpr int kAircraftClassCount = 15;

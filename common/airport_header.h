@@ -28,11 +28,11 @@ struct AirportHeader {
     char name[kAirportNameSize];
     std::int32_t latitude;
     std::int32_t longitude;
-    std::uint16_t runway_slots[kRunwaySlotCount];
+    std::uint16_t runwaySlots[kRunwaySlotCount];
     std::uint16_t counts[kListCount];
-    std::uint32_t list_heads[kListCount];
+    std::uint32_t listHeads[kListCount];
     std::uint32_t flags;
-    std::uint32_t channel_delay;
+    std::uint32_t channelDelay;
     std::uint8_t reserved[8];
 };
 
@@ -50,11 +50,11 @@ static_assert(sizeof(AirportHeader) == kAirportHeaderSize);
 static_assert(offsetof(AirportHeader, name) == kNameOffset);
 static_assert(offsetof(AirportHeader, latitude) == kLatitudeOffset);
 static_assert(offsetof(AirportHeader, longitude) == kLongitudeOffset);
-static_assert(offsetof(AirportHeader, runway_slots) == kRunwaySlotsOffset);
+static_assert(offsetof(AirportHeader, runwaySlots) == kRunwaySlotsOffset);
 static_assert(offsetof(AirportHeader, counts) == kCountsOffset);
-static_assert(offsetof(AirportHeader, list_heads) == kListHeadsOffset);
+static_assert(offsetof(AirportHeader, listHeads) == kListHeadsOffset);
 static_assert(offsetof(AirportHeader, flags) == kFlagsOffset);
-static_assert(offsetof(AirportHeader, channel_delay) == kChannelDelayOffset);
+static_assert(offsetof(AirportHeader, channelDelay) == kChannelDelayOffset);
 static_assert(offsetof(AirportHeader, reserved) == kReservedOffset);
 
 // Reads a little-endian u32 from a header image (the uninstall helper reads

@@ -121,9 +121,9 @@ public:
         return true;
     }
 
-    std::size_t position() const { return position_; }
-    std::size_t remaining() const { return ok_ ? bytes_.size() - position_ : 0; }
-    bool ok() const { return ok_; }
+    std::size_t Position() const { return position_; }
+    std::size_t Remaining() const { return ok_ ? bytes_.size() - position_ : 0; }
+    bool Ok() const { return ok_; }
 
 private:
     bool Require(std::size_t count) {

@@ -18,9 +18,9 @@ struct Dms {
 };
 
 struct DmsFactors {
-    std::uint32_t per_degree;
-    std::uint32_t per_minute;
-    std::uint32_t per_second;
+    std::uint32_t perDegree;
+    std::uint32_t perMinute;
+    std::uint32_t perSecond;
 };
 
 inline constexpr DmsFactors kLatitudeDms{111131, 1852, 31};
@@ -32,10 +32,10 @@ constexpr Dms SplitDms(std::int32_t stored, const DmsFactors& f) {
     // Magnitude in unsigned arithmetic so INT32_MIN has one.
     const std::uint32_t a =
         dms.negative ? 0U - static_cast<std::uint32_t>(stored) : static_cast<std::uint32_t>(stored);
-    dms.degrees = a / f.per_degree;
-    const std::uint32_t r = a - f.per_degree * dms.degrees;
-    dms.minutes = r / f.per_minute;
-    dms.seconds = (r - f.per_minute * dms.minutes) / f.per_second;
+    dms.degrees = a / f.perDegree;
+    const std::uint32_t r = a - f.perDegree * dms.degrees;
+    dms.minutes = r / f.perMinute;
+    dms.seconds = (r - f.perMinute * dms.minutes) / f.perSecond;
     return dms;
 }
 
@@ -43,7 +43,7 @@ constexpr Dms SplitDms(std::int32_t stored, const DmsFactors& f) {
 // the result inside 32 bits.
 constexpr std::int32_t ComposeDms(const Dms& dms, const DmsFactors& f) {
     const std::uint32_t a =
-        f.per_degree * dms.degrees + f.per_minute * dms.minutes + f.per_second * dms.seconds;
+        f.perDegree * dms.degrees + f.perMinute * dms.minutes + f.perSecond * dms.seconds;
     const auto magnitude = static_cast<std::int32_t>(a);
     return dms.negative ? -magnitude : magnitude;
 }

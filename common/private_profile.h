@@ -51,10 +51,10 @@ public:
     // GetPrivateProfileStringA for one section and key: fills `buffer` (when
     // size > 0) and returns the number of characters before its NUL.
     std::size_t GetString(std::string_view section, std::string_view key,
-                          std::string_view default_value, char* buffer, std::size_t size) const;
+                          std::string_view defaultValue, char* buffer, std::size_t size) const;
 
     std::string GetString(std::string_view section, std::string_view key,
-                          std::string_view default_value, std::size_t buffer_size) const override;
+                          std::string_view defaultValue, std::size_t bufferSize) const override;
 
     // GetInt (GetPrivateProfileIntA) comes from ProfileSource.
 
@@ -66,13 +66,13 @@ private:
     struct Section {
         std::string name;
         std::vector<Key> keys;
-        std::unordered_map<std::string, std::size_t> first_key;  // folded name
+        std::unordered_map<std::string, std::size_t> firstKey;  // folded name
     };
 
     const Key* Find(std::string_view section, std::string_view key) const;
 
     std::vector<Section> sections_;
-    std::unordered_map<std::string, std::size_t> first_section_;  // folded name
+    std::unordered_map<std::string, std::size_t> firstSection_;  // folded name
 };
 
 // Returns a file's bytes, or nothing when it cannot be read.

@@ -13,12 +13,11 @@ class ProfileSource {
 public:
     virtual ~ProfileSource() = default;
 
-    // What GetPrivateProfileStringA leaves in a buffer of `buffer_size` bytes
+    // What GetPrivateProfileStringA leaves in a buffer of `bufferSize` bytes
     // for this section and key (at most buffer_size - 1 characters): the
     // value, or the default when the section or key is missing.
     virtual std::string GetString(std::string_view section, std::string_view key,
-                                  std::string_view default_value,
-                                  std::size_t buffer_size) const = 0;
+                                  std::string_view defaultValue, std::size_t bufferSize) const = 0;
 
     // GetPrivateProfileIntA on top of GetString, as Windows builds it: the
     // value read as into a 30-character buffer; the default when that is
@@ -26,7 +25,7 @@ public:
     // "0b", "0o" or "0x" prefix, digits up to the first other character;
     // none gives 0), modulo 2^32.
     std::uint32_t GetInt(std::string_view section, std::string_view key,
-                         std::int32_t default_value) const;
+                         std::int32_t defaultValue) const;
 };
 
 }  // namespace aerolane

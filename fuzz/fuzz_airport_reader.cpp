@@ -24,7 +24,7 @@ void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
     std::size_t objects = 0;
     for (int list = 0; list < kListCount; ++list) {
         std::uint32_t ordinal = 0;
-        const std::uint16_t slot = doc.Header().runway_slots[list / 2];
+        const std::uint16_t slot = doc.Header().runwaySlots[list / 2];
         for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
             Require(o->ListIndex() == list && o->Ordinal() == ordinal && o->SlotEntry() == slot);
             const auto data = o->Data();

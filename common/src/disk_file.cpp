@@ -54,10 +54,10 @@ public:
         if (!ok_ || offset > size_ || bytes.size() > size_ - offset) {
             return false;
         }
-        const std::uint64_t buffered_from = size_ - used_;
-        if (offset >= buffered_from) {
+        const std::uint64_t bufferedFrom = size_ - used_;
+        if (offset >= bufferedFrom) {
             if (!bytes.empty()) {
-                std::memcpy(buffer_.data() + (offset - buffered_from), bytes.data(), bytes.size());
+                std::memcpy(buffer_.data() + (offset - bufferedFrom), bytes.data(), bytes.size());
             }
             return true;
         }
@@ -78,8 +78,8 @@ public:
         return written;
     }
 
-    bool ok() const { return ok_; }
-    int error() const { return error_; }
+    bool Ok() const { return ok_; }
+    int Error() const { return error_; }
 
 private:
     static constexpr std::size_t kBufferSize = 4 << 20;
@@ -191,9 +191,9 @@ SaveResult SafeSave(const std::filesystem::path& target,
     try {
         DiskFileSink sink(file);
         written = write(sink) && sink.Flush();
-        if (!sink.ok()) {
+        if (!sink.Ok()) {
             written = false;
-            error = sink.error();
+            error = sink.Error();
         }
     } catch (const std::bad_alloc&) {
         error = ENOMEM;

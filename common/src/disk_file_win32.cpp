@@ -76,22 +76,22 @@ bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
     const std::string from = temporary.string();
     const std::string to = target.string();
     const DWORD attributes = GetFileAttributesA(to.c_str());
-    const bool replacing_file =
+    const bool replacingFile =
         attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
     // A read-only file cannot be replaced; the new one is made read-only
     // before the move, the old one loses the flag only for the move itself.
-    const bool read_only = replacing_file && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (replacing_file) {
+    const bool readOnly = replacingFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (replacingFile) {
         SetFileAttributesA(from.c_str(), attributes);
     }
-    if (read_only) {
+    if (readOnly) {
         SetFileAttributesA(to.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
     }
     // Write-through: the call returns once the move is on the disk.
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
         0) {
         const DWORD error = GetLastError();
-        if (read_only) {
+        if (readOnly) {
             SetFileAttributesA(to.c_str(), attributes);
         }
         // The caller removes the temporary; it must not be read-only then.

@@ -59,12 +59,12 @@ PrivateProfile::PrivateProfile() {
     // Keys before any section header live in an unnamed section that always
     // comes first, so a later "[]" can never be found.
     sections_.push_back(Section{});
-    first_section_.emplace(std::string(), 0);
+    firstSection_.emplace(std::string(), 0);
 }
 
-PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
+PrivateProfile PrivateProfile::Parse(std::string_view fileBytes) {
     PrivateProfile profile;
-    const std::string text = profile_detail::ProfileBytesToAnsi(file_bytes);
+    const std::string text = profile_detail::ProfileBytesToAnsi(fileBytes);
     std::string_view bytes = text;
     Section* current = &profile.sections_.front();
     while (!bytes.empty()) {
@@ -83,7 +83,7 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
             }
             const std::string_view name = CleanName(line.substr(1, close - 1));
             profile.sections_.push_back(Section{std::string(name), {}, {}});
-            profile.first_section_.emplace(FoldAscii(name), profile.sections_.size() - 1);
+            profile.firstSection_.emplace(FoldAscii(name), profile.sections_.size() - 1);
             current = &profile.sections_.back();
             continue;
         }
@@ -93,7 +93,7 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
         if (eq != std::string_view::npos) {
             key.value = std::string(CleanName(line.substr(eq + 1)));
         }
-        current->first_key.emplace(FoldAscii(key.name), current->keys.size());
+        current->firstKey.emplace(FoldAscii(key.name), current->keys.size());
         current->keys.push_back(std::move(key));
     }
     return profile;
@@ -101,17 +101,17 @@ PrivateProfile PrivateProfile::Parse(std::string_view file_bytes) {
 
 const PrivateProfile::Key* PrivateProfile::Find(std::string_view section,
                                                 std::string_view key) const {
-    const auto s = first_section_.find(FoldAscii(CleanName(section)));
-    if (s == first_section_.end()) {
+    const auto s = firstSection_.find(FoldAscii(CleanName(section)));
+    if (s == firstSection_.end()) {
         return nullptr;
     }
     const Section& found = sections_[s->second];
-    const auto k = found.first_key.find(FoldAscii(CleanName(key)));
-    return k == found.first_key.end() ? nullptr : &found.keys[k->second];
+    const auto k = found.firstKey.find(FoldAscii(CleanName(key)));
+    return k == found.firstKey.end() ? nullptr : &found.keys[k->second];
 }
 
 std::size_t PrivateProfile::GetString(std::string_view section, std::string_view key,
-                                      std::string_view default_value, char* buffer,
+                                      std::string_view defaultValue, char* buffer,
                                       std::size_t size) const {
     if (buffer == nullptr || size == 0) {
         return 0;
@@ -120,7 +120,7 @@ std::size_t PrivateProfile::GetString(std::string_view section, std::string_view
     if (found != nullptr && found->value) {
         return CopyEntry(*found->value, buffer, size);
     }
-    std::string_view def = CutAtNul(default_value);
+    std::string_view def = CutAtNul(defaultValue);
     while (def.size() > 1 && def.back() == ' ') {
         def.remove_suffix(1);
     }
@@ -128,13 +128,12 @@ std::size_t PrivateProfile::GetString(std::string_view section, std::string_view
 }
 
 std::string PrivateProfile::GetString(std::string_view section, std::string_view key,
-                                      std::string_view default_value,
-                                      std::size_t buffer_size) const {
-    if (buffer_size == 0) {
+                                      std::string_view defaultValue, std::size_t bufferSize) const {
+    if (bufferSize == 0) {
         return {};
     }
-    std::string buffer(buffer_size, '\0');
-    buffer.resize(GetString(section, key, default_value, buffer.data(), buffer_size));
+    std::string buffer(bufferSize, '\0');
+    buffer.resize(GetString(section, key, defaultValue, buffer.data(), bufferSize));
     return buffer;
 }
 

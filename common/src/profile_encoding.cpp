@@ -40,7 +40,7 @@ std::vector<char16_t> DecodeUtf8(std::string_view s) {
     out.reserve(s.size());
     std::size_t i = 0;
     const auto byte = [&](std::size_t at) { return static_cast<std::uint8_t>(s[at]); };
-    const auto next_continuation = [&]() { return i < s.size() && IsContinuation(byte(i)); };
+    const auto nextContinuation = [&]() { return i < s.size() && IsContinuation(byte(i)); };
     while (i < s.size()) {
         const std::uint8_t lead = byte(i++);
         if (lead < 0x80) {
@@ -64,7 +64,7 @@ std::vector<char16_t> DecodeUtf8(std::string_view s) {
         }
         bool ok = true;
         for (int t = 0; t < trail && ok; ++t) {
-            if (!next_continuation()) {
+            if (!nextContinuation()) {
                 ok = false;
                 break;
             }
@@ -93,13 +93,13 @@ std::vector<char16_t> DecodeUtf8(std::string_view s) {
     return out;
 }
 
-std::vector<char16_t> DecodeUtf16(std::string_view s, bool big_endian) {
+std::vector<char16_t> DecodeUtf16(std::string_view s, bool bigEndian) {
     std::vector<char16_t> out;
     out.reserve(s.size() / 2);
     for (std::size_t i = 0; i + 1 < s.size(); i += 2) {
         const auto a = static_cast<std::uint8_t>(s[i]);
         const auto b = static_cast<std::uint8_t>(s[i + 1]);
-        out.push_back(static_cast<char16_t>(big_endian ? (a << 8) | b : (b << 8) | a));
+        out.push_back(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
     }
     return out;
 }

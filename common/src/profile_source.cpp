@@ -49,10 +49,10 @@ std::uint32_t ParseLeadingNumber(std::string_view s) {
 }  // namespace
 
 std::uint32_t ProfileSource::GetInt(std::string_view section, std::string_view key,
-                                    std::int32_t default_value) const {
+                                    std::int32_t defaultValue) const {
     const std::string text = GetString(section, key, {}, kIntBufferSize);
     if (text.empty()) {
-        return static_cast<std::uint32_t>(default_value);
+        return static_cast<std::uint32_t>(defaultValue);
     }
     return ParseLeadingNumber(text);
 }

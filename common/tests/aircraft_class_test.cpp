@@ -25,7 +25,7 @@ TEST(AircraftClass, NamesAbbreviationsAndBits) {
         EXPECT_EQ(AircraftClassAbbreviation(c.number), c.abbreviation) << c.number;
     }
     EXPECT_EQ(kAircraftClassAbbreviations[14][2], '\0');
-    EXPECT_EQ(ClassBit(AircraftClass::Ground), 0x4000);
+    EXPECT_EQ(ClassBit(AircraftClass::kGround), 0x4000);
     EXPECT_EQ(ClassBit(15), 0);  // bit 15 is no class
     ClassMask named = 0;
     for (int n = 0; n < kAircraftClassCount; ++n) {

@@ -58,12 +58,12 @@ TEST(AreasConfig, StopRules) {
 }
 
 TEST(AreasConfig, ValuesAreCutTo63Characters) {
-    const std::string long_name(70, 'n');
-    const auto regions = Read("[Region1]\nName=" + long_name + "\nArea1=" + long_name + "\n");
+    const std::string longName(70, 'n');
+    const auto regions = Read("[Region1]\nName=" + longName + "\nArea1=" + longName + "\n");
     ASSERT_EQ(regions.size(), 1U);
-    EXPECT_EQ(regions[0].name, long_name.substr(0, 63));
+    EXPECT_EQ(regions[0].name, longName.substr(0, 63));
     ASSERT_EQ(regions[0].areas.size(), 1U);
-    EXPECT_EQ(regions[0].areas[0].name, long_name.substr(0, 63));
+    EXPECT_EQ(regions[0].areas[0].name, longName.substr(0, 63));
 }
 
 // Answers every Name and Area%d, to find where reading stops.

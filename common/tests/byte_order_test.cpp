@@ -42,16 +42,16 @@ TEST(ByteOrder, ReaderFailsAtTheEndAndStaysFailed) {
     ASSERT_TRUE(r.Read(b));
     EXPECT_EQ(a, 1);
     EXPECT_EQ(b, 2U);
-    EXPECT_EQ(r.remaining(), 0U);
+    EXPECT_EQ(r.Remaining(), 0U);
     std::uint8_t c = 0;
     EXPECT_FALSE(r.Read(c));
-    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.Ok());
     EXPECT_FALSE(r.Seek(0));  // a failed reader stays failed
 
     ByteReader s(buf);
     EXPECT_FALSE(s.Skip(7));
-    EXPECT_EQ(s.position(), 0U);
-    EXPECT_FALSE(ByteReader(buf, 7).ok());
+    EXPECT_EQ(s.Position(), 0U);
+    EXPECT_FALSE(ByteReader(buf, 7).Ok());
 }
 
 TEST(Position, RecordRoundTripsThroughItsByteImage) {

@@ -26,17 +26,17 @@ TEST_P(ProfileCorpusTest, AnswersAsWindows) {
                      << "[" << c.section << "] " << c.key << " size " << c.size);
         std::vector<char> buffer(c.size + 4, 'Z');
         const std::size_t ret =
-            profile.GetString(c.section, c.key, c.default_value, buffer.data(), c.size);
+            profile.GetString(c.section, c.key, c.defaultValue, buffer.data(), c.size);
         EXPECT_EQ(ret, c.expected.size());
         if (c.size == 0) {
             EXPECT_EQ(buffer[0], 'Z');  // nothing written
             continue;
         }
         EXPECT_EQ(std::string(buffer.data()), c.expected);
-        EXPECT_EQ(profile.GetString(c.section, c.key, c.default_value, c.size), c.expected);
+        EXPECT_EQ(profile.GetString(c.section, c.key, c.defaultValue, c.size), c.expected);
     }
     for (const auto& c : file.ints) {
-        EXPECT_EQ(profile.GetInt(c.section, c.key, c.default_value), c.expected)
+        EXPECT_EQ(profile.GetInt(c.section, c.key, c.defaultValue), c.expected)
             << "[" << c.section << "] " << c.key;
     }
 }

@@ -15,7 +15,7 @@ namespace aerolane::testing {
 struct ProfileStringCase {
     std::string_view section;
     std::string_view key;
-    std::string_view default_value;
+    std::string_view defaultValue;
     std::size_t size;
     std::string_view expected;  // buffer contents; the return value is its length
 };
@@ -23,7 +23,7 @@ struct ProfileStringCase {
 struct ProfileIntCase {
     std::string_view section;
     std::string_view key;
-    std::int32_t default_value;
+    std::int32_t defaultValue;
     std::uint32_t expected;
 };
 

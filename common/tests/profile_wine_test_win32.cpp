@@ -106,7 +106,7 @@ TEST(ProfileAgainstWindows, CorpusMatchesTheRealFunctions) {
         const PrivateProfile ours = PrivateProfile::Parse(file.bytes);
 
         for (const auto& c : file.strings) {
-            const Answer real = RealString(path, c.section, c.key, c.default_value, c.size);
+            const Answer real = RealString(path, c.section, c.key, c.defaultValue, c.size);
             EXPECT_EQ(real.ret, c.expected.size())
                 << "[" << c.section << "] " << c.key << " size " << c.size;
             if (c.size > 0) {
@@ -117,15 +117,15 @@ TEST(ProfileAgainstWindows, CorpusMatchesTheRealFunctions) {
         for (const auto& c : file.ints) {
             const UINT real =
                 GetPrivateProfileIntA(std::string(c.section).c_str(), std::string(c.key).c_str(),
-                                      c.default_value, path.c_str());
+                                      c.defaultValue, path.c_str());
             EXPECT_EQ(real, c.expected) << "[" << c.section << "] " << c.key;
-            EXPECT_EQ(ours.GetInt(c.section, c.key, c.default_value), real)
+            EXPECT_EQ(ours.GetInt(c.section, c.key, c.defaultValue), real)
                 << "[" << c.section << "] " << c.key;
         }
 
         std::set<std::tuple<std::string_view, std::string_view, std::string_view>> lookups;
         for (const auto& c : file.strings) {
-            lookups.emplace(c.section, c.key, c.default_value);
+            lookups.emplace(c.section, c.key, c.defaultValue);
         }
         for (const auto& [section, key, def] : lookups) {
             for (std::size_t size = 0; size <= kMaxSweepSize; ++size) {
@@ -144,11 +144,11 @@ class WindowsProfileSource final : public ProfileSource {
 public:
     explicit WindowsProfileSource(std::string path) : path_(std::move(path)) {}
     std::string GetString(std::string_view section, std::string_view key,
-                          std::string_view default_value, std::size_t size) const override {
+                          std::string_view defaultValue, std::size_t size) const override {
         std::string buffer(size + 1, '\0');
         const DWORD n =
             GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(),
-                                     std::string(default_value).c_str(), buffer.data(),
+                                     std::string(defaultValue).c_str(), buffer.data(),
                                      static_cast<DWORD>(size), path_.c_str());
         buffer.resize(n);
         return buffer;

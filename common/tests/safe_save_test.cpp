@@ -66,8 +66,8 @@ protected:
 
 TEST_F(SafeSaveTest, AFailedSaveLeavesTheOldFileWhole) {
     const fs::path path = folder_ / "lipz.st";
-    const std::vector<std::uint8_t> old_bytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
-    Spit(path, old_bytes);
+    const std::vector<std::uint8_t> oldBytes = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    Spit(path, oldBytes);
 
     const SaveResult result = SafeSave(path, [](ByteSink& sink) {
         const std::vector<std::uint8_t> part(5000, 0xAB);
@@ -75,7 +75,7 @@ TEST_F(SafeSaveTest, AFailedSaveLeavesTheOldFileWhole) {
     });
     EXPECT_FALSE(result.ok);
     EXPECT_FALSE(result.error.empty());
-    EXPECT_EQ(Slurp(path), old_bytes);
+    EXPECT_EQ(Slurp(path), oldBytes);
     EXPECT_EQ(EntriesInFolder(), 1U);
 
     const SaveResult thrown = SafeSave(path, [](ByteSink& sink) -> bool {
@@ -84,7 +84,7 @@ TEST_F(SafeSaveTest, AFailedSaveLeavesTheOldFileWhole) {
         throw std::bad_alloc();
     });
     EXPECT_FALSE(thrown.ok);
-    EXPECT_EQ(Slurp(path), old_bytes);
+    EXPECT_EQ(Slurp(path), oldBytes);
     EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file left behind";
 
     const SaveResult replaced = SafeSave(path, WriteNew);

@@ -278,14 +278,14 @@ GeneratedAirport Builder::Build() {
     header.latitude = latitude_;
     header.longitude = longitude_;
     for (std::size_t k = 0; k < slots_.size(); ++k) {
-        header.runway_slots[k] = slots_[k];
+        header.runwaySlots[k] = slots_[k];
     }
     bool manual = false;
     bool generated = false;
     for (std::size_t list = 0; list < lists_.size(); ++list) {
         auto& objects = lists_[list];
         header.counts[list] = static_cast<std::uint16_t>(objects.size());
-        header.list_heads[list] = objects.empty() ? 0 : objects.front().info.file_offset;
+        header.listHeads[list] = objects.empty() ? 0 : objects.front().info.file_offset;
         for (std::size_t j = 0; j < objects.size(); ++j) {
             GeneratedObject& info = objects[j].info;
             info.list = static_cast<int>(list);
@@ -304,7 +304,7 @@ GeneratedAirport Builder::Build() {
     header.flags = (manual ? AF_MANUAL_OBJECTS : 0) | (generated ? AF_GENERATED_OBJECTS : 0) |
                    (d_.extended_records ? AF_EXTENDED_RECORDS : 0) |
                    (d_.special_ids ? AF_SPECIAL_IDS : 0);
-    header.channel_delay = d_.channel_delay;
+    header.channelDelay = d_.channel_delay;
     std::memcpy(header.reserved, d_.reserved, sizeof header.reserved);
 
     airport.bytes.reserve(static_cast<std::size_t>(offset));
@@ -312,17 +312,17 @@ GeneratedAirport Builder::Build() {
     sink.Text(std::string_view(header.name, sizeof header.name), kAirportNameSize);
     sink.I32(header.latitude);
     sink.I32(header.longitude);
-    for (const std::uint16_t entry : header.runway_slots) {
+    for (const std::uint16_t entry : header.runwaySlots) {
         sink.U16(entry);
     }
     for (const std::uint16_t count : header.counts) {
         sink.U16(count);
     }
-    for (const std::uint32_t list_head : header.list_heads) {
+    for (const std::uint32_t list_head : header.listHeads) {
         sink.U32(list_head);
     }
     sink.U32(header.flags);
-    sink.U32(header.channel_delay);
+    sink.U32(header.channelDelay);
     for (const std::uint8_t byte : header.reserved) {
         sink.U8(byte);
     }

@@ -78,16 +78,16 @@ inline constexpr std::size_t kShortRecordHead = 10;
 inline constexpr std::size_t kExtendedRecordHead = 20;
 
 // Class word bits (normal form).
-inline constexpr std::uint16_t kClassExecutive = ClassBit(AircraftClass::Executive);
-inline constexpr std::uint16_t kClassSmallLiner = ClassBit(AircraftClass::SmallLiner);
-inline constexpr std::uint16_t kClassMediumLiner = ClassBit(AircraftClass::MediumLiner);
-inline constexpr std::uint16_t kClassLargeLiner = ClassBit(AircraftClass::LargeLiner);
-inline constexpr std::uint16_t kClassTourism = ClassBit(AircraftClass::Tourism);
-inline constexpr std::uint16_t kClassMilitary = ClassBit(AircraftClass::Military);
-inline constexpr std::uint16_t kClassHelicopter = ClassBit(AircraftClass::Helicopter);
-inline constexpr std::uint16_t kClassCommuter = ClassBit(AircraftClass::Commuter);
-inline constexpr std::uint16_t kClassCargo = ClassBit(AircraftClass::Cargo);
-inline constexpr std::uint16_t kClassGround = ClassBit(AircraftClass::Ground);
+inline constexpr std::uint16_t kClassExecutive = ClassBit(AircraftClass::kExecutive);
+inline constexpr std::uint16_t kClassSmallLiner = ClassBit(AircraftClass::kSmallLiner);
+inline constexpr std::uint16_t kClassMediumLiner = ClassBit(AircraftClass::kMediumLiner);
+inline constexpr std::uint16_t kClassLargeLiner = ClassBit(AircraftClass::kLargeLiner);
+inline constexpr std::uint16_t kClassTourism = ClassBit(AircraftClass::kTourism);
+inline constexpr std::uint16_t kClassMilitary = ClassBit(AircraftClass::kMilitary);
+inline constexpr std::uint16_t kClassHelicopter = ClassBit(AircraftClass::kHelicopter);
+inline constexpr std::uint16_t kClassCommuter = ClassBit(AircraftClass::kCommuter);
+inline constexpr std::uint16_t kClassCargo = ClassBit(AircraftClass::kCargo);
+inline constexpr std::uint16_t kClassGround = ClassBit(AircraftClass::kGround);
 inline constexpr std::uint16_t kGeneratedMark = 0x8000;
 
 inline constexpr std::int32_t kIgnoreAngle = static_cast<std::int32_t>(0x80000000U);

@@ -65,8 +65,8 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
     json["latitude"] = header.latitude;
     json["longitude"] = header.longitude;
     json["flags"] = header.flags;
-    json["channel_delay"] = header.channel_delay;
-    json["slots"] = header.runway_slots;
+    json["channel_delay"] = header.channelDelay;
+    json["slots"] = header.runwaySlots;
     json["counts"] = header.counts;
     json["generated_count"] = doc.GeneratedCount();
     json["manual_count"] = doc.ManualCount();
@@ -80,7 +80,7 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
         if (head == nullptr) {
             continue;
         }
-        const std::uint16_t slot = header.runway_slots[list / 2];
+        const std::uint16_t slot = header.runwaySlots[list / 2];
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
         for (const TrafficObject* o = head; o != nullptr; o = o->Next()) {
             objects.push_back(ObjectToJson(*o));

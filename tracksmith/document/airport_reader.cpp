@@ -44,9 +44,9 @@ public:
         const bool extended = (header.flags & AF_EXTENDED_RECORDS) != 0;
         for (int list = 0; list < kListCount && !stopped_; ++list) {
             reached_ = list + 1;
-            const std::uint32_t read = ReadList(list, header.list_heads[list], extended);
+            const std::uint32_t read = ReadList(list, header.listHeads[list], extended);
             if (read != header.counts[list] && !stopped_) {
-                Damage(list, header.list_heads[list], "stored count disagrees with the records");
+                Damage(list, header.listHeads[list], "stored count disagrees with the records");
             }
             header.counts[list] = static_cast<std::uint16_t>(read);
         }
@@ -57,7 +57,7 @@ public:
             }
             result_.io_error = io_failed_;
         }
-        std::fill(std::begin(header.list_heads), std::end(header.list_heads), 0U);
+        std::fill(std::begin(header.listHeads), std::end(header.listHeads), 0U);
         header.flags |= AF_EXTENDED_RECORDS;
         return result_;
     }
@@ -67,7 +67,7 @@ private:
     static constexpr std::uint32_t kMaxListLength = 0xFFFF;  // counts are 16-bit
 
     std::uint32_t ReadList(int list, std::uint32_t offset, bool extended) {
-        const std::uint16_t slot_entry = doc_.header_.runway_slots[list / 2];
+        const std::uint16_t slot_entry = doc_.header_.runwaySlots[list / 2];
         const bool is_static =
             ObjectKindOf(slot_entry, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic;
         const std::size_t head_size = extended ? kExtendedRecordHeadSize : kShortRecordHeadSize;

@@ -48,7 +48,7 @@ bool WriteAirportFile(ByteSink& sink, CTracksmithDoc& doc) {
     AirportHeader scratch = doc.Header();
     // Every record written carries the extended head.
     scratch.flags |= AF_EXTENDED_RECORDS;
-    for (std::uint32_t& head : scratch.list_heads) {
+    for (std::uint32_t& head : scratch.listHeads) {
         head = 0;
     }
     const auto image = [&scratch] {
@@ -61,7 +61,7 @@ bool WriteAirportFile(ByteSink& sink, CTracksmithDoc& doc) {
     }
     for (int list = 0; list < kListCount; ++list) {
         TrafficObject* first = doc.ListHead(list);
-        if (first != nullptr && !WriteRecordChain(sink, scratch.list_heads[list], first)) {
+        if (first != nullptr && !WriteRecordChain(sink, scratch.listHeads[list], first)) {
             return false;
         }
     }

@@ -99,7 +99,7 @@ void CTracksmithDoc::AppendToList(int list_index, TrafficObjectPtr object) {
     TrafficObject* raw = object.release();
     TrafficObject*& tail = list_tails_[list_index];
     raw->list_index_ = static_cast<std::uint16_t>(list_index);
-    raw->slot_entry_ = header_.runway_slots[list_index / 2];
+    raw->slot_entry_ = header_.runwaySlots[list_index / 2];
     raw->ordinal_ = tail != nullptr ? tail->ordinal_ + 1 : 0;
     raw->next_ = nullptr;
     if (tail != nullptr) {
@@ -113,14 +113,14 @@ void CTracksmithDoc::AppendToList(int list_index, TrafficObjectPtr object) {
 void CTracksmithDoc::RemoveSlot(int slot) {
     const int first = 2 * slot;
     for (int s = slot; s + 1 < kRunwaySlotCount; ++s) {
-        header_.runway_slots[s] = header_.runway_slots[s + 1];
+        header_.runwaySlots[s] = header_.runwaySlots[s + 1];
     }
     for (int list = first; list + 2 < kListCount; ++list) {
         header_.counts[list] = header_.counts[list + 2];
         lists_[list] = lists_[list + 2];
         list_tails_[list] = list_tails_[list + 2];
     }
-    header_.runway_slots[kRunwaySlotCount - 1] = 0;
+    header_.runwaySlots[kRunwaySlotCount - 1] = 0;
     for (int list = kListCount - 2; list < kListCount; ++list) {
         header_.counts[list] = 0;
         lists_[list] = nullptr;

@@ -33,7 +33,7 @@ void MapViewCore::FillObjectList() {
     objects_.clear();
     const AirportHeader& header = document_.Header();
     int used_slots = 0;
-    while (used_slots < kRunwaySlotCount && header.runway_slots[used_slots] != 0) {
+    while (used_slots < kRunwaySlotCount && header.runwaySlots[used_slots] != 0) {
         ++used_slots;
     }
     for (int list = 0; list < 2 * used_slots; ++list) {

@@ -785,7 +785,7 @@ void MainFrameTest::closeModified() {
     frame->show();
     QPointer<CChildFrame> child = frame->OpenDocumentFile(path);
     QVERIFY(child);
-    child->Document().Header().channel_delay += 1;
+    child->Document().Header().channelDelay += 1;
     child->Document().NotifyChange(nullptr, HINT_CHANNEL_DELAY, ChannelDelayValue{1});
     QVERIFY(child->Document().IsModified());
     if (break_folder) {

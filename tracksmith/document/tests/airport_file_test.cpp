@@ -43,8 +43,8 @@ std::vector<ParsedRecord> RecordsInFileOrder(const std::vector<std::uint8_t>& by
 
 TEST(AirportFileWrite, ListsGoOutBackToFrontListZeroFirst) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
-    file.header().runway_slots[1] = Slot(27);
+    file.header().runwaySlots[0] = Slot(9);
+    file.header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2), Track(3)});
     file.AddList(2, {Track(4), Track(5)});
     CTracksmithDoc doc;
@@ -64,16 +64,16 @@ TEST(AirportFileWrite, ListsGoOutBackToFrontListZeroFirst) {
     }
     AirportHeader header;
     std::memcpy(&header, bytes.data(), sizeof header);
-    EXPECT_EQ(header.list_heads[0], records[2].offset);
-    EXPECT_EQ(header.list_heads[1], 0U);
-    EXPECT_EQ(header.list_heads[2], records[4].offset);
+    EXPECT_EQ(header.listHeads[0], records[2].offset);
+    EXPECT_EQ(header.listHeads[1], 0U);
+    EXPECT_EQ(header.listHeads[2], records[4].offset);
     EXPECT_EQ(header.counts[0], 3);
     EXPECT_EQ(header.counts[2], 2);
 }
 
 TEST(AirportFileRead, ShortHeadsReadWithoutAreaAndAnglesAndWriteBackExtended) {
     FileBuilder file(/*extended=*/false);
-    file.header().runway_slots[0] = Slot(255);
+    file.header().runwaySlots[0] = Slot(255);
     file.AddList(0, {Static(1, 0x0010), Static(2, 0x0400)});
     file.AddList(1, {Track(3, 0x4000)});
     CTracksmithDoc doc;
@@ -100,7 +100,7 @@ TEST(AirportFileRead, ShortHeadsReadWithoutAreaAndAnglesAndWriteBackExtended) {
 
 TEST(AirportFileRead, ExtendedHeadsKeepEveryField) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9, 2);
+    file.header().runwaySlots[0] = Slot(9, 2);
     TestRecord record = Track(1, 0x8003);
     record.area_code = 0x0302;
     record.cog_height = 0x00018000;
@@ -133,11 +133,11 @@ class AirportFileDamage : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(AirportFileDamage, CutsTheListAndReadsTheOthers) {
     const DamageCase& c = GetParam();
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     c.build(file);
     // The second list, read normally whatever happened to the first.
     const std::uint32_t intact = file.AddRecord(Track(9));
-    file.header().list_heads[1] = intact;
+    file.header().listHeads[1] = intact;
     file.header().counts[1] = 1;
 
     CTracksmithDoc doc;
@@ -188,13 +188,13 @@ const DamageCase kDamageCases[] = {
      {1, 2, 3},
      true},
     {"head_below_header",
-     [](FileBuilder& f) { Chain3(f), f.header().list_heads[0] = 100; },
+     [](FileBuilder& f) { Chain3(f), f.header().listHeads[0] = 100; },
      {},
      true},
     {"head_beyond_end",
      [](FileBuilder& f) {
          Chain3(f);
-         f.header().list_heads[0] = static_cast<std::uint32_t>(f.raw().size() + 500);
+         f.header().listHeads[0] = static_cast<std::uint32_t>(f.raw().size() + 500);
      },
      {},
      true},
@@ -212,7 +212,7 @@ const DamageCase kDamageCases[] = {
      true},
     {"static_starting_with_position_block",
      [](FileBuilder& f) {
-         f.header().runway_slots[0] = Slot(255);  // list 0 holds statics now
+         f.header().runwaySlots[0] = Slot(255);  // list 0 holds statics now
          f.AddList(0, {Static(1), Track(2)});
      },
      {1},
@@ -250,7 +250,7 @@ const DamageCase kDamageCases[] = {
      false},
     {"bytes_after_a_static_block",
      [](FileBuilder& f) {
-         f.header().runway_slots[0] = Slot(255);
+         f.header().runwaySlots[0] = Slot(255);
          f.AddList(0, {WithData(WithTail(testing::StaticData(1), 5)), Static(2)});
      },
      {1, 2},
@@ -267,9 +267,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AirportFileDamage, ::testing::ValuesIn(kDamageCa
 TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
     // Not a cycle: each list is walked on its own.
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     const auto at = file.AddList(0, {Track(1), Track(2), Track(3)});
-    file.header().list_heads[1] = at[1];
+    file.header().listHeads[1] = at[1];
     file.header().counts[1] = 2;
     CTracksmithDoc doc;
     const ReadResult result = Load(doc, file.Bytes());
@@ -281,7 +281,7 @@ TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
 
 TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     const std::vector<TestRecord> records(0x10000, Track(1));
     file.AddList(0, records);
     CTracksmithDoc doc;
@@ -294,7 +294,7 @@ TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
 TEST(AirportFileRead, NothingReadableMeansNotOpened) {
     FileBuilder header_only;
     FileBuilder bad_head;
-    bad_head.header().list_heads[3] = 4;
+    bad_head.header().listHeads[3] = 4;
     bad_head.header().counts[3] = 1;
     const struct {
         const char* name;
@@ -317,8 +317,8 @@ TEST(AirportFileRead, NothingReadableMeansNotOpened) {
 
 TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
-    file.header().runway_slots[1] = Slot(27);
+    file.header().runwaySlots[0] = Slot(9);
+    file.header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2)});
     file.AddList(1, {Track(3), Track(4)});
     file.AddList(2, {Track(5)});
@@ -343,8 +343,8 @@ TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
 
 TEST(AirportFileRoundTrip, RewritingAWrittenFileGivesTheSameBytes) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9, 1);
-    file.header().runway_slots[1] = Slot(255);
+    file.header().runwaySlots[0] = Slot(9, 1);
+    file.header().runwaySlots[1] = Slot(255);
     file.header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS | 0x100;
     std::memcpy(file.header().reserved, "kept\1\2\3\4", 8);
     file.AddList(0, {Track(1, 0x8001), Track(2)});
@@ -362,7 +362,7 @@ TEST(AirportFileRoundTrip, RewritingAWrittenFileGivesTheSameBytes) {
     EXPECT_EQ(Write(second), written);
     EXPECT_EQ(std::memcmp(second.Header().reserved, "kept\1\2\3\4", 8), 0);
     EXPECT_EQ(second.Header().flags & 0x100, 0x100U);
-    EXPECT_EQ(second.Header().channel_delay, 30U);
+    EXPECT_EQ(second.Header().channelDelay, 30U);
 }
 
 TEST(AirportFileRead, IcaoIdComesFromTheFileTitle) {

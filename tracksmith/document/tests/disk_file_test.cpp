@@ -42,7 +42,7 @@ protected:
 TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     // Enough records that the reader's window moves in both directions.
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     std::vector<testing::TestRecord> records;
     records.reserve(3000);
     for (int i = 0; i < 3000; ++i) {

@@ -23,9 +23,9 @@ constexpr std::uint16_t kGenerated = OBJ_GENERATED | 0x0002;
 // (statics list 4, ground list 5).
 std::vector<std::uint8_t> ThreeSlotFile() {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
-    file.header().runway_slots[1] = Slot(27, 1);
-    file.header().runway_slots[2] = Slot(255);
+    file.header().runwaySlots[0] = Slot(9);
+    file.header().runwaySlots[1] = Slot(27, 1);
+    file.header().runwaySlots[2] = Slot(255);
     file.AddList(0, {Track(1), Track(2, kGenerated), Track(3), Track(4)});
     file.AddList(1, {Track(5)});
     file.AddList(2, {Track(6, kGenerated)});
@@ -52,10 +52,10 @@ TEST_F(DocumentTest, RemovingTheOnlyObjectOfASlotMovesLaterSlotsDown) {
     ASSERT_TRUE(doc_.RemoveTrafficObject(lone, &tree_));
 
     const AirportHeader& h = doc_.Header();
-    EXPECT_EQ(h.runway_slots[0], Slot(9));
-    EXPECT_EQ(h.runway_slots[1], Slot(255));
-    EXPECT_EQ(h.runway_slots[2], 0);
-    EXPECT_EQ(h.runway_slots[15], 0);
+    EXPECT_EQ(h.runwaySlots[0], Slot(9));
+    EXPECT_EQ(h.runwaySlots[1], Slot(255));
+    EXPECT_EQ(h.runwaySlots[2], 0);
+    EXPECT_EQ(h.runwaySlots[15], 0);
     EXPECT_EQ(Tags(doc_, 2), std::vector<std::int32_t>{7});
     EXPECT_EQ(Tags(doc_, 3), std::vector<std::int32_t>{8});
     EXPECT_EQ(doc_.ListHead(4), nullptr);
@@ -70,15 +70,15 @@ TEST_F(DocumentTest, RemovingTheOnlyObjectOfASlotMovesLaterSlotsDown) {
 TEST(DocumentSlots, RemovingTheOnlyObjectOfTheLastSlotClearsIt) {
     FileBuilder file;
     for (int slot = 0; slot < kRunwaySlotCount; ++slot) {
-        file.header().runway_slots[slot] = Slot(slot + 1);
+        file.header().runwaySlots[slot] = Slot(slot + 1);
     }
     file.AddList(0, {Track(1)});
     file.AddList(31, {Track(2)});
     CTracksmithDoc doc;
     ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
     ASSERT_TRUE(doc.RemoveTrafficObject(doc.ListHead(31), nullptr));
-    EXPECT_EQ(doc.Header().runway_slots[14], Slot(15));
-    EXPECT_EQ(doc.Header().runway_slots[15], 0);
+    EXPECT_EQ(doc.Header().runwaySlots[14], Slot(15));
+    EXPECT_EQ(doc.Header().runwaySlots[15], 0);
     EXPECT_EQ(doc.TotalCount(), 1);
     ExpectConsistent(doc);
 }
@@ -134,7 +134,7 @@ TEST_F(DocumentTest, RemovalRefusesWhenTheCountsDisagreeWithTheList) {
 TEST(DocumentLastObject, AsksAndOnlyYesHasTheFileDeletedAndTheWindowClosed) {
     for (const bool yes : {false, true}) {
         FileBuilder file;
-        file.header().runway_slots[0] = Slot(9);
+        file.header().runwaySlots[0] = Slot(9);
         file.AddList(1, {Track(1)});
         CTracksmithDoc doc;
         ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
@@ -157,7 +157,7 @@ TEST(DocumentLastObject, AsksAndOnlyYesHasTheFileDeletedAndTheWindowClosed) {
 
 TEST(DocumentLastObject, WithoutAHostNothingIsRemoved) {
     FileBuilder file;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     file.AddList(0, {Track(1)});
     CTracksmithDoc doc;
     ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
@@ -192,7 +192,7 @@ TEST_F(DocumentTest, EditingGeneratedObjectsMakesThemManual) {
 TEST(DocumentSpecialIds, ClassCodesAboveSevenAreNeverTakenForTheGeneratedMark) {
     FileBuilder file;
     file.header().flags |= AF_SPECIAL_IDS;
-    file.header().runway_slots[0] = Slot(9);
+    file.header().runwaySlots[0] = Slot(9);
     const std::uint16_t code_9_id_4100 = (9 << 12) | (4100 - 4096);
     file.AddList(0, {Track(1, code_9_id_4100), Track(2, 0x1004)});
     CTracksmithDoc doc;

@@ -33,7 +33,7 @@ inline void ExpectConsistent(const CTracksmithDoc& doc) {
         for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
             EXPECT_EQ(o->ListIndex(), list);
             EXPECT_EQ(o->Ordinal(), ordinal);
-            EXPECT_EQ(o->SlotEntry(), doc.Header().runway_slots[list / 2]);
+            EXPECT_EQ(o->SlotEntry(), doc.Header().runwaySlots[list / 2]);
             ++ordinal;
         }
         EXPECT_EQ(doc.Count(list), ordinal) << "list " << list;

@@ -55,7 +55,7 @@ public:
         header_.latitude = 4000000;
         header_.longitude = 123456789;
         header_.flags = extended ? AF_EXTENDED_RECORDS : 0;
-        header_.channel_delay = 30;
+        header_.channelDelay = 30;
     }
 
     AirportHeader& header() { return header_; }
@@ -89,7 +89,7 @@ public:
                 SetNext(offsets[offsets.size() - 2], offsets.back());
             }
         }
-        header_.list_heads[list] = offsets.empty() ? 0 : offsets.front();
+        header_.listHeads[list] = offsets.empty() ? 0 : offsets.front();
         header_.counts[list] = static_cast<std::uint16_t>(records.size());
         return offsets;
     }

@@ -116,8 +116,8 @@ public:
         std::strncpy(h.name, "Test Field", sizeof(h.name) - 1);
         h.latitude = lat;
         h.longitude = lon;
-        h.runway_slots[0] = 9 << 8;
-        h.runway_slots[1] = 0xFF00;
+        h.runwaySlots[0] = 9 << 8;
+        h.runwaySlots[1] = 0xFF00;
         doc.SetIcaoId("TEST");
     }
     TrafficObject* Add(int list, const std::vector<std::uint8_t>& data) {
