@@ -156,7 +156,7 @@ void BM_ReadAirportFile(benchmark::State& state) {
         const auto t2 = Clock::now();
         const auto result = aerolane::tracksmith::ReadAirportFile(f.file, doc);
         const auto t3 = Clock::now();
-        if (!result.Opened() || result.damaged || result.objects_read != kObjects) {
+        if (!result.Opened() || result.damaged || result.objectsRead != kObjects) {
             state.SkipWithError("the generated file did not read cleanly");
             return;
         }

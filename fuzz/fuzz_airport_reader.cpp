@@ -41,7 +41,7 @@ void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
         Require(doc.Count(list) == ordinal);
         objects += ordinal;
     }
-    Require(objects == result.objects_read);
+    Require(objects == result.objectsRead);
     Require(static_cast<std::size_t>(doc.GeneratedCount()) +
                 static_cast<std::size_t>(doc.ManualCount()) ==
             objects);
@@ -74,10 +74,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTracksmithDoc doc;
     MemorySource source({data, size});
     const ReadResult result = ReadAirportFile(source, "_fuzz_input.st", doc);
-    Require(!result.io_error && !result.out_of_memory);
+    Require(!result.ioError && !result.outOfMemory);
     CheckDocument(doc, result);
     if (!result.Opened()) {
-        Require(result.objects_read == 0);
+        Require(result.objectsRead == 0);
         return 0;
     }
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTracksmithDoc again;
     MemorySource written_source(written.Bytes());
     const ReadResult reread = ReadAirportFile(written_source, "_fuzz_input.st", again);
-    Require(reread.Opened() && !reread.damaged && reread.objects_read == result.objects_read);
+    Require(reread.Opened() && !reread.damaged && reread.objectsRead == result.objectsRead);
     CheckDocument(again, reread);
     Require(SameObjects(doc, again));
     Require(again.GeneratedCount() == doc.GeneratedCount());
@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     ReadResult counted;
-    counted.objects_read = static_cast<std::size_t>(again.TotalCount());
+    counted.objectsRead = static_cast<std::size_t>(again.TotalCount());
     CheckDocument(again, counted);
     return 0;
 }

@@ -23,8 +23,8 @@ std::string SampleAreasConfig();
 // Text of the sample Tempo.INI ([Defaults] Internal=0).
 std::string SampleTempoIni();
 
-// Writes the folder below `main_folder` (created if missing; files replaced
-// whole). Returns the files written, relative to `main_folder`. Throws
+// Writes the folder below `mainFolder` (created if missing; files replaced
+// whole). Returns the files written, relative to `mainFolder`. Throws
 // std::runtime_error when a file cannot be written.
 std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& main_folder);
 

@@ -72,7 +72,7 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
     json["manual_count"] = doc.ManualCount();
     json["damaged"] = result.damaged;
     if (result.damaged) {
-        json["damage"] = result.first_damage;
+        json["damage"] = result.firstDamage;
     }
     json["lists"] = nlohmann::ordered_json::array();
     for (int list = 0; list < kListCount; ++list) {
@@ -96,11 +96,11 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
 }
 
 std::string NotAnAirportReason(const tracksmith::ReadResult& result) {
-    if (result.io_error) {
-        return "cannot read the file: " + result.io_message;
+    if (result.ioError) {
+        return "cannot read the file: " + result.ioMessage;
     }
     if (result.Empty()) {
-        return result.damaged ? "no object could be read (" + result.first_damage + ")"
+        return result.damaged ? "no object could be read (" + result.firstDamage + ")"
                               : "the file holds no objects";
     }
     return {};

@@ -18,14 +18,14 @@ void RegisterCheckCommand(CLI::App& app, int& exit_code) {
         if (!result.Opened()) {
             std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
             exit_code = kExitNotAirport;
-        } else if (result.out_of_memory) {
-            std::cerr << *file << ": out of memory after " << result.objects_read << " objects\n";
+        } else if (result.outOfMemory) {
+            std::cerr << *file << ": out of memory after " << result.objectsRead << " objects\n";
             exit_code = kExitDamaged;
         } else if (result.damaged) {
-            std::cerr << *file << ": damaged: " << result.first_damage << '\n';
+            std::cerr << *file << ": damaged: " << result.firstDamage << '\n';
             exit_code = kExitDamaged;
         } else {
-            std::cout << *file << ": " << result.objects_read << " objects, intact\n";
+            std::cout << *file << ": " << result.objectsRead << " objects, intact\n";
             exit_code = kExitIntact;
         }
     });

@@ -20,7 +20,7 @@ void RegisterDumpCommand(CLI::App& app, int& exit_code) {
             return;
         }
         std::cout << AirportToJson(doc, result).dump(2) << '\n';
-        exit_code = result.damaged || result.out_of_memory ? kExitDamaged : kExitIntact;
+        exit_code = result.damaged || result.outOfMemory ? kExitDamaged : kExitIntact;
     });
 }
 

@@ -85,9 +85,9 @@ void RegisterRenderCommand(CLI::App& app, int& exit_code) {
             if (!ParseCentre(args->centre, latitude, longitude)) {
                 throw CLI::ValidationError("--center", "expected LAT,LON in degrees");
             }
-            options.centre_latitude =
+            options.centreLatitude =
                 static_cast<std::int32_t>(std::lround(DegreesToLatitudeUnits(latitude)));
-            options.centre_longitude = static_cast<std::int32_t>(DegreesToAngle32(longitude));
+            options.centreLongitude = static_cast<std::int32_t>(DegreesToAngle32(longitude));
         }
         const std::string problem = tracksmith::CheckRenderOptions(options);
         if (!problem.empty()) {
@@ -118,7 +118,7 @@ void RegisterRenderCommand(CLI::App& app, int& exit_code) {
             exit_code = kExitWriteFailed;
             return;
         }
-        if (result.damaged || result.out_of_memory) {
+        if (result.damaged || result.outOfMemory) {
             std::cerr << args->file << ": damaged, drew what could be read\n";
             exit_code = kExitDamaged;
             return;

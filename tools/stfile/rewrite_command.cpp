@@ -36,9 +36,9 @@ void RegisterRewriteCommand(CLI::App& app, int& exit_code) {
             exit_code = kExitWriteFailed;
             return;
         }
-        if (result.damaged || result.out_of_memory) {
+        if (result.damaged || result.outOfMemory) {
             std::cerr << options->in << ": damaged, wrote what could be read: "
-                      << (result.out_of_memory ? "out of memory" : result.first_damage) << '\n';
+                      << (result.outOfMemory ? "out of memory" : result.firstDamage) << '\n';
             exit_code = kExitDamaged;
             return;
         }

@@ -15,10 +15,10 @@ struct CommandRow {
     const char* text = "";      // the menu text with its '&' mnemonic
     const char* shortcut = "";  // a key in portable text ("Ctrl+O"), or none
     Toolbar toolbar = Toolbar::kNone;
-    bool gap_before = false;  // a separator before its toolbar button
+    bool gapBefore = false;  // a separator before its toolbar button
     bool checkable = false;
-    const char* icon = "";             // name of its icon file, or none
-    const char* status_tip = nullptr;  // null: the text without its mnemonic
+    const char* icon = "";            // name of its icon file, or none
+    const char* statusTip = nullptr;  // null: the text without its mnemonic
 };
 
 // The rows in toolbar order: each toolbar shows its rows as they come.
@@ -44,7 +44,7 @@ struct MenuItem {
 struct MenuLayout {
     const char* title;
     std::span<const MenuItem> items;
-    bool lists_windows = false;  // the document windows follow the items
+    bool listsWindows = false;  // the document windows follow the items
 };
 
 // The menu bar with no document open, and with one. Menus that both show

@@ -20,21 +20,21 @@ namespace aerolane::tracksmith {
 // opens the document only when Opened(); an io_error is reported with
 // io_message instead.
 struct ReadResult {
-    std::size_t objects_read = 0;
+    std::size_t objectsRead = 0;
     // Something was cut: the user is told once (IDS_FILE_DAMAGED).
     bool damaged = false;
-    std::string first_damage;  // where and what, for tools and logs
+    std::string firstDamage;  // where and what, for tools and logs
     // Memory ran out: reading stopped, what was read stays, no messages.
-    bool out_of_memory = false;
+    bool outOfMemory = false;
     // The file could not be opened or read at all.
-    bool io_error = false;
-    std::string io_message;
+    bool ioError = false;
+    std::string ioMessage;
 
     // No object could be read: the document is not opened (IDS_FILE_EMPTY).
-    bool Empty() const { return objects_read == 0 && !out_of_memory && !io_error; }
-    bool ShowDamagedNote() const { return damaged && !out_of_memory && !io_error; }
+    bool Empty() const { return objectsRead == 0 && !outOfMemory && !ioError; }
+    bool ShowDamagedNote() const { return damaged && !outOfMemory && !ioError; }
     // The document holds the file and can be shown.
-    bool Opened() const { return !io_error && (objects_read > 0 || out_of_memory); }
+    bool Opened() const { return !ioError && (objectsRead > 0 || outOfMemory); }
 };
 
 // Airport identifier from a file title ("_lipz_north.st" and "LIPZ.st" give
@@ -49,7 +49,7 @@ ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& do
 
 // Where the reader gets each object's memory; a null result stops reading as
 // out of memory. TrafficObject::Create unless given.
-using ObjectAllocator = std::function<TrafficObjectPtr(std::uint32_t data_size)>;
+using ObjectAllocator = std::function<TrafficObjectPtr(std::uint32_t dataSize)>;
 ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc,
                            const ObjectAllocator& allocate);
 

@@ -26,18 +26,18 @@ public:
     AirportFileReader(ByteSource& source, CTracksmithDoc& doc, const ObjectAllocator& allocate)
         : source_(source),
           contiguous_(source.Contiguous()),
-          file_length_(source.Size()),
+          fileLength_(source.Size()),
           doc_(doc),
           allocate_(allocate) {}
 
     ReadResult Read() {
         AirportHeader& header = doc_.header_;
-        const auto header_bytes =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kAirportHeaderSize, file_length_));
+        const auto headerBytes =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kAirportHeaderSize, fileLength_));
         auto* header_image = reinterpret_cast<std::uint8_t*>(&header);  // NOLINT
-        if (!Fetch(0, {header_image, header_bytes})) {
-            result_.io_error = true;
-            result_.io_message = "the file cannot be read";
+        if (!Fetch(0, {header_image, headerBytes})) {
+            result_.ioError = true;
+            result_.ioMessage = "the file cannot be read";
             return result_;
         }
         // The header is taken as stored; only the counts are redone.
@@ -55,7 +55,7 @@ public:
             for (int list = reached_; list < kListCount; ++list) {
                 header.counts[list] = 0;
             }
-            result_.io_error = io_failed_;
+            result_.ioError = ioFailed_;
         }
         std::fill(std::begin(header.listHeads), std::end(header.listHeads), 0U);
         header.flags |= AF_EXTENDED_RECORDS;
@@ -67,17 +67,17 @@ private:
     static constexpr std::uint32_t kMaxListLength = 0xFFFF;  // counts are 16-bit
 
     std::uint32_t ReadList(int list, std::uint32_t offset, bool extended) {
-        const std::uint16_t slot_entry = doc_.header_.runwaySlots[list / 2];
-        const bool is_static =
-            ObjectKindOf(slot_entry, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic;
-        const std::size_t head_size = extended ? kExtendedRecordHeadSize : kShortRecordHeadSize;
+        const std::uint16_t slotEntry = doc_.header_.runwaySlots[list / 2];
+        const bool isStatic =
+            ObjectKindOf(slotEntry, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic;
+        const std::size_t headSize = extended ? kExtendedRecordHeadSize : kShortRecordHeadSize;
         std::uint32_t read = 0;
         // Only a cycle within the list is damage; another list may lead into
         // the same records and reads them again.
         visited_.Clear();
         while (offset != 0) {
-            if (offset < kAirportHeaderSize || offset > file_length_ ||
-                head_size > file_length_ - offset) {
+            if (offset < kAirportHeaderSize || offset > fileLength_ ||
+                headSize > fileLength_ - offset) {
                 Damage(list, offset, "record offset outside the file");
                 break;
             }
@@ -90,50 +90,50 @@ private:
                 break;
             }
             std::uint8_t head[kExtendedRecordHeadSize] = {};
-            if (!Fetch(offset, {head, head_size})) {
+            if (!Fetch(offset, {head, headSize})) {
                 Stop(true);
                 break;
             }
             const auto next = LoadLEUnchecked<std::uint32_t>(head);
-            const auto data_size = LoadLEUnchecked<std::uint32_t>(head + 4);
-            if (data_size > file_length_ - offset - head_size) {
+            const auto dataSize = LoadLEUnchecked<std::uint32_t>(head + 4);
+            if (dataSize > fileLength_ - offset - headSize) {
                 Damage(list, offset, "data runs past the end of the file");
                 break;
             }
             TrafficObjectPtr object =
-                allocate_ ? allocate_(data_size) : TrafficObject::Create(data_size);
-            if (!object || object->DataSize() != data_size) {
+                allocate_ ? allocate_(dataSize) : TrafficObject::Create(dataSize);
+            if (!object || object->DataSize() != dataSize) {
                 Stop(false);
                 break;
             }
-            if (!Fetch(offset + head_size, object->Data())) {
+            if (!Fetch(offset + headSize, object->Data())) {
                 Stop(true);
                 break;
             }
-            if (const char* fault = DataFault(object->Data(), is_static)) {
+            if (const char* fault = DataFault(object->Data(), isStatic)) {
                 Damage(list, offset, fault);
                 break;
             }
             RecordHead& fields = object->head_;
-            fields.next_offset = 0;
-            fields.class_word = LoadLEUnchecked<std::uint16_t>(head + 8);
+            fields.nextOffset = 0;
+            fields.classWord = LoadLEUnchecked<std::uint16_t>(head + 8);
             if (extended) {
-                fields.area_code = LoadLEUnchecked<std::uint16_t>(head + 10);
-                fields.cog_height = LoadLEUnchecked<std::int32_t>(head + 12);
+                fields.areaCode = LoadLEUnchecked<std::uint16_t>(head + 10);
+                fields.cogHeight = LoadLEUnchecked<std::int32_t>(head + 12);
                 fields.pitch = LoadLEUnchecked<std::int32_t>(head + 16);
             } else {
-                fields.area_code = 0;
-                fields.cog_height = kIgnoreAngle;
+                fields.areaCode = 0;
+                fields.cogHeight = kIgnoreAngle;
                 fields.pitch = kIgnoreAngle;
             }
             if (doc_.IsGenerated(*object)) {
-                ++doc_.generated_count_;
+                ++doc_.generatedCount_;
             } else {
-                ++doc_.manual_count_;
+                ++doc_.manualCount_;
             }
             doc_.AppendToList(list, std::move(object));
             ++read;
-            ++result_.objects_read;
+            ++result_.objectsRead;
             if (next == offset) {
                 // Points at itself: the last record of its list.
                 Damage(list, offset, "record points at itself");
@@ -148,17 +148,16 @@ private:
     // position or header block elsewhere). Every block a walk visits must hold
     // its fields and lie inside the data: a static's one block, a track's
     // blocks up to the walk limit. The rest is kept as it is.
-    static const char* DataFault(std::span<const std::uint8_t> data, bool is_static) {
+    static const char* DataFault(std::span<const std::uint8_t> data, bool isStatic) {
         if (data.size() < 2) {
             return "record without data";
         }
         const auto first = LoadLEUnchecked<std::uint16_t>(data.data());
-        if (is_static ? first != kStaticBlock
-                      : (first != kPositionBlock && first != kHeaderBlock)) {
-            return is_static ? "static object without a static block"
-                             : "track without a position or header block";
+        if (isStatic ? first != kStaticBlock : (first != kPositionBlock && first != kHeaderBlock)) {
+            return isStatic ? "static object without a static block"
+                            : "track without a position or header block";
         }
-        switch (CheckBlocks(data, is_static ? 1 : TrackWalkLimit(data.size()))) {
+        switch (CheckBlocks(data, isStatic ? 1 : TrackWalkLimit(data.size()))) {
             case BlockError::kNone:
                 return nullptr;
             case BlockError::kTruncated:
@@ -173,19 +172,19 @@ private:
 
     void Damage(int list, std::uint32_t offset, const char* what) {
         if (!result_.damaged) {
-            result_.first_damage =
+            result_.firstDamage =
                 "list " + std::to_string(list) + ", offset " + std::to_string(offset) + ": " + what;
         }
         result_.damaged = true;
     }
 
-    void Stop(bool io_failure) {
+    void Stop(bool ioFailure) {
         stopped_ = true;
-        if (io_failure) {
-            io_failed_ = true;
-            result_.io_message = "the file cannot be read";
+        if (ioFailure) {
+            ioFailed_ = true;
+            result_.ioMessage = "the file cannot be read";
         } else {
-            result_.out_of_memory = true;
+            result_.outOfMemory = true;
         }
     }
 
@@ -202,18 +201,18 @@ private:
         if (out.size() > kWindowSize / 2) {
             return source_.ReadAt(offset, out);
         }
-        if (offset < window_start_ || offset + out.size() > window_start_ + window_.size()) {
+        if (offset < windowStart_ || offset + out.size() > windowStart_ + window_.size()) {
             if (!Refill(offset, out.size())) {
                 return false;
             }
         }
-        std::memcpy(out.data(), window_.data() + (offset - window_start_), out.size());
+        std::memcpy(out.data(), window_.data() + (offset - windowStart_), out.size());
         return true;
     }
 
     bool Refill(std::uint64_t offset, std::size_t length) {
         std::uint64_t start = offset;
-        if (offset < window_start_) {
+        if (offset < windowStart_) {
             // Moving towards the start of the file (the records of a list lie
             // back to front): keep what lies before, and a little after, so
             // that the data behind a record head is inside too.
@@ -221,28 +220,28 @@ private:
             start = end > kWindowSize ? end - kWindowSize : 0;
         }
         const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, file_length_ - start));
+            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, fileLength_ - start));
         window_.resize(size);
         if (!source_.ReadAt(start, window_)) {
             window_.clear();
-            window_start_ = 0;
+            windowStart_ = 0;
             return false;
         }
-        window_start_ = start;
+        windowStart_ = start;
         return offset >= start && offset + length <= start + size;
     }
 
     ByteSource& source_;
     std::span<const std::uint8_t> contiguous_;
-    std::uint64_t file_length_;
+    std::uint64_t fileLength_;
     CTracksmithDoc& doc_;
     const ObjectAllocator& allocate_;
     std::vector<std::uint8_t> window_;
-    std::uint64_t window_start_ = 0;
+    std::uint64_t windowStart_ = 0;
     OffsetSet visited_;
     ReadResult result_;
     bool stopped_ = false;
-    bool io_failed_ = false;
+    bool ioFailed_ = false;
     int reached_ = 0;
 };
 
@@ -263,8 +262,8 @@ ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& do
     if (!source) {
         doc.DeleteContents();
         ReadResult result;
-        result.io_error = true;
-        result.io_message = error;
+        result.ioError = true;
+        result.ioMessage = error;
         return result;
     }
     return ReadAirportFile(*source, path.filename().string(), doc);

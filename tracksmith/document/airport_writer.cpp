@@ -27,7 +27,7 @@ public:
             if (end > std::numeric_limits<std::uint32_t>::max()) {
                 return false;  // offsets are 32-bit
             }
-            record.head_.next_offset = slot;
+            record.head_.nextOffset = slot;
             slot = static_cast<std::uint32_t>(position);
             if (!sink.Append(record.RecordBytes())) {
                 return false;

@@ -7,34 +7,34 @@
 
 namespace aerolane::tracksmith {
 
-ObjectKind ObjectKindOf(std::uint16_t slot_entry, std::uint16_t list_index) {
-    const bool odd = (list_index & 1U) != 0;
-    if (RunwayOf(slot_entry) == kGroundSlotRunway) {
+ObjectKind ObjectKindOf(std::uint16_t slotEntry, std::uint16_t listIndex) {
+    const bool odd = (listIndex & 1U) != 0;
+    if (RunwayOf(slotEntry) == kGroundSlotRunway) {
         return odd ? ObjectKind::kGround : ObjectKind::kStatic;
     }
     return odd ? ObjectKind::kTakeoff : ObjectKind::kApproach;
 }
 
-const char* SuffixLetter(std::uint8_t suffix_index) {
+const char* SuffixLetter(std::uint8_t suffixIndex) {
     static constexpr const char* kLetters[] = {"", "L", "C", "R", "H"};
-    return suffix_index < std::size(kLetters) ? kLetters[suffix_index] : "";
+    return suffixIndex < std::size(kLetters) ? kLetters[suffixIndex] : "";
 }
 
-void FormatListName(std::uint16_t slot_entry, std::uint16_t list_index, char* out) {
-    const bool odd = (list_index & 1U) != 0;
-    if (RunwayOf(slot_entry) == kGroundSlotRunway) {
+void FormatListName(std::uint16_t slotEntry, std::uint16_t listIndex, char* out) {
+    const bool odd = (listIndex & 1U) != 0;
+    if (RunwayOf(slotEntry) == kGroundSlotRunway) {
         const std::string_view text = DocumentString(odd ? IDS_GROUND : IDS_STATICS);
         std::snprintf(out, kListNameSize, "%.*s", static_cast<int>(text.size()), text.data());
         return;
     }
     const std::string_view text = DocumentString(odd ? IDS_TAKEOFF : IDS_APPROACH);
-    std::snprintf(out, kListNameSize, "%d%s - %.*s", static_cast<int>(RunwayOf(slot_entry)),
-                  SuffixLetter(SuffixOf(slot_entry)), static_cast<int>(text.size()), text.data());
+    std::snprintf(out, kListNameSize, "%d%s - %.*s", static_cast<int>(RunwayOf(slotEntry)),
+                  SuffixLetter(SuffixOf(slotEntry)), static_cast<int>(text.size()), text.data());
 }
 
-std::string FormatListName(std::uint16_t slot_entry, std::uint16_t list_index) {
+std::string FormatListName(std::uint16_t slotEntry, std::uint16_t listIndex) {
     char buffer[kListNameSize];
-    FormatListName(slot_entry, list_index, buffer);
+    FormatListName(slotEntry, listIndex, buffer);
     return buffer;
 }
 

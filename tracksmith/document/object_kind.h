@@ -16,24 +16,24 @@ enum class ObjectKind : int {
     kStatic = 3,
 };
 
-ObjectKind ObjectKindOf(std::uint16_t slot_entry, std::uint16_t list_index);
+ObjectKind ObjectKindOf(std::uint16_t slotEntry, std::uint16_t listIndex);
 
 // Runway byte (high half) and suffix index (low half) of a slot entry.
-constexpr std::uint8_t RunwayOf(std::uint16_t slot_entry) {
-    return static_cast<std::uint8_t>(slot_entry >> 8);
+constexpr std::uint8_t RunwayOf(std::uint16_t slotEntry) {
+    return static_cast<std::uint8_t>(slotEntry >> 8);
 }
-constexpr std::uint8_t SuffixOf(std::uint16_t slot_entry) {
-    return static_cast<std::uint8_t>(slot_entry & 0xFF);
+constexpr std::uint8_t SuffixOf(std::uint16_t slotEntry) {
+    return static_cast<std::uint8_t>(slotEntry & 0xFF);
 }
 
 // Suffix letter of a suffix index: "", "L", "C", "R", "H"; "" for unknown ones.
-const char* SuffixLetter(std::uint8_t suffix_index);
+const char* SuffixLetter(std::uint8_t suffixIndex);
 
 inline constexpr std::size_t kListNameSize = 20;
 
 // Display name of a list ("36L - Approach", "Ground", ...), written zero-
 // terminated into `out` (kListNameSize characters, truncated if need be).
-void FormatListName(std::uint16_t slot_entry, std::uint16_t list_index, char* out);
-std::string FormatListName(std::uint16_t slot_entry, std::uint16_t list_index);
+void FormatListName(std::uint16_t slotEntry, std::uint16_t listIndex, char* out);
+std::string FormatListName(std::uint16_t slotEntry, std::uint16_t listIndex);
 
 }  // namespace aerolane::tracksmith

@@ -40,8 +40,8 @@ bool BlockWalker::Next(Block& block) {
         }
         length = LoadLEUnchecked<std::uint32_t>(p + kHeaderLengthOffset);
     } else {
-        const auto signed_length = LoadLEUnchecked<std::int16_t>(p + 2);
-        length = signed_length < 0 ? 0 : static_cast<std::size_t>(signed_length);
+        const auto signedLength = LoadLEUnchecked<std::int16_t>(p + 2);
+        length = signedLength < 0 ? 0 : static_cast<std::size_t>(signedLength);
     }
     if (length < MinimumBlockLength(type)) {
         error_ = BlockError::kTooShort;
@@ -82,7 +82,7 @@ BlockError CheckBlocks(std::span<const std::uint8_t> data, std::size_t limit) {
     Block block;
     while (walker.Next(block)) {
     }
-    return walker.error();
+    return walker.Error();
 }
 
 }  // namespace aerolane::tracksmith

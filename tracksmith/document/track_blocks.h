@@ -40,8 +40,8 @@ std::size_t MinimumBlockLength(std::uint16_t type);
 // before the data size less this reserve; the bytes from there on are kept
 // but never read as blocks.
 inline constexpr std::size_t kTrackDataReserve = 32;
-constexpr std::size_t TrackWalkLimit(std::size_t data_size) {
-    return data_size > kTrackDataReserve ? data_size - kTrackDataReserve : 0;
+constexpr std::size_t TrackWalkLimit(std::size_t dataSize) {
+    return dataSize > kTrackDataReserve ? dataSize - kTrackDataReserve : 0;
 }
 
 struct Block {
@@ -67,8 +67,8 @@ public:
     BlockWalker(std::span<const std::uint8_t> data, std::size_t limit)
         : data_(data), limit_(limit < data.size() ? limit : data.size()) {}
     bool Next(Block& block);
-    BlockError error() const { return error_; }
-    std::size_t position() const { return position_; }
+    BlockError Error() const { return error_; }
+    std::size_t Position() const { return position_; }
 
 private:
     std::span<const std::uint8_t> data_;

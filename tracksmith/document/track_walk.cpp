@@ -4,7 +4,7 @@
 
 namespace aerolane::tracksmith {
 
-double TrackDistance(const std::uint8_t* a, const std::uint8_t* b, std::int32_t longitude_scale) {
+double TrackDistance(const std::uint8_t* a, const std::uint8_t* b, std::int32_t longitudeScale) {
     const auto difference = [&](std::size_t field) {
         const std::int64_t from = LoadLEUnchecked<std::int64_t>(a + field) >> 16;
         const std::int64_t to = LoadLEUnchecked<std::int64_t>(b + field) >> 16;
@@ -12,7 +12,7 @@ double TrackDistance(const std::uint8_t* a, const std::uint8_t* b, std::int32_t 
     };
     const double north = difference(kTripleLatitudeOffset - kPositionTripleOffset);
     const double east = difference(kTripleLongitudeOffset - kPositionTripleOffset) /
-                        static_cast<double>(longitude_scale);
+                        static_cast<double>(longitudeScale);
     const double up = difference(kTripleAltitudeOffset - kPositionTripleOffset);
     return std::sqrt(east * east + north * north + up * up);
 }

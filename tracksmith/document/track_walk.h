@@ -39,7 +39,7 @@ enum class TrackWalkEnd {
 // Distance in metres between two position triples: each difference on the
 // values shifted right by 16 bits, in 1/65536 units; east-west divided by the
 // longitude scale.
-double TrackDistance(const std::uint8_t* a, const std::uint8_t* b, std::int32_t longitude_scale);
+double TrackDistance(const std::uint8_t* a, const std::uint8_t* b, std::int32_t longitudeScale);
 
 template <typename Byte>
 struct BasicTrackStep {
@@ -53,9 +53,9 @@ struct BasicTrackStep {
     // and sample blocks, else that of the step block before (null when none).
     Byte* position = nullptr;
     // The triple of the step block before this one (null when none).
-    const std::uint8_t* previous_position = nullptr;
+    const std::uint8_t* previousPosition = nullptr;
     // In 1/32768 s: a sample's step value, wait x 128, else 0.
-    std::int64_t time_step = 0;
+    std::int64_t timeStep = 0;
     // Time steps from the start of the walk through this block.
     std::int64_t time = 0;
 
@@ -63,7 +63,7 @@ struct BasicTrackStep {
         return type == kPositionBlock || type == kSampleBlock || type == kWaitBlock;
     }
     // A position block after the track's first step: a new piece begins.
-    bool StartsPiece() const { return type == kPositionBlock && previous_position != nullptr; }
+    bool StartsPiece() const { return type == kPositionBlock && previousPosition != nullptr; }
 
     // Integer parts of the position's latitude and longitude; metres of its
     // altitude; its altitude as stored (32.32). Only with a position.
@@ -84,17 +84,17 @@ struct BasicTrackStep {
     // Metres per second: a time-stepped sample's distance from the step
     // before over its time, a speed-stepped sample's own speed, else 0 (also
     // without a step before or time).
-    double Speed(std::int32_t longitude_scale) const {
+    double Speed(std::int32_t longitudeScale) const {
         if (type != kSampleBlock) {
             return 0.0;
         }
         if (!StepIsTime()) {
             return static_cast<double>(StepValue()) / 65536.0;
         }
-        if (previous_position == nullptr || StepValue() == 0) {
+        if (previousPosition == nullptr || StepValue() == 0) {
             return 0.0;
         }
-        return TrackDistance(previous_position, position, longitude_scale) /
+        return TrackDistance(previousPosition, position, longitudeScale) /
                (static_cast<double>(StepValue()) / 32768.0);
     }
 
@@ -133,9 +133,9 @@ public:
         : BasicTrackWalk(data, limit) {
         offset_ = step.offset + step.length;
         position_ = step.position;
-        previous_ = step.IsStep() ? step.position : step.previous_position;
+        previous_ = step.IsStep() ? step.position : step.previousPosition;
         time_ = step.time;
-        header_passed_ = true;
+        headerPassed_ = true;
     }
 
     // The next block visited; false when the walk has ended (end() says why).
@@ -151,26 +151,26 @@ public:
             }
             Byte* const block = data_.data() + offset_;
             const auto type = LoadLEUnchecked<std::uint16_t>(block);
-            if (type == kHeaderBlock && !header_passed_) [[unlikely]] {
+            if (type == kHeaderBlock && !headerPassed_) [[unlikely]] {
                 // Once per walk at most; passing a pointer to the walk out of
                 // line would keep it from living in registers.
-                header_passed_ = true;
+                headerPassed_ = true;
                 if (remaining < MinimumBlockLength(kHeaderBlock)) {
                     return Finish(TrackWalkEnd::kTruncated);
                 }
-                const auto header_length =
+                const auto headerLength =
                     LoadLEUnchecked<std::uint32_t>(block + kHeaderLengthOffset);
-                if (header_length == 0 || header_length > remaining) {
+                if (headerLength == 0 || headerLength > remaining) {
                     return Finish(TrackWalkEnd::kBadLength);
                 }
-                offset_ += header_length;
+                offset_ += headerLength;
                 continue;
             }
             const auto length = LoadLEUnchecked<std::int16_t>(block + 2);
             if (length <= 0 || static_cast<std::size_t>(length) > remaining) {
                 return Finish(TrackWalkEnd::kBadLength);
             }
-            std::int64_t time_step = 0;
+            std::int64_t timeStep = 0;
             switch (type) {
                 case kPositionBlock:
                     if (length < kMinimumPosition) {
@@ -183,27 +183,26 @@ public:
                         return Finish(TrackWalkEnd::kTooShort);
                     }
                     position_ = block + kPositionTripleOffset;
-                    time_step = LoadLEUnchecked<std::uint32_t>(block + kSampleStepOffset);
-                    header_passed_ = true;
+                    timeStep = LoadLEUnchecked<std::uint32_t>(block + kSampleStepOffset);
+                    headerPassed_ = true;
                     break;
                 case kWaitBlock:
                     if (length < kMinimumWait) {
                         return Finish(TrackWalkEnd::kTooShort);
                     }
-                    time_step =
-                        WaitToTrackTicks(LoadLEUnchecked<std::int32_t>(block + kWaitOffset));
+                    timeStep = WaitToTrackTicks(LoadLEUnchecked<std::int32_t>(block + kWaitOffset));
                     break;
                 default:
                     break;
             }
-            time_ += time_step;
+            time_ += timeStep;
             step.type = type;
             step.offset = offset_;
             step.length = static_cast<std::size_t>(length);
             step.block = block;
             step.position = position_;
-            step.previous_position = previous_;
-            step.time_step = time_step;
+            step.previousPosition = previous_;
+            step.timeStep = timeStep;
             step.time = time_;
             if (step.IsStep()) {
                 previous_ = position_;
@@ -225,7 +224,7 @@ public:
 
     TrackWalkEnd end() const { return end_; }
     // Time steps of every block visited so far.
-    std::int64_t time() const { return time_; }
+    std::int64_t Time() const { return time_; }
 
 private:
     static constexpr auto kMinimumPosition = static_cast<std::int16_t>(kPositionTripleOffset + 24);
@@ -243,7 +242,7 @@ private:
     Byte* position_ = nullptr;
     const std::uint8_t* previous_ = nullptr;
     std::int64_t time_ = 0;
-    bool header_passed_ = false;
+    bool headerPassed_ = false;
     TrackWalkEnd end_ = TrackWalkEnd::kRunning;
 };
 

@@ -21,20 +21,20 @@ void CTracksmithDoc::DeleteContents() {
         }
         head = nullptr;
     }
-    list_tails_.fill(nullptr);
+    listTails_.fill(nullptr);
     std::memset(&header_, 0, sizeof header_);
-    icao_id_.clear();
-    generated_count_ = 0;
-    manual_count_ = 0;
+    icaoId_.clear();
+    generatedCount_ = 0;
+    manualCount_ = 0;
     modified_ = false;
 }
 
-TrafficObject* CTracksmithDoc::ListHead(int list_index) const {
-    return list_index >= 0 && list_index < kListCount ? lists_[list_index] : nullptr;
+TrafficObject* CTracksmithDoc::ListHead(int listIndex) const {
+    return listIndex >= 0 && listIndex < kListCount ? lists_[listIndex] : nullptr;
 }
 
-std::uint16_t CTracksmithDoc::Count(int list_index) const {
-    return list_index >= 0 && list_index < kListCount ? header_.counts[list_index] : 0;
+std::uint16_t CTracksmithDoc::Count(int listIndex) const {
+    return listIndex >= 0 && listIndex < kListCount ? header_.counts[listIndex] : 0;
 }
 
 int CTracksmithDoc::TotalCount() const {
@@ -66,11 +66,11 @@ void CTracksmithDoc::NotifyChange(DocumentObserver* sender, int hint, const Hint
         if (changed != nullptr && IsGenerated(*changed)) {
             changed->SetClassWord(
                 static_cast<std::uint16_t>(changed->ClassWord() & ~OBJ_GENERATED));
-            if (--generated_count_ <= 0) {
-                generated_count_ = 0;
+            if (--generatedCount_ <= 0) {
+                generatedCount_ = 0;
                 header_.flags &= ~AF_GENERATED_OBJECTS;
             }
-            ++manual_count_;
+            ++manualCount_;
             header_.flags |= AF_MANUAL_OBJECTS;
         }
     }
@@ -92,20 +92,20 @@ void CTracksmithDoc::SelectTrafficObject(const SelectionTarget& target, Document
     NotifyChange(sender, HINT_SELECT_OBJECT, ToHintObject(target));
 }
 
-void CTracksmithDoc::AppendToList(int list_index, TrafficObjectPtr object) {
-    if (!object || list_index < 0 || list_index >= kListCount) {
+void CTracksmithDoc::AppendToList(int listIndex, TrafficObjectPtr object) {
+    if (!object || listIndex < 0 || listIndex >= kListCount) {
         return;
     }
     TrafficObject* raw = object.release();
-    TrafficObject*& tail = list_tails_[list_index];
-    raw->list_index_ = static_cast<std::uint16_t>(list_index);
-    raw->slot_entry_ = header_.runwaySlots[list_index / 2];
+    TrafficObject*& tail = listTails_[listIndex];
+    raw->listIndex_ = static_cast<std::uint16_t>(listIndex);
+    raw->slotEntry_ = header_.runwaySlots[listIndex / 2];
     raw->ordinal_ = tail != nullptr ? tail->ordinal_ + 1 : 0;
     raw->next_ = nullptr;
     if (tail != nullptr) {
         tail->next_ = raw;
     } else {
-        lists_[list_index] = raw;
+        lists_[listIndex] = raw;
     }
     tail = raw;
 }
@@ -118,39 +118,39 @@ void CTracksmithDoc::RemoveSlot(int slot) {
     for (int list = first; list + 2 < kListCount; ++list) {
         header_.counts[list] = header_.counts[list + 2];
         lists_[list] = lists_[list + 2];
-        list_tails_[list] = list_tails_[list + 2];
+        listTails_[list] = listTails_[list + 2];
     }
     header_.runwaySlots[kRunwaySlotCount - 1] = 0;
     for (int list = kListCount - 2; list < kListCount; ++list) {
         header_.counts[list] = 0;
         lists_[list] = nullptr;
-        list_tails_[list] = nullptr;
+        listTails_[list] = nullptr;
     }
     for (int list = first; list < kListCount; ++list) {
         for (TrafficObject* o = lists_[list]; o != nullptr; o = o->next_) {
-            o->list_index_ = static_cast<std::uint16_t>(list);
+            o->listIndex_ = static_cast<std::uint16_t>(list);
         }
     }
 }
 
 void CTracksmithDoc::DecrementCounters(const TrafficObject& object) {
     if (IsGenerated(object)) {
-        if (--generated_count_ <= 0) {
-            generated_count_ = 0;
+        if (--generatedCount_ <= 0) {
+            generatedCount_ = 0;
             header_.flags &= ~AF_GENERATED_OBJECTS;
         }
-    } else if (--manual_count_ <= 0) {
-        manual_count_ = 0;
+    } else if (--manualCount_ <= 0) {
+        manualCount_ = 0;
         header_.flags &= ~AF_MANUAL_OBJECTS;
     }
 }
 
 bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver* sender) {
-    if (object == nullptr || object->list_index_ >= kListCount) {
+    if (object == nullptr || object->listIndex_ >= kListCount) {
         return false;
     }
     if (TotalCount() == 1) {
-        if (lists_[object->list_index_] != object || host_ == nullptr ||
+        if (lists_[object->listIndex_] != object || host_ == nullptr ||
             !host_->ConfirmEmptyingFile()) {
             return false;
         }
@@ -159,7 +159,7 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
         return true;
     }
 
-    const int list = object->list_index_;
+    const int list = object->listIndex_;
     const int slot = list / 2;
     const int even = list & ~1;
     if (header_.counts[even] + header_.counts[even + 1] == 1) {
@@ -184,8 +184,8 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
             return false;
         }
         (previous != nullptr ? previous->next_ : lists_[list]) = object->next_;
-        if (list_tails_[list] == object) {
-            list_tails_[list] = previous;
+        if (listTails_[list] == object) {
+            listTails_[list] = previous;
         }
         for (TrafficObject* o = object->next_; o != nullptr; o = o->next_) {
             --o->ordinal_;

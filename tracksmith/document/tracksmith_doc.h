@@ -37,16 +37,16 @@ public:
     AirportHeader& Header() { return header_; }
     const AirportHeader& Header() const { return header_; }
 
-    TrafficObject* ListHead(int list_index) const;
-    std::uint16_t Count(int list_index) const;
+    TrafficObject* ListHead(int listIndex) const;
+    std::uint16_t Count(int listIndex) const;
     // Sum of the 32 list counts.
     int TotalCount() const;
 
-    const std::string& IcaoId() const { return icao_id_; }
-    void SetIcaoId(std::string icao_id) { icao_id_ = std::move(icao_id); }
+    const std::string& IcaoId() const { return icaoId_; }
+    void SetIcaoId(std::string icaoId) { icaoId_ = std::move(icaoId); }
 
-    int GeneratedCount() const { return generated_count_; }
-    int ManualCount() const { return manual_count_; }
+    int GeneratedCount() const { return generatedCount_; }
+    int ManualCount() const { return manualCount_; }
 
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
@@ -78,9 +78,9 @@ public:
     bool RemoveTrafficObject(TrafficObject* object, DocumentObserver* sender);
 
     // Builds the document's lists while a file is read: appends `object` to
-    // list `list_index` with the next ordinal and this list's slot entry.
+    // list `listIndex` with the next ordinal and this list's slot entry.
     // Counters and counts are the caller's business.
-    void AppendToList(int list_index, TrafficObjectPtr object);
+    void AppendToList(int listIndex, TrafficObjectPtr object);
 
 private:
     void DecrementCounters(const TrafficObject& object);
@@ -88,10 +88,10 @@ private:
 
     AirportHeader header_{};
     std::array<TrafficObject*, kListCount> lists_{};
-    std::array<TrafficObject*, kListCount> list_tails_{};
-    std::string icao_id_;
-    int generated_count_ = 0;
-    int manual_count_ = 0;
+    std::array<TrafficObject*, kListCount> listTails_{};
+    std::string icaoId_;
+    int generatedCount_ = 0;
+    int manualCount_ = 0;
     bool modified_ = false;
     std::vector<DocumentObserver*> observers_;
     DocumentHost* host_ = nullptr;

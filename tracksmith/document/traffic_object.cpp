@@ -12,21 +12,21 @@ void TrafficObject::CheckLayout() {
     static_assert(sizeof(TrafficObject) == kDataOffset, "data follows the head directly");
     static_assert(std::is_trivially_destructible_v<TrafficObject>);
     // The raw export image starts at the slot entry and runs to the data.
-    static_assert(offsetof(TrafficObject, slot_entry_) == kDataOffset - kRawHeadSize);
-    static_assert(offsetof(TrafficObject, list_index_) - offsetof(TrafficObject, slot_entry_) == 2);
-    static_assert(offsetof(TrafficObject, ordinal_) - offsetof(TrafficObject, slot_entry_) == 4);
-    static_assert(offsetof(TrafficObject, duration_) - offsetof(TrafficObject, slot_entry_) == 8);
-    static_assert(offsetof(TrafficObject, head_) - offsetof(TrafficObject, slot_entry_) == 12);
+    static_assert(offsetof(TrafficObject, slotEntry_) == kDataOffset - kRawHeadSize);
+    static_assert(offsetof(TrafficObject, listIndex_) - offsetof(TrafficObject, slotEntry_) == 2);
+    static_assert(offsetof(TrafficObject, ordinal_) - offsetof(TrafficObject, slotEntry_) == 4);
+    static_assert(offsetof(TrafficObject, duration_) - offsetof(TrafficObject, slotEntry_) == 8);
+    static_assert(offsetof(TrafficObject, head_) - offsetof(TrafficObject, slotEntry_) == 12);
 }
 
-TrafficObject::TrafficObject(std::uint32_t data_size) {
-    head_.data_size = data_size;
-    head_.cog_height = kIgnoreAngle;
+TrafficObject::TrafficObject(std::uint32_t dataSize) {
+    head_.dataSize = dataSize;
+    head_.cogHeight = kIgnoreAngle;
     head_.pitch = kIgnoreAngle;
 }
 
-TrafficObjectPtr TrafficObject::Create(std::uint32_t data_size) noexcept {
-    const std::size_t bytes = kDataOffset + static_cast<std::size_t>(data_size);
+TrafficObjectPtr TrafficObject::Create(std::uint32_t dataSize) noexcept {
+    const std::size_t bytes = kDataOffset + static_cast<std::size_t>(dataSize);
     if (bytes < kDataOffset) {
         return nullptr;
     }
@@ -34,9 +34,9 @@ TrafficObjectPtr TrafficObject::Create(std::uint32_t data_size) noexcept {
     if (storage == nullptr) {
         return nullptr;
     }
-    auto* object = new (storage) TrafficObject(data_size);
-    if (data_size != 0) {
-        std::memset(object->DataPointer(), 0, data_size);
+    auto* object = new (storage) TrafficObject(dataSize);
+    if (dataSize != 0) {
+        std::memset(object->DataPointer(), 0, dataSize);
     }
     return TrafficObjectPtr(object);
 }

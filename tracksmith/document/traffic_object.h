@@ -16,22 +16,22 @@ namespace aerolane::tracksmith {
 // hosts only, checked below). The short head of older files is its first 10
 // bytes.
 struct RecordHead {
-    std::uint32_t next_offset;  // file offset of the next record of the list; 0 = last
-    std::uint32_t data_size;    // bytes of data behind the head
-    std::uint16_t class_word;   // aircraft classes and the generated mark
-    std::uint16_t area_code;    // AreaCode: 256 x region + area; 0 = none
-    std::int32_t cog_height;    // metres, 16.16 fixed point; kIgnoreAngle = ignore
-    std::int32_t pitch;         // 2^32 = 360 degrees; kIgnoreAngle = ignore
+    std::uint32_t nextOffset;  // file offset of the next record of the list; 0 = last
+    std::uint32_t dataSize;    // bytes of data behind the head
+    std::uint16_t classWord;   // aircraft classes and the generated mark
+    std::uint16_t areaCode;    // AreaCode: 256 x region + area; 0 = none
+    std::int32_t cogHeight;    // metres, 16.16 fixed point; kIgnoreAngle = ignore
+    std::int32_t pitch;        // 2^32 = 360 degrees; kIgnoreAngle = ignore
 };
 
 inline constexpr std::size_t kExtendedRecordHeadSize = 20;
 inline constexpr std::size_t kShortRecordHeadSize = 10;
 static_assert(sizeof(RecordHead) == kExtendedRecordHeadSize);
-static_assert(offsetof(RecordHead, next_offset) == 0);
-static_assert(offsetof(RecordHead, data_size) == 4);
-static_assert(offsetof(RecordHead, class_word) == 8);
-static_assert(offsetof(RecordHead, area_code) == 10);
-static_assert(offsetof(RecordHead, cog_height) == 12);
+static_assert(offsetof(RecordHead, nextOffset) == 0);
+static_assert(offsetof(RecordHead, dataSize) == 4);
+static_assert(offsetof(RecordHead, classWord) == 8);
+static_assert(offsetof(RecordHead, areaCode) == 10);
+static_assert(offsetof(RecordHead, cogHeight) == 12);
 static_assert(offsetof(RecordHead, pitch) == 16);
 static_assert(std::endian::native == std::endian::little,
               "record heads are written from memory as they are");
@@ -56,17 +56,17 @@ public:
     // Offset of the data from the start of the allocation.
     static constexpr std::size_t kDataOffset = 40;
 
-    // One allocation for an object with `data_size` bytes of (zeroed) data;
+    // One allocation for an object with `dataSize` bytes of (zeroed) data;
     // null when memory cannot be obtained. The head is zero apart from
     // data_size; both angles are "ignore".
-    static TrafficObjectPtr Create(std::uint32_t data_size) noexcept;
+    static TrafficObjectPtr Create(std::uint32_t dataSize) noexcept;
 
     TrafficObject(const TrafficObject&) = delete;
     TrafficObject& operator=(const TrafficObject&) = delete;
 
     // Bookkeeping, kept by the document.
-    std::uint16_t SlotEntry() const { return slot_entry_; }
-    std::uint16_t ListIndex() const { return list_index_; }
+    std::uint16_t SlotEntry() const { return slotEntry_; }
+    std::uint16_t ListIndex() const { return listIndex_; }
     std::uint32_t Ordinal() const { return ordinal_; }
     TrafficObject* Next() const { return next_; }
 
@@ -75,26 +75,26 @@ public:
     void SetDuration(std::int32_t duration) { duration_ = duration; }
 
     // Record head fields.
-    std::uint32_t DataSize() const { return head_.data_size; }
-    std::uint16_t ClassWord() const { return head_.class_word; }
-    void SetClassWord(std::uint16_t value) { head_.class_word = value; }
-    std::uint16_t AreaCode() const { return head_.area_code; }
-    void SetAreaCode(std::uint16_t value) { head_.area_code = value; }
-    std::int32_t CogHeight() const { return head_.cog_height; }
-    void SetCogHeight(std::int32_t value) { head_.cog_height = value; }
+    std::uint32_t DataSize() const { return head_.dataSize; }
+    std::uint16_t ClassWord() const { return head_.classWord; }
+    void SetClassWord(std::uint16_t value) { head_.classWord = value; }
+    std::uint16_t AreaCode() const { return head_.areaCode; }
+    void SetAreaCode(std::uint16_t value) { head_.areaCode = value; }
+    std::int32_t CogHeight() const { return head_.cogHeight; }
+    void SetCogHeight(std::int32_t value) { head_.cogHeight = value; }
     std::int32_t Pitch() const { return head_.pitch; }
     void SetPitch(std::int32_t value) { head_.pitch = value; }
     const RecordHead& Head() const { return head_; }
 
     // The data blocks (the map view and the segment edits change them in place;
     // their size never changes).
-    std::span<std::uint8_t> Data() { return {DataPointer(), head_.data_size}; }
-    std::span<const std::uint8_t> Data() const { return {DataPointer(), head_.data_size}; }
+    std::span<std::uint8_t> Data() { return {DataPointer(), head_.dataSize}; }
+    std::span<const std::uint8_t> Data() const { return {DataPointer(), head_.dataSize}; }
 
     // The file record image: the extended head followed by the data.
     std::span<const std::uint8_t> RecordBytes() const {
         return {reinterpret_cast<const std::uint8_t*>(&head_),  // NOLINT
-                kExtendedRecordHeadSize + head_.data_size};
+                kExtendedRecordHeadSize + head_.dataSize};
     }
 
     // The raw data export image (".RTR"): the 32-byte head (slot entry, list
@@ -102,8 +102,8 @@ public:
     // from data size on) followed by the data, in one piece.
     static constexpr std::size_t kRawHeadSize = 32;
     std::span<const std::uint8_t> RawImage() const {
-        return {reinterpret_cast<const std::uint8_t*>(&slot_entry_),  // NOLINT
-                kRawHeadSize + head_.data_size};
+        return {reinterpret_cast<const std::uint8_t*>(&slotEntry_),  // NOLINT
+                kRawHeadSize + head_.dataSize};
     }
 
 private:
@@ -111,7 +111,7 @@ private:
     friend class AirportFileReader;
     friend class AirportFileWriter;
 
-    explicit TrafficObject(std::uint32_t data_size);
+    explicit TrafficObject(std::uint32_t dataSize);
 
     std::uint8_t* DataPointer() {
         return reinterpret_cast<std::uint8_t*>(this) + kDataOffset;
@@ -123,8 +123,8 @@ private:
     static void CheckLayout();
 
     TrafficObject* next_ = nullptr;  // next object of the same list
-    std::uint16_t slot_entry_ = 0;   // copy of the RunwaySlot entry of its slot
-    std::uint16_t list_index_ = 0;   // 0 to 31
+    std::uint16_t slotEntry_ = 0;    // copy of the RunwaySlot entry of its slot
+    std::uint16_t listIndex_ = 0;    // 0 to 31
     std::uint32_t ordinal_ = 0;      // 0-based position in its list
     std::int32_t duration_ = 0;
     RecordHead head_{};

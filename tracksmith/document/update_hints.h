@@ -28,14 +28,14 @@ struct AirportNode {
 
 // A list that is no object (a group node of the tree), 0 to 31.
 struct ListNode {
-    int list_index = 0;
+    int listIndex = 0;
     bool operator==(const ListNode&) const = default;
 };
 
 // The former address of a removed object. It is freed: compare, never use.
 struct RemovedObject {
-    const void* former_address = nullptr;
-    bool Is(const TrafficObject* object) const { return object == former_address; }
+    const void* formerAddress = nullptr;
+    bool Is(const TrafficObject* object) const { return object == formerAddress; }
     bool operator==(const RemovedObject&) const = default;
 };
 

@@ -11,26 +11,26 @@ bool MapViewCore::HandlesCommand(int id) const {
 }
 
 bool MapViewCore::ExecuteCommand(int id) {
-    std::uint32_t& flags = state_.view_flags;
+    std::uint32_t& flags = state_.viewFlags;
     switch (id) {
         case ID_VIEW_ZOOM_IN:
             if (state_.zoom < 2) {
                 return false;
             }
             state_.zoom /= 2;
-            LayOut(pane_width_, pane_height_);
+            LayOut(paneWidth_, paneHeight_);
             return true;
         case ID_VIEW_ZOOM_OUT:
             if (state_.zoom >= kMaxZoom) {
                 return false;
             }
             state_.zoom *= 2;
-            LayOut(pane_width_, pane_height_);
+            LayOut(paneWidth_, paneHeight_);
             return true;
         case ID_VIEW_CENTER_AIRPORT:
-            state_.centre_latitude = document_.Header().latitude;
-            state_.centre_longitude = document_.Header().longitude;
-            LayOut(pane_width_, pane_height_);
+            state_.centreLatitude = document_.Header().latitude;
+            state_.centreLongitude = document_.Header().longitude;
+            LayOut(paneWidth_, paneHeight_);
             return true;
         case ID_VIEW_APPROACHES:
             flags ^= kShowApproaches;
@@ -77,7 +77,7 @@ bool MapViewCore::IsCommandEnabled(int id) const {
 }
 
 bool MapViewCore::IsCommandChecked(int id) const {
-    const std::uint32_t flags = state_.view_flags;
+    const std::uint32_t flags = state_.viewFlags;
     switch (id) {
         case ID_VIEW_APPROACHES:
             return (flags & kShowApproaches) != 0;

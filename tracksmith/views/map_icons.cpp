@@ -75,11 +75,11 @@ Strip BuildStrip() {
         selected.color = kRed;
         strip[kIconStaticSelectedBase + i] = selected;
     }
-    const IconRgb track_colors[] = {kRed, kYellow, kDarkGreen, kGreen, kBlue, kCyan};
+    const IconRgb trackColors[] = {kRed, kYellow, kDarkGreen, kGreen, kBlue, kCyan};
     for (std::size_t i = 0; i < 6; ++i) {
         const std::size_t base = kIconApproach + 2 * i;
-        strip[base] = FromPattern(kSquare, track_colors[i]);
-        strip[base + 1] = FromPattern(kRing, track_colors[i]);
+        strip[base] = FromPattern(kSquare, trackColors[i]);
+        strip[base + 1] = FromPattern(kRing, trackColors[i]);
     }
     strip[kIconAirport] = FromPattern(kCrosshair, kBlack);
     strip[kIconFromMarker] = FromPattern(kSquare, kBlack);

@@ -38,30 +38,29 @@ std::int32_t LongitudeScale(std::int32_t latitude) {
 
 MapPoint ToScreen(const MapViewState& state, std::int32_t latitude, std::int32_t longitude) {
     // Zoom and scale are at least 1, so the quotients cannot overflow.
-    return {WrapSub(longitude, state.left_edge) / state.zoom / state.longitude_scale,
-            WrapSub(state.top_edge, latitude) / state.zoom};
+    return {WrapSub(longitude, state.leftEdge) / state.zoom / state.longitudeScale,
+            WrapSub(state.topEdge, latitude) / state.zoom};
 }
 
 void LayOutMap(MapViewState& state, std::int32_t width, std::int32_t height,
-               std::int32_t airport_latitude, std::int32_t airport_longitude) {
-    const std::int64_t half_w = width / 2;
-    const std::int64_t half_h = height / 2;
-    state.left_edge =
-        WrapAdd(state.centre_longitude, -(half_w * state.longitude_scale * state.zoom));
-    state.top_edge = WrapAdd(state.centre_latitude, half_h * state.zoom);
+               std::int32_t airportLatitude, std::int32_t airportLongitude) {
+    const std::int64_t halfW = width / 2;
+    const std::int64_t halfH = height / 2;
+    state.leftEdge = WrapAdd(state.centreLongitude, -(halfW * state.longitudeScale * state.zoom));
+    state.topEdge = WrapAdd(state.centreLatitude, halfH * state.zoom);
 
     ScrollAxis& h = state.horizontal;
     h.minimum = Saturate(-static_cast<std::int64_t>(kScrollExtentPerPixel) * width);
     h.maximum = Saturate(static_cast<std::int64_t>(kScrollExtentPerPixel) * width);
     h.page = Saturate(static_cast<std::int64_t>(state.zoom) * width);
-    h.position = WrapSub(state.left_edge, airport_longitude) / state.longitude_scale;
+    h.position = WrapSub(state.leftEdge, airportLongitude) / state.longitudeScale;
     ScrollMapTo(state, MapAxis::kHorizontal, h.position);
 
     ScrollAxis& v = state.vertical;
     v.minimum = Saturate(-static_cast<std::int64_t>(kScrollExtentPerPixel) * height);
     v.maximum = Saturate(static_cast<std::int64_t>(kScrollExtentPerPixel) * height);
     v.page = Saturate(static_cast<std::int64_t>(state.zoom) * height);
-    v.position = WrapSub(airport_latitude, state.top_edge);
+    v.position = WrapSub(airportLatitude, state.topEdge);
     ScrollMapTo(state, MapAxis::kVertical, v.position);
 }
 
@@ -73,12 +72,12 @@ bool ScrollMapTo(MapViewState& state, MapAxis axis, std::int32_t position) {
     }
     const std::int64_t delta = static_cast<std::int64_t>(clamped) - bar.position;
     if (axis == MapAxis::kHorizontal) {
-        const std::int64_t units = delta * state.longitude_scale;
-        state.centre_longitude = WrapAdd(state.centre_longitude, units);
-        state.left_edge = WrapAdd(state.left_edge, units);
+        const std::int64_t units = delta * state.longitudeScale;
+        state.centreLongitude = WrapAdd(state.centreLongitude, units);
+        state.leftEdge = WrapAdd(state.leftEdge, units);
     } else {
-        state.centre_latitude = WrapAdd(state.centre_latitude, -delta);
-        state.top_edge = WrapAdd(state.top_edge, -delta);
+        state.centreLatitude = WrapAdd(state.centreLatitude, -delta);
+        state.topEdge = WrapAdd(state.topEdge, -delta);
     }
     bar.position = clamped;
     return true;

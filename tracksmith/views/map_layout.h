@@ -21,7 +21,7 @@ MapPoint ToScreen(const MapViewState& state, std::int32_t latitude, std::int32_t
 // Sets the edges from the centre for a pane of width x height pixels, sets
 // both scroll bars and pulls the centre back into their ranges.
 void LayOutMap(MapViewState& state, std::int32_t width, std::int32_t height,
-               std::int32_t airport_latitude, std::int32_t airport_longitude);
+               std::int32_t airportLatitude, std::int32_t airportLongitude);
 
 // Moves the map so that `axis` shows `position` (clamped to the bar's
 // range). False when the clamped position is the current one.

@@ -19,16 +19,16 @@ constexpr std::int32_t kMaxRenderSide = 32767;
 }  // namespace
 
 void PrepareMapCore(MapViewCore& core, const MapRenderOptions& options) {
-    core.InitialUpdate(options.screen_resolution);
+    core.InitialUpdate(options.screenResolution);
     MapViewState& state = core.State();
     if (options.zoom) {
         state.zoom = *options.zoom;
     }
-    if (options.centre_latitude) {
-        state.centre_latitude = *options.centre_latitude;
+    if (options.centreLatitude) {
+        state.centreLatitude = *options.centreLatitude;
     }
-    if (options.centre_longitude) {
-        state.centre_longitude = *options.centre_longitude;
+    if (options.centreLongitude) {
+        state.centreLongitude = *options.centreLongitude;
     }
     core.LayOut(options.width, options.height);
 }
@@ -113,7 +113,7 @@ bool RenderMapToFile(CTracksmithDoc& document, const std::filesystem::path& path
             svg.setFileName(file);
             svg.setSize(QSize(options.width, options.height));
             svg.setViewBox(QRect(0, 0, options.width, options.height));
-            svg.setResolution(options.screen_resolution);
+            svg.setResolution(options.screenResolution);
             svg.setTitle(QString::fromStdString(document.IcaoId()));
             ok = PaintMapOn(svg, document, options);
             break;

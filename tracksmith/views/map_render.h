@@ -17,9 +17,9 @@ struct MapRenderOptions {
     std::int32_t height = 768;
     std::optional<std::int32_t> zoom;  // latitude units per pixel: 1, 2, 4 ... 1024
     // Centre in latitude and longitude units; the airport when not given.
-    std::optional<std::int32_t> centre_latitude;
-    std::optional<std::int32_t> centre_longitude;
-    std::int32_t screen_resolution = 96;
+    std::optional<std::int32_t> centreLatitude;
+    std::optional<std::int32_t> centreLongitude;
+    std::int32_t screenResolution = 96;
 };
 
 class MapViewCore;

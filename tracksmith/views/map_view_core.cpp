@@ -20,23 +20,23 @@ std::uint32_t MapViewCore::CategoryFlag(ObjectKind kind) {
     return 0;
 }
 
-void MapViewCore::InitialUpdate(std::int32_t screen_resolution) {
+void MapViewCore::InitialUpdate(std::int32_t screenResolution) {
     const AirportHeader& header = document_.Header();
-    state_.longitude_scale = LongitudeScale(header.latitude);
-    state_.centre_latitude = header.latitude;
-    state_.centre_longitude = header.longitude;
-    state_.screen_resolution = std::max(screen_resolution, 0);
+    state_.longitudeScale = LongitudeScale(header.latitude);
+    state_.centreLatitude = header.latitude;
+    state_.centreLongitude = header.longitude;
+    state_.screenResolution = std::max(screenResolution, 0);
     FillObjectList();
 }
 
 void MapViewCore::FillObjectList() {
     objects_.clear();
     const AirportHeader& header = document_.Header();
-    int used_slots = 0;
-    while (used_slots < kRunwaySlotCount && header.runwaySlots[used_slots] != 0) {
-        ++used_slots;
+    int usedSlots = 0;
+    while (usedSlots < kRunwaySlotCount && header.runwaySlots[usedSlots] != 0) {
+        ++usedSlots;
     }
-    for (int list = 0; list < 2 * used_slots; ++list) {
+    for (int list = 0; list < 2 * usedSlots; ++list) {
         for (TrafficObject* object = document_.ListHead(list); object != nullptr;
              object = object->Next()) {
             objects_.push_back(object);
@@ -45,10 +45,10 @@ void MapViewCore::FillObjectList() {
 }
 
 void MapViewCore::LayOut(std::int32_t width, std::int32_t height) {
-    pane_width_ = std::max(width, 0);
-    pane_height_ = std::max(height, 0);
+    paneWidth_ = std::max(width, 0);
+    paneHeight_ = std::max(height, 0);
     const AirportHeader& header = document_.Header();
-    LayOutMap(state_, pane_width_, pane_height_, header.latitude, header.longitude);
+    LayOutMap(state_, paneWidth_, paneHeight_, header.latitude, header.longitude);
 }
 
 bool MapViewCore::Scroll(MapAxis axis, ScrollRequest request, std::int32_t thumb) {
@@ -60,26 +60,26 @@ bool MapViewCore::Scroll(MapAxis axis, ScrollRequest request, std::int32_t thumb
 }
 
 void MapViewCore::ClearSegment() {
-    state_.view_flags &= ~kSegmentMoveFlags;
-    state_.start_point = {};
-    state_.from_point = {};
-    state_.to_point = {};
+    state_.viewFlags &= ~kSegmentMoveFlags;
+    state_.startPoint = {};
+    state_.fromPoint = {};
+    state_.toPoint = {};
 }
 
-bool MapViewCore::OnRemoveHint(const void* former_address) {
+bool MapViewCore::OnRemoveHint(const void* formerAddress) {
     const auto found = std::find_if(objects_.begin(), objects_.end(), [&](const TrafficObject* o) {
-        return static_cast<const void*>(o) == former_address;
+        return static_cast<const void*>(o) == formerAddress;
     });
     if (found == objects_.end()) {
         return false;
     }
     const auto index = static_cast<std::int32_t>(found - objects_.begin());
     objects_.erase(found);
-    if (index == state_.selection_index) {
-        state_.selection_index = kNoSelection;
+    if (index == state_.selectionIndex) {
+        state_.selectionIndex = kNoSelection;
         ClearSegment();
-    } else if (state_.selection_index > index) {
-        --state_.selection_index;
+    } else if (state_.selectionIndex > index) {
+        --state_.selectionIndex;
     }
     return true;
 }

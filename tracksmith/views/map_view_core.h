@@ -17,27 +17,27 @@ namespace aerolane::tracksmith {
 
 // The printable area of a page, in device pixels, and the device resolution.
 struct PrintPage {
-    std::int32_t printable_width = 0;
-    std::int32_t printable_height = 0;
-    std::int32_t dpi_x = 0;
-    std::int32_t dpi_y = 0;
+    std::int32_t printableWidth = 0;
+    std::int32_t printableHeight = 0;
+    std::int32_t dpiX = 0;
+    std::int32_t dpiY = 0;
 };
 
 // Where a printed page puts things (device pixels unless noted).
 struct PrintLayout {
-    MapRect caption_box;
-    MapPoint caption_at;
-    MapRect map_box;
-    double scale_x = 1.0;  // device pixels per logical unit of the map
-    double scale_y = 1.0;
-    MapRect map_box_logical;  // the map box in the map's logical units
+    MapRect captionBox;
+    MapPoint captionAt;
+    MapRect mapBox;
+    double scaleX = 1.0;  // device pixels per logical unit of the map
+    double scaleY = 1.0;
+    MapRect mapBoxLogical;  // the map box in the map's logical units
 };
 
 // Builds the printed page: half-inch margins, a caption box three caption
 // heights tall, the map box below it, and the printer-to-screen ratio from
 // the screen resolution (3 when that is unknown).
-PrintLayout ComputePrintLayout(const PrintPage& page, std::int32_t caption_height,
-                               std::int32_t screen_resolution);
+PrintLayout ComputePrintLayout(const PrintPage& page, std::int32_t captionHeight,
+                               std::int32_t screenResolution);
 
 class MapViewCore {
 public:
@@ -45,12 +45,12 @@ public:
 
     // After the document is loaded: longitude scale, centre on the airport,
     // the screen resolution (0 = unknown) and the map object list.
-    void InitialUpdate(std::int32_t screen_resolution);
+    void InitialUpdate(std::int32_t screenResolution);
 
     // The pane's size changed (or the map must be laid out again).
     void LayOut(std::int32_t width, std::int32_t height);
-    std::int32_t PaneWidth() const { return pane_width_; }
-    std::int32_t PaneHeight() const { return pane_height_; }
+    std::int32_t PaneWidth() const { return paneWidth_; }
+    std::int32_t PaneHeight() const { return paneHeight_; }
 
     // A scroll bar action; true when the map moved and must be repainted.
     bool Scroll(MapAxis axis, ScrollRequest request, std::int32_t thumb = 0);
@@ -75,7 +75,7 @@ public:
     // Document hints. Each returns true when the whole map must be repainted;
     // `overlay` receives the single-object redraws of a selection change.
     bool OnSelectHint(const HintObject& object, MapCanvas* overlay);
-    bool OnRemoveHint(const void* former_address);
+    bool OnRemoveHint(const void* formerAddress);
 
     MapPoint ToScreen(std::int32_t latitude, std::int32_t longitude) const {
         return tracksmith::ToScreen(state_, latitude, longitude);
@@ -84,7 +84,7 @@ public:
     MapViewState& State() { return state_; }
     const MapViewState& State() const { return state_; }
     const std::vector<TrafficObject*>& Objects() const { return objects_; }
-    const std::vector<HitEntry>& HitList() const { return state_.hit_list; }
+    const std::vector<HitEntry>& HitList() const { return state_.hitList; }
     CTracksmithDoc& Document() { return document_; }
 
     // The flag that shows the category of a track kind (0 for statics).
@@ -102,8 +102,8 @@ private:
     CTracksmithDoc& document_;
     MapViewState state_;
     std::vector<TrafficObject*> objects_;
-    std::int32_t pane_width_ = 0;
-    std::int32_t pane_height_ = 0;
+    std::int32_t paneWidth_ = 0;
+    std::int32_t paneHeight_ = 0;
     std::vector<MapPoint> points_;  // the polyline being gathered, reused across passes
 };
 

@@ -67,23 +67,23 @@ struct ScrollAxis {
 enum class MapAxis { kHorizontal, kVertical };
 
 struct MapViewState {
-    std::int32_t centre_longitude = 0;
-    std::int32_t centre_latitude = 0;
-    std::int32_t selection_index = kNoSelection;
-    std::int32_t longitude_scale = 1;  // longitude units per latitude unit
-    std::int32_t left_edge = 0;        // longitude at pixel column 0
-    std::int32_t top_edge = 0;         // latitude at pixel row 0
+    std::int32_t centreLongitude = 0;
+    std::int32_t centreLatitude = 0;
+    std::int32_t selectionIndex = kNoSelection;
+    std::int32_t longitudeScale = 1;   // longitude units per latitude unit
+    std::int32_t leftEdge = 0;         // longitude at pixel column 0
+    std::int32_t topEdge = 0;          // latitude at pixel row 0
     std::int32_t zoom = kInitialZoom;  // latitude units per pixel
-    SegmentPoint start_point;
-    SegmentPoint from_point;
-    SegmentPoint to_point;
-    std::uint32_t view_flags = kInitialViewFlags;
-    std::vector<HitEntry> hit_list;
+    SegmentPoint startPoint;
+    SegmentPoint fromPoint;
+    SegmentPoint toPoint;
+    std::uint32_t viewFlags = kInitialViewFlags;
+    std::vector<HitEntry> hitList;
     ScrollAxis horizontal;
     ScrollAxis vertical;
-    std::int32_t screen_resolution = 0;  // pixels per inch; 0 = unknown
+    std::int32_t screenResolution = 0;  // pixels per inch; 0 = unknown
 
-    bool AnyFlag(std::uint32_t mask) const { return (view_flags & mask) != 0; }
+    bool AnyFlag(std::uint32_t mask) const { return (viewFlags & mask) != 0; }
 };
 
 }  // namespace aerolane::tracksmith

@@ -30,10 +30,10 @@ bool Drawable(MapPoint p) {
 class Projector {
 public:
     explicit Projector(const MapViewState& state)
-        : left_(state.left_edge),
-          top_(state.top_edge),
+        : left_(state.leftEdge),
+          top_(state.topEdge),
           zoom_(state.zoom),
-          scale_(state.longitude_scale),
+          scale_(state.longitudeScale),
           shift_(std::has_single_bit(static_cast<std::uint32_t>(state.zoom))
                      ? std::countr_zero(static_cast<std::uint32_t>(state.zoom))
                      : -1) {}
@@ -97,12 +97,12 @@ bool FirstPositionStep(std::span<const std::uint8_t> data, TrackStep& first) {
 }  // namespace
 
 void MapViewCore::AddHit(MapPoint point, std::int32_t index) {
-    state_.hit_list.push_back({point.x - kIconHalf, point.y - kIconHalf, index});
+    state_.hitList.push_back({point.x - kIconHalf, point.y - kIconHalf, index});
 }
 
 void MapViewCore::DrawMap(MapCanvas& canvas) {
-    state_.hit_list.clear();
-    state_.view_flags |= kDrawingPass;
+    state_.hitList.clear();
+    state_.viewFlags |= kDrawingPass;
 
     const AirportHeader& header = document_.Header();
     const MapPoint airport = ToScreen(header.latitude, header.longitude);
@@ -123,17 +123,17 @@ void MapViewCore::DrawMap(MapCanvas& canvas) {
     }
     canvas.SelectPen(previous);
 
-    const auto selected = static_cast<std::size_t>(state_.selection_index);
+    const auto selected = static_cast<std::size_t>(state_.selectionIndex);
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (state_.selection_index < 0 || i != selected) {
+        if (state_.selectionIndex < 0 || i != selected) {
             DrawTrafficObject(canvas, i, false);
         }
     }
-    if (state_.selection_index >= 0 && selected < objects_.size()) {
+    if (state_.selectionIndex >= 0 && selected < objects_.size()) {
         DrawTrafficObject(canvas, selected, true);
     }
 
-    state_.view_flags &= ~kDrawingPass;
+    state_.viewFlags &= ~kDrawingPass;
 }
 
 void MapViewCore::DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected) {
@@ -142,11 +142,11 @@ void MapViewCore::DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool s
     }
     TrafficObject& object = *objects_[index];
     const ObjectKind kind = ObjectKindOf(object.SlotEntry(), object.ListIndex());
-    const auto hit_index = static_cast<std::int32_t>(index);
+    const auto hitIndex = static_cast<std::int32_t>(index);
     if (kind == ObjectKind::kStatic) {
-        DrawStatic(canvas, object, hit_index, selected);
+        DrawStatic(canvas, object, hitIndex, selected);
     } else {
-        DrawTrack(canvas, object, hit_index, kind, selected);
+        DrawTrack(canvas, object, hitIndex, kind, selected);
     }
 }
 
@@ -155,14 +155,14 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     if (!state_.AnyFlag(CategoryFlag(kind))) {
         return;
     }
-    const MapPen track_pen = TrackPen(kind, selected);
-    const int icon_base = TrackIconBase(kind, selected);
-    const MapPen previous = canvas.SelectPen(track_pen);
+    const MapPen trackPen = TrackPen(kind, selected);
+    const int iconBase = TrackIconBase(kind, selected);
+    const MapPen previous = canvas.SelectPen(trackPen);
     const bool recording = state_.AnyFlag(kDrawingPass);
-    const bool fill_duration = object.Duration() == 0;
+    const bool fillDuration = object.Duration() == 0;
 
-    const std::uint8_t* const from_block = state_.from_point.block;
-    const std::uint8_t* const to_block = state_.to_point.block;
+    const std::uint8_t* const fromBlock = state_.fromPoint.block;
+    const std::uint8_t* const toBlock = state_.toPoint.block;
     const Projector project(state_);
 
     // The points of the line being drawn; its last point is the current one
@@ -175,7 +175,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
         }
         points_.clear();
     };
-    const auto flush_keep_current = [&] {
+    const auto flushKeepCurrent = [&] {
         if (points_.size() >= 2) {
             canvas.DrawPolyline(points_);
             const MapPoint current = points_.back();
@@ -184,7 +184,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
         }
     };
 
-    bool pen_down = false;
+    bool penDown = false;
     MapPoint current;
     TrackWalk walk(std::as_const(object).Data());
     TrackStep block;
@@ -195,66 +195,66 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
                 flush();
                 if (Drawable(p)) {
                     current = p;
-                    DrawIconAt(canvas, icon_base, p);
-                    pen_down = true;
+                    DrawIconAt(canvas, iconBase, p);
+                    penDown = true;
                     points_.push_back(p);
                     if (recording) {
                         AddHit(p, index);
                     }
                 } else {
-                    pen_down = false;
+                    penDown = false;
                 }
                 break;
             }
             case kSampleBlock: {
                 const MapPoint p = project(block.Latitude(), block.Longitude());
                 if (Drawable(p)) {
-                    if (!pen_down) {
+                    if (!penDown) {
                         points_.clear();
                     }
                     points_.push_back(p);
                     current = p;
-                    pen_down = true;
+                    penDown = true;
                 } else {
                     flush();
-                    pen_down = false;
+                    penDown = false;
                 }
                 break;
             }
             case kMarkerBlock:
-                if (pen_down) {
-                    flush_keep_current();
-                    DrawIconAt(canvas, icon_base + 1, current);
+                if (penDown) {
+                    flushKeepCurrent();
+                    DrawIconAt(canvas, iconBase + 1, current);
                 }
                 break;
             default:
                 break;
         }
-        if (block.block == from_block) {
-            flush_keep_current();
-            if (pen_down) {
+        if (block.block == fromBlock) {
+            flushKeepCurrent();
+            if (penDown) {
                 DrawIconAt(canvas, kIconFromMarker, current);
             }
             canvas.SelectPen(MapPen::kBlack);
         }
-        if (block.block == to_block) {
-            flush_keep_current();
-            if (pen_down) {
+        if (block.block == toBlock) {
+            flushKeepCurrent();
+            if (penDown) {
                 DrawIconAt(canvas, kIconToMarker, current);
             }
-            canvas.SelectPen(track_pen);
+            canvas.SelectPen(trackPen);
         }
     }
     flush();
-    if (pen_down) {
-        DrawIconAt(canvas, icon_base, current);
+    if (penDown) {
+        DrawIconAt(canvas, iconBase, current);
         if (recording) {
             AddHit(current, index);
         }
     }
     // The walk's time is what every sample and wait visited adds up to.
-    if (fill_duration) {
-        object.SetDuration(static_cast<std::int32_t>(walk.time()));
+    if (fillDuration) {
+        object.SetDuration(static_cast<std::int32_t>(walk.Time()));
     }
     canvas.SelectPen(previous);
 }
@@ -262,7 +262,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
 void MapViewCore::DrawStatic(MapCanvas& canvas, const TrafficObject& object, std::int32_t index,
                              bool selected) {
     const std::optional<StaticFields> fields = ReadStaticBlock(object.Data());
-    if (!fields || (fields->density & state_.view_flags & kStaticsDensityMask) == 0) {
+    if (!fields || (fields->density & state_.viewFlags & kStaticsDensityMask) == 0) {
         return;
     }
     const MapPoint p = ToScreen(fields->latitude, fields->longitude);
@@ -279,19 +279,19 @@ void MapViewCore::DrawStatic(MapCanvas& canvas, const TrafficObject& object, std
     }
 }
 
-bool MapViewCore::OnSelectHint(const HintObject& hint_object, MapCanvas* overlay) {
+bool MapViewCore::OnSelectHint(const HintObject& hintObject, MapCanvas* overlay) {
     ClearSegment();
-    if (state_.selection_index >= 0 && overlay != nullptr) {
-        DrawTrafficObject(*overlay, static_cast<std::size_t>(state_.selection_index), false);
+    if (state_.selectionIndex >= 0 && overlay != nullptr) {
+        DrawTrafficObject(*overlay, static_cast<std::size_t>(state_.selectionIndex), false);
     }
-    TrafficObject* target = HintTrafficObject(hint_object);
+    TrafficObject* target = HintTrafficObject(hintObject);
     const auto found = std::find(objects_.begin(), objects_.end(), target);
     if (target == nullptr || found == objects_.end()) {
-        state_.selection_index = kNoSelection;
+        state_.selectionIndex = kNoSelection;
         return false;
     }
     const auto index = static_cast<std::size_t>(found - objects_.begin());
-    state_.selection_index = static_cast<std::int32_t>(index);
+    state_.selectionIndex = static_cast<std::int32_t>(index);
     const ObjectKind kind = ObjectKindOf(target->SlotEntry(), target->ListIndex());
     const std::span<const std::uint8_t> data = std::as_const(*target).Data();
 
@@ -301,13 +301,13 @@ bool MapViewCore::OnSelectHint(const HintObject& hint_object, MapCanvas* overlay
             return false;
         }
         const std::uint32_t mask = fields->density;
-        if ((mask & state_.view_flags & kStaticsDensityMask) == 0) {
-            state_.view_flags |= kStaticsSparse;
+        if ((mask & state_.viewFlags & kStaticsDensityMask) == 0) {
+            state_.viewFlags |= kStaticsSparse;
             if ((mask & kStaticsNormal) != 0) {
-                state_.view_flags |= kStaticsNormal;
+                state_.viewFlags |= kStaticsNormal;
             }
             if ((mask & kStaticsDense) != 0) {
-                state_.view_flags |= kStaticsNormal | kStaticsDense;
+                state_.viewFlags |= kStaticsNormal | kStaticsDense;
             }
             return true;
         }
@@ -325,13 +325,13 @@ bool MapViewCore::OnSelectHint(const HintObject& hint_object, MapCanvas* overlay
     point.block = first.block;
     point.position = first.position;
     point.altitude = FixedToDoubleCoarse(first.AltitudeFixed());
-    state_.start_point = point;
-    state_.from_point = point;
-    state_.to_point = point;
-    state_.view_flags |= kFromCanAdvance | kToCanAdvance;
+    state_.startPoint = point;
+    state_.fromPoint = point;
+    state_.toPoint = point;
+    state_.viewFlags |= kFromCanAdvance | kToCanAdvance;
     const std::uint32_t category = CategoryFlag(kind);
     if (!state_.AnyFlag(category)) {
-        state_.view_flags |= category;
+        state_.viewFlags |= category;
         return true;
     }
     if (overlay != nullptr) {

@@ -30,14 +30,14 @@ const QImage& MapIconStrip() {
 }
 
 PainterCanvas::PainterCanvas(QPainter& painter)
-    : painter_(painter), device_pen_(painter.pen()), strip_(MapIconStrip()) {
+    : painter_(painter), devicePen_(painter.pen()), strip_(MapIconStrip()) {
     painter_.setBrush(Qt::NoBrush);
 }
 
 MapPen PainterCanvas::SelectPen(MapPen pen) {
     const MapPen previous = current_;
     if (pen != current_) {
-        painter_.setPen(pen == MapPen::kDevice ? device_pen_ : MapPenFor(pen));
+        painter_.setPen(pen == MapPen::kDevice ? devicePen_ : MapPenFor(pen));
         current_ = pen;
     }
     return previous;
@@ -67,7 +67,7 @@ void PainterCanvas::DrawIcon(int index, int left, int top) {
 void PainterCanvas::DrawRectangle(const MapRect& rect) {
     const QPen pen = painter_.pen();
     const QBrush brush = painter_.brush();
-    painter_.setPen(device_pen_);
+    painter_.setPen(devicePen_);
     painter_.setBrush(Qt::white);
     painter_.drawRect(QRect(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1)));
     painter_.setPen(pen);
@@ -78,7 +78,7 @@ void PainterCanvas::DrawText(int left, int top, std::string_view text) {
     const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics(painter_.font(), painter_.device());
     const QPen pen = painter_.pen();
-    painter_.setPen(device_pen_);
+    painter_.setPen(devicePen_);
     painter_.drawText(QPoint(left, top + metrics.ascent()), s);
     painter_.setPen(pen);
 }

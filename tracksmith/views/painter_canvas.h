@@ -32,7 +32,7 @@ public:
 
 private:
     QPainter& painter_;
-    QPen device_pen_;
+    QPen devicePen_;
     MapPen current_ = MapPen::kDevice;
     const QImage& strip_;
     std::vector<QPoint> buffer_;

@@ -30,14 +30,14 @@ ScrollRequest RequestOf(int action) {
 }
 
 void ApplyAxis(QScrollBar& bar, const ScrollAxis& axis) {
-    const bool all_visible = axis.AllVisible();
-    const int upper = all_visible ? axis.minimum : axis.maximum - axis.page;
+    const bool allVisible = axis.AllVisible();
+    const int upper = allVisible ? axis.minimum : axis.maximum - axis.page;
     bar.setRange(axis.minimum, upper);
     bar.setPageStep(std::max(axis.page, 1));
     bar.setSingleStep(std::max(axis.page / 10, 1));
     bar.setValue(axis.position);
     bar.setSliderPosition(axis.position);
-    bar.setEnabled(!all_visible);
+    bar.setEnabled(!allVisible);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
         }
         case HINT_OBJECT_REMOVED: {
             const auto* removed = std::get_if<RemovedObject>(&object);
-            if (removed != nullptr && core_.OnRemoveHint(removed->former_address)) {
+            if (removed != nullptr && core_.OnRemoveHint(removed->formerAddress)) {
                 RepaintMap();
             }
             break;
@@ -214,11 +214,11 @@ bool CSTGraphView::Print(QPrinter* printer) {
     return painter.end();
 }
 
-void CSTGraphView::PaintPage(QPainter& painter, int printable_width, int printable_height,
-                             int dpi_x, int dpi_y) {
+void CSTGraphView::PaintPage(QPainter& painter, int printableWidth, int printableHeight, int dpiX,
+                             int dpiY) {
     painter.save();
     PainterCanvas canvas(painter);
-    core_.PrintMap(canvas, {printable_width, printable_height, dpi_x, dpi_y});
+    core_.PrintMap(canvas, {printableWidth, printableHeight, dpiX, dpiY});
     painter.restore();
 }
 

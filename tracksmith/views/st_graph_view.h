@@ -51,10 +51,9 @@ public:
     static void PreparePrinter(QPrinter& printer);
     // False when the print job could not be started.
     bool Print(QPrinter* printer);
-    // The page on any painter: `printable_width` x `printable_height` device
+    // The page on any painter: `printableWidth` x `printableHeight` device
     // pixels at dpi_x x dpi_y.
-    void PaintPage(QPainter& painter, int printable_width, int printable_height, int dpi_x,
-                   int dpi_y);
+    void PaintPage(QPainter& painter, int printableWidth, int printableHeight, int dpiX, int dpiY);
 
     // Invalidates and erases the whole pane and paints it at once.
     void RepaintMap();

@@ -65,9 +65,9 @@ protected:
 
 std::vector<std::uint8_t> GoodFile() {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(36, 1);
-    file.header().runwaySlots[1] = Slot(255);
-    file.header().flags |= aerolane::AF_MANUAL_OBJECTS | aerolane::AF_GENERATED_OBJECTS;
+    file.Header().runwaySlots[0] = Slot(36, 1);
+    file.Header().runwaySlots[1] = Slot(255);
+    file.Header().flags |= aerolane::AF_MANUAL_OBJECTS | aerolane::AF_GENERATED_OBJECTS;
     file.AddList(0, {Track(1, 0x8001), Track(2)});
     file.AddList(2, {Static(3)});
     return file.Bytes();
@@ -75,7 +75,7 @@ std::vector<std::uint8_t> GoodFile() {
 
 std::vector<std::uint8_t> DamagedFile() {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     const auto at = file.AddList(0, {Track(1), Track(2)});
     file.SetNext(at[1], at[0]);
     return file.Bytes();

@@ -3,14 +3,14 @@
 namespace aerolane::tracksmith {
 
 namespace {
-int g_internal_mode = 0;  // the user-interface thread only
+int gInternalMode = 0;  // the user-interface thread only
 }
 
 int InternalMode() {
-    return g_internal_mode;
+    return gInternalMode;
 }
 void SetInternalMode(int value) {
-    g_internal_mode = value;
+    gInternalMode = value;
 }
 
 }  // namespace aerolane::tracksmith

@@ -10,10 +10,10 @@ namespace aerolane::tracksmith {
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
-    virtual int GetInt(std::string_view section, std::string_view entry, int default_value) = 0;
+    virtual int GetInt(std::string_view section, std::string_view entry, int defaultValue) = 0;
     virtual void WriteInt(std::string_view section, std::string_view entry, int value) = 0;
     virtual std::string GetString(std::string_view section, std::string_view entry,
-                                  std::string_view default_value) = 0;
+                                  std::string_view defaultValue) = 0;
     virtual void WriteString(std::string_view section, std::string_view entry,
                              std::string_view value) = 0;
 

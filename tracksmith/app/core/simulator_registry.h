@@ -23,7 +23,7 @@ inline constexpr const char* kFs2000Value = "path";
 inline constexpr std::size_t kRegistryValueBuffer = 260;
 
 struct SimulatorFolder {
-    std::string registry_value;    // as stored, a Windows path
+    std::string registryValue;     // as stored, a Windows path
     std::filesystem::path folder;  // the native folder; empty when it cannot be mapped
 };
 

@@ -27,36 +27,36 @@ std::optional<SimulatorSetup> DetectSimulators(const SimulatorRegistry& registry
                                                SettingsStore& settings) {
     SimulatorSetup setup;
     if (auto fs2000 = registry.Query(Simulator::kFs2000)) {
-        setup.fs2000_folder = std::move(fs2000->folder);
-        setup.installed_simulators |= kFs2000Installed;
-        setup.target_simulator = kTargetFs2000;
+        setup.fs2000Folder = std::move(fs2000->folder);
+        setup.installedSimulators |= kFs2000Installed;
+        setup.targetSimulator = kTargetFs2000;
     }
     if (auto fs98 = registry.Query(Simulator::kFs98)) {
-        setup.fs98_folder = std::move(fs98->folder);
-        setup.installed_simulators |= kFs98Installed;
-        setup.target_simulator = kTargetFs98;
+        setup.fs98Folder = std::move(fs98->folder);
+        setup.installedSimulators |= kFs98Installed;
+        setup.targetSimulator = kTargetFs98;
     }
-    if (setup.installed_simulators == 0) {
+    if (setup.installedSimulators == 0) {
         return std::nullopt;
     }
-    if (setup.installed_simulators == (kFs98Installed | kFs2000Installed)) {
-        setup.target_simulator = settings.GetInt(kPreferencesSection, kTargetFsEntry, kTargetFs98);
-        if (setup.target_simulator == 0) {
-            setup.target_simulator = kTargetFs98;
+    if (setup.installedSimulators == (kFs98Installed | kFs2000Installed)) {
+        setup.targetSimulator = settings.GetInt(kPreferencesSection, kTargetFsEntry, kTargetFs98);
+        if (setup.targetSimulator == 0) {
+            setup.targetSimulator = kTargetFs98;
             settings.WriteInt(kPreferencesSection, kTargetFsEntry, kTargetFs98);
         }
     }
-    ApplyTargetSimulator(setup, setup.target_simulator);
+    ApplyTargetSimulator(setup, setup.targetSimulator);
     return setup;
 }
 
 const fs::path& TargetFolder(const SimulatorSetup& setup, int target) {
-    return (static_cast<unsigned>(target) & 1U) != 0 ? setup.fs98_folder : setup.fs2000_folder;
+    return (static_cast<unsigned>(target) & 1U) != 0 ? setup.fs98Folder : setup.fs2000Folder;
 }
 
 int ApplyTargetSimulator(const SimulatorSetup& setup, int target) {
-    const fs::path& main_folder = TargetFolder(setup, target);
-    ChangeDirectory(main_folder);
+    const fs::path& mainFolder = TargetFolder(setup, target);
+    ChangeDirectory(mainFolder);
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     if (!ec) {
@@ -73,13 +73,13 @@ int ApplyTargetSimulator(const SimulatorSetup& setup, int target) {
     return mode;
 }
 
-bool ChangeTargetSimulator(SimulatorSetup& setup, SettingsStore& settings, int new_target) {
-    if (new_target == setup.target_simulator) {
+bool ChangeTargetSimulator(SimulatorSetup& setup, SettingsStore& settings, int newTarget) {
+    if (newTarget == setup.targetSimulator) {
         return false;
     }
-    setup.target_simulator = new_target;
-    settings.WriteInt(kPreferencesSection, kTargetFsEntry, new_target);
-    ApplyTargetSimulator(setup, new_target);
+    setup.targetSimulator = newTarget;
+    settings.WriteInt(kPreferencesSection, kTargetFsEntry, newTarget);
+    ApplyTargetSimulator(setup, newTarget);
     return true;
 }
 

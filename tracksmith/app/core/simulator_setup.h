@@ -17,10 +17,10 @@ inline constexpr int kTargetFs98 = 1;
 inline constexpr int kTargetFs2000 = 2;
 
 struct SimulatorSetup {
-    unsigned installed_simulators = 0;
-    int target_simulator = 0;
-    std::filesystem::path fs98_folder;
-    std::filesystem::path fs2000_folder;
+    unsigned installedSimulators = 0;
+    int targetSimulator = 0;
+    std::filesystem::path fs98Folder;
+    std::filesystem::path fs2000Folder;
 };
 
 // Reads both registry values. With both simulators the target comes from
@@ -42,6 +42,6 @@ int ApplyTargetSimulator(const SimulatorSetup& setup, int target);
 
 // The Target FS command after its dialog: a changed target is stored, written
 // to "Preferences"/"TargetFS" and applied. False when nothing changed.
-bool ChangeTargetSimulator(SimulatorSetup& setup, SettingsStore& settings, int new_target);
+bool ChangeTargetSimulator(SimulatorSetup& setup, SettingsStore& settings, int newTarget);
 
 }  // namespace aerolane::tracksmith

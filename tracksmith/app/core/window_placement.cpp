@@ -10,9 +10,8 @@ constexpr const char* kWindowPosFormat = "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d";
 
 std::string FormatWindowPos(const WindowPlacement& p) {
     char buffer[128];
-    const int n =
-        std::snprintf(buffer, sizeof buffer, kWindowPosFormat, p.flags, p.show_state, p.min_x,
-                      p.min_y, p.max_x, p.max_y, p.left, p.top, p.right, p.bottom);
+    const int n = std::snprintf(buffer, sizeof buffer, kWindowPosFormat, p.flags, p.showState,
+                                p.minX, p.minY, p.maxX, p.maxY, p.left, p.top, p.right, p.bottom);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 }
 
@@ -25,14 +24,13 @@ std::optional<WindowPlacement> ParseWindowPos(std::string_view text) {
     WindowPlacement p;
     unsigned flags = 0;
     unsigned show = 0;
-    const int fields =
-        std::sscanf(copy.c_str(), kWindowPosFormat, &flags, &show, &p.min_x, &p.min_y, &p.max_x,
-                    &p.max_y, &p.left, &p.top, &p.right, &p.bottom);
+    const int fields = std::sscanf(copy.c_str(), kWindowPosFormat, &flags, &show, &p.minX, &p.minY,
+                                   &p.maxX, &p.maxY, &p.left, &p.top, &p.right, &p.bottom);
     if (fields != 10) {
         return std::nullopt;
     }
     p.flags = flags;
-    p.show_state = show;
+    p.showState = show;
     return p;
 }
 
@@ -42,8 +40,8 @@ std::optional<RestoredPlacement> RestorePlacement(std::string_view stored) {
         return std::nullopt;
     }
     RestoredPlacement restored{*placement, false};
-    if (restored.placement.show_state == kShowMaximized) {
-        restored.placement.show_state = kShowNormal;
+    if (restored.placement.showState == kShowMaximized) {
+        restored.placement.showState = kShowNormal;
         restored.maximize = true;
     }
     return restored;
@@ -52,7 +50,7 @@ std::optional<RestoredPlacement> RestorePlacement(std::string_view stored) {
 WindowPlacement PlacementForClose(bool maximized, std::int32_t left, std::int32_t top,
                                   std::int32_t width, std::int32_t height) {
     WindowPlacement p;
-    p.show_state = maximized ? kShowMaximized : kShowNormal;
+    p.showState = maximized ? kShowMaximized : kShowNormal;
     p.left = left;
     p.top = top;
     p.right = left + width;

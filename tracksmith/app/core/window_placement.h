@@ -16,11 +16,11 @@ inline constexpr std::uint32_t kShowMaximized = 3;
 
 struct WindowPlacement {
     std::uint32_t flags = 0;
-    std::uint32_t show_state = kShowNormal;
-    std::int32_t min_x = -1;
-    std::int32_t min_y = -1;
-    std::int32_t max_x = -1;
-    std::int32_t max_y = -1;
+    std::uint32_t showState = kShowNormal;
+    std::int32_t minX = -1;
+    std::int32_t minY = -1;
+    std::int32_t maxX = -1;
+    std::int32_t maxY = -1;
     std::int32_t left = 0;
     std::int32_t top = 0;
     std::int32_t right = 0;

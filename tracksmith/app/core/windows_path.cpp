@@ -66,15 +66,15 @@ std::optional<fs::path> ResolveNoCase(const fs::path& base, std::string_view rel
     return steps.back();
 }
 
-std::optional<fs::path> MapWindowsPath(const fs::path& prefix, std::string_view windows_path) {
-    if (windows_path.size() < 2 || windows_path[1] != ':') {
+std::optional<fs::path> MapWindowsPath(const fs::path& prefix, std::string_view windowsPath) {
+    if (windowsPath.size() < 2 || windowsPath[1] != ':') {
         return std::nullopt;
     }
-    const char letter = FoldAsciiChar(windows_path[0]);
+    const char letter = FoldAsciiChar(windowsPath[0]);
     if (letter < 'a' || letter > 'z') {
         return std::nullopt;
     }
-    if (windows_path.size() > 2 && !IsSeparator(windows_path[2])) {
+    if (windowsPath.size() > 2 && !IsSeparator(windowsPath[2])) {
         return std::nullopt;  // "C:folder" is relative to a drive's current folder
     }
     auto drive = ResolveNoCase(prefix, "dosdevices");
@@ -85,7 +85,7 @@ std::optional<fs::path> MapWindowsPath(const fs::path& prefix, std::string_view 
     if (!drive) {
         return std::nullopt;
     }
-    return ResolveNoCase(*drive, windows_path.substr(2));
+    return ResolveNoCase(*drive, windowsPath.substr(2));
 }
 
 }  // namespace aerolane::tracksmith

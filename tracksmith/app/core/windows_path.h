@@ -20,6 +20,6 @@ std::optional<std::filesystem::path> ResolveNoCase(const std::filesystem::path& 
 // drive's dosdevices link of `prefix`. Nothing for other forms (UNC,
 // relative), for a drive without a link, and when a component does not exist.
 std::optional<std::filesystem::path> MapWindowsPath(const std::filesystem::path& prefix,
-                                                    std::string_view windows_path);
+                                                    std::string_view windowsPath);
 
 }  // namespace aerolane::tracksmith

@@ -37,7 +37,7 @@ std::set<int> MenuIds() {
 TEST(CommandTable, EveryRowIsOnceInTheTableAndReachable) {
     std::set<int> ids;
     std::set<std::string> shortcuts;
-    const std::set<int> in_menus = MenuIds();
+    const std::set<int> inMenus = MenuIds();
     for (const CommandRow& row : CommandTable()) {
         EXPECT_TRUE(ids.insert(row.id).second) << "twice: " << row.id;
         EXPECT_NE(std::string(row.text), "") << row.id;
@@ -45,13 +45,13 @@ TEST(CommandTable, EveryRowIsOnceInTheTableAndReachable) {
             EXPECT_TRUE(shortcuts.insert(row.shortcut).second) << "key twice: " << row.shortcut;
         }
         // A command the user cannot reach is a row too many.
-        EXPECT_TRUE(in_menus.contains(row.id) || row.toolbar != Toolbar::kNone ||
+        EXPECT_TRUE(inMenus.contains(row.id) || row.toolbar != Toolbar::kNone ||
                     *row.shortcut != '\0')
             << row.id;
-        EXPECT_TRUE(!row.gap_before || row.toolbar != Toolbar::kNone) << row.id;
+        EXPECT_TRUE(!row.gapBefore || row.toolbar != Toolbar::kNone) << row.id;
         EXPECT_EQ(FindCommandRow(row.id), &row);
     }
-    for (int id : in_menus) {
+    for (int id : inMenus) {
         EXPECT_NE(FindCommandRow(id), nullptr) << "menu item without a row: " << id;
     }
     EXPECT_EQ(FindCommandRow(ID_FILE_MRU_FILE1), nullptr);
@@ -62,7 +62,7 @@ std::vector<int> Buttons(Toolbar bar) {
     std::vector<int> buttons;
     for (const CommandRow& row : CommandTable()) {
         if (row.toolbar == bar) {
-            if (row.gap_before) {
+            if (row.gapBefore) {
                 buttons.push_back(0);
             }
             buttons.push_back(row.id);
@@ -91,11 +91,11 @@ TEST(CommandTable, MenusBothBarsShowAreOneLayout) {
     ASSERT_EQ(document.size(), 6U);
     EXPECT_EQ(frame[2], document[3]);  // Options
     EXPECT_EQ(frame[3], document[5]);  // Help
-    int window_lists = 0;
+    int windowLists = 0;
     for (const MenuLayout* menu : document) {
-        window_lists += menu->lists_windows ? 1 : 0;
+        windowLists += menu->listsWindows ? 1 : 0;
     }
-    EXPECT_EQ(window_lists, 1);
+    EXPECT_EQ(windowLists, 1);
 }
 
 }  // namespace

@@ -13,18 +13,18 @@ class FakeSettings final : public SettingsStore {
 public:
     using Key = std::pair<std::string, std::string>;
 
-    int GetInt(std::string_view section, std::string_view entry, int default_value) override {
+    int GetInt(std::string_view section, std::string_view entry, int defaultValue) override {
         const auto it = ints.find(Key(section, entry));
-        return it == ints.end() ? default_value : it->second;
+        return it == ints.end() ? defaultValue : it->second;
     }
     void WriteInt(std::string_view section, std::string_view entry, int value) override {
         ints[Key(section, entry)] = value;
         ++writes;
     }
     std::string GetString(std::string_view section, std::string_view entry,
-                          std::string_view default_value) override {
+                          std::string_view defaultValue) override {
         const auto it = strings.find(Key(section, entry));
-        return it == strings.end() ? std::string(default_value) : it->second;
+        return it == strings.end() ? std::string(defaultValue) : it->second;
     }
     void WriteString(std::string_view section, std::string_view entry,
                      std::string_view value) override {

@@ -81,11 +81,11 @@ private:
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<WineSimulatorRegistry> registry_;
     testing::RecordingPrompts prompts_;
-    fs::path saved_cwd_;
+    fs::path savedCwd_;
 };
 
 void MainFrameTest::init() {
-    saved_cwd_ = fs::current_path();
+    savedCwd_ = fs::current_path();
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     const fs::path root = dir_->path().toStdString();
@@ -102,7 +102,7 @@ void MainFrameTest::init() {
 void MainFrameTest::cleanup() {
     registry_.reset();
     settings_.reset();
-    fs::current_path(saved_cwd_);
+    fs::current_path(savedCwd_);
     dir_.reset();
 }
 
@@ -167,8 +167,8 @@ void MainFrameTest::startUp() {
     }
     auto frame = MakeFrame();
     QVERIFY(frame);
-    QCOMPARE(frame->Simulators().target_simulator, target);
-    QCOMPARE(frame->Simulators().installed_simulators, (fs98 ? 1U : 0U) | (fs2000 ? 2U : 0U));
+    QCOMPARE(frame->Simulators().targetSimulator, target);
+    QCOMPARE(frame->Simulators().installedSimulators, (fs98 ? 1U : 0U) | (fs2000 ? 2U : 0U));
     QCOMPARE(settings_->value("Preferences/TargetFS", -1).toInt(), written);
     QCOMPARE(fs::current_path(), fs::canonical(fs::path(Path("drive/" + folder).toStdString())));
     QCOMPARE(InternalMode(), folder.startsWith("FS98") ? 3 : 0);
@@ -584,17 +584,17 @@ void MainFrameTest::openFiles() {
     QFETCH(QStringList, messages);
     QFETCH(bool, opens);
     auto bytes = aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(3));
-    auto set_head = [&bytes](int list, std::uint32_t offset) {
+    auto setHead = [&bytes](int list, std::uint32_t offset) {
         std::memcpy(bytes.data() + 136 + std::size_t{4} * static_cast<std::size_t>(list), &offset,
                     4);
     };
     if (kind.startsWith("damaged")) {
-        set_head(0, 100);  // below the header
+        setHead(0, 100);  // below the header
     } else if (kind == "empty") {
         bytes.clear();
     } else if (kind == "no-objects") {
         for (int list = 0; list < 32; ++list) {
-            set_head(list, 0x7FFFFFFF);
+            setHead(list, 0x7FFFFFFF);
         }
     }
     if (kind == "damaged-cancel") {

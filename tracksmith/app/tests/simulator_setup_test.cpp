@@ -54,7 +54,7 @@ TEST_F(SimulatorSetupTest, ChoosesTheTargetFromWhatIsInstalledAndTheStoredPrefer
         unsigned installed;
         int target;
         std::optional<int> written;  // TargetFS afterwards
-        bool in_fs98;                // current directory
+        bool inFs98;                 // current directory
     };
     const Case cases[] = {
         {true, false, 2, kFs98Installed, 1, 2, true},
@@ -76,13 +76,13 @@ TEST_F(SimulatorSetupTest, ChoosesTheTargetFromWhatIsInstalledAndTheStoredPrefer
         }
         const auto setup = DetectSimulators(Registry(c.fs98, c.fs2000), settings_);
         ASSERT_TRUE(setup.has_value());
-        EXPECT_EQ(setup->installed_simulators, c.installed);
-        EXPECT_EQ(setup->target_simulator, c.target);
+        EXPECT_EQ(setup->installedSimulators, c.installed);
+        EXPECT_EQ(setup->targetSimulator, c.target);
         const auto written = settings_.ints.find(key);
         EXPECT_EQ(written == settings_.ints.end() ? std::nullopt : std::optional(written->second),
                   c.written);
-        EXPECT_EQ(fs::current_path(), c.in_fs98 ? Common98() : Common2000());
-        EXPECT_EQ(InternalMode(), c.in_fs98 ? 0 : 7);
+        EXPECT_EQ(fs::current_path(), c.inFs98 ? Common98() : Common2000());
+        EXPECT_EQ(InternalMode(), c.inFs98 ? 0 : 7);
     }
 }
 
@@ -111,8 +111,8 @@ TEST_F(SimulatorSetupTest, ChangingTheTargetMovesAtOnceAndIsStored) {
 
 TEST_F(SimulatorSetupTest, MissingFoldersAndIniLeaveTheDirectoryAndModeZero) {
     SimulatorSetup setup;
-    setup.installed_simulators = kFs98Installed;
-    setup.fs98_folder = tree_.Root() / "nowhere";
+    setup.installedSimulators = kFs98Installed;
+    setup.fs98Folder = tree_.Root() / "nowhere";
     const fs::path start = tree_.Dir("start");
     fs::current_path(start);
     SetInternalMode(5);
@@ -120,9 +120,9 @@ TEST_F(SimulatorSetupTest, MissingFoldersAndIniLeaveTheDirectoryAndModeZero) {
     EXPECT_EQ(fs::current_path(), fs::canonical(start));
 
     // A main folder without ORB\Common stays the current directory.
-    setup.fs98_folder = tree_.Dir("bare");
+    setup.fs98Folder = tree_.Dir("bare");
     ApplyTargetSimulator(setup, 1);
-    EXPECT_EQ(fs::current_path(), fs::canonical(setup.fs98_folder));
+    EXPECT_EQ(fs::current_path(), fs::canonical(setup.fs98Folder));
 }
 
 }  // namespace

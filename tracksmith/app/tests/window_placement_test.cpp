@@ -35,7 +35,7 @@ TEST(WindowPlacement, MaximisedComesBackMaximisedOverItsNormalRectangle) {
     const auto restored = RestorePlacement(FormatWindowPos(closed));
     ASSERT_TRUE(restored.has_value());
     EXPECT_TRUE(restored->maximize);
-    EXPECT_EQ(restored->placement.show_state, kShowNormal);
+    EXPECT_EQ(restored->placement.showState, kShowNormal);
     EXPECT_EQ(restored->placement.left, 50);
     EXPECT_EQ(restored->placement.bottom, 660);
 

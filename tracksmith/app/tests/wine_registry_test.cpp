@@ -93,7 +93,7 @@ TEST(WineSimulatorRegistry, ReadsOnlyValuesThatFitTheBuffer) {
         const auto fs98 = registry.Query(Simulator::kFs98);
         EXPECT_EQ(fs98.has_value(), length < kRegistryValueBuffer) << length;
         if (fs98) {
-            EXPECT_EQ(fs98->registry_value, value);
+            EXPECT_EQ(fs98->registryValue, value);
             EXPECT_TRUE(fs98->folder.empty());  // no dosdevices link for C:
         }
         EXPECT_FALSE(registry.Query(Simulator::kFs2000).has_value());

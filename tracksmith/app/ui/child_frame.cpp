@@ -38,11 +38,11 @@ QString SaveFailedText(const QString& title, const QString& reason) {
                             : LoadText(AppText::kUnableToSaveBecause).arg(title, reason);
 }
 
-CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
+CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& pathName,
                          UserPrompts& prompts, QWidget* parent)
     : QMdiSubWindow(parent),
       document_(std::move(document)),
-      path_name_(path_name),
+      pathName_(pathName),
       prompts_(prompts) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
@@ -53,7 +53,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     splitter_->setChildrenCollapsible(false);
     tree_ = CreateTreePane(*document_, splitter_);
     map_ = new CSTGraphView(*document_, splitter_);
-    map_pane_ = {map_, map_};
+    mapPane_ = {map_, map_};
     splitter_->addWidget(tree_.widget);
     splitter_->addWidget(map_);
     // The tree starts 200 pixels wide; the map takes the rest.
@@ -70,7 +70,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     // Activation moves the focus to a pane of Qt's choosing; the pane that was
     // active before is what the user left, so it gets the focus back.
     connect(this, &QMdiSubWindow::aboutToActivate, this, [this]() {
-        const bool map = map_active_;
+        const bool map = mapActive_;
         QTimer::singleShot(0, this, [this, map]() {
             if (isActiveWindow() || mdiArea() == nullptr || mdiArea()->activeSubWindow() == this) {
                 (map ? static_cast<QWidget*>(map_) : tree_.widget)->setFocus(Qt::OtherFocusReason);
@@ -95,7 +95,7 @@ CChildFrame::~CChildFrame() {
 }
 
 QString CChildFrame::Title() const {
-    return QFileInfo(path_name_).fileName();
+    return QFileInfo(pathName_).fileName();
 }
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
@@ -115,14 +115,14 @@ bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CChildFrame::FocusOtherPane() {
-    const bool to_map = !map_active_;
-    (to_map ? static_cast<QWidget*>(map_) : tree_.widget)->setFocus(Qt::ShortcutFocusReason);
-    SetActivePane(to_map);
+    const bool toMap = !mapActive_;
+    (toMap ? static_cast<QWidget*>(map_) : tree_.widget)->setFocus(Qt::ShortcutFocusReason);
+    SetActivePane(toMap);
 }
 
 void CChildFrame::SetActivePane(bool map) {
-    if (map_active_ != map) {
-        map_active_ = map;
+    if (mapActive_ != map) {
+        mapActive_ = map;
         emit CommandStateChanged();
     }
 }
@@ -132,9 +132,9 @@ void CChildFrame::UpdateTitle() {
 }
 
 const PaneWidget* CChildFrame::PaneFor(int id) const {
-    const std::array<const PaneWidget*, 2> panes{&tree_, &map_pane_};
-    const std::array<const CommandPane*, 2> commands{tree_.commands, map_pane_.commands};
-    const int index = PaneForCommand(commands, map_active_ ? 1 : 0, id);
+    const std::array<const PaneWidget*, 2> panes{&tree_, &mapPane_};
+    const std::array<const CommandPane*, 2> commands{tree_.commands, mapPane_.commands};
+    const int index = PaneForCommand(commands, mapActive_ ? 1 : 0, id);
     return index < 0 ? nullptr : panes[static_cast<std::size_t>(index)];
 }
 
@@ -146,7 +146,7 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_PRINT:
         case ID_FILE_PRINT_PREVIEW:
             // Printing belongs to the map: available while it is the active pane.
-            return map_active_;
+            return mapActive_;
         case ID_FILE_CLOSE:
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
@@ -192,32 +192,32 @@ bool CChildFrame::ExecuteCommand(int id) {
 }
 
 bool CChildFrame::Save() {
-    return SaveAs(path_name_);
+    return SaveAs(pathName_);
 }
 
-bool CChildFrame::SaveAs(const QString& path_name) {
-    const SaveResult result = SaveAirportFile(NativePath(path_name), *document_);
+bool CChildFrame::SaveAs(const QString& pathName) {
+    const SaveResult result = SaveAirportFile(NativePath(pathName), *document_);
     if (!result.ok) {
         prompts_.Ask(
             this,
-            SaveFailedText(QFileInfo(path_name).fileName(), QString::fromStdString(result.error)),
+            SaveFailedText(QFileInfo(pathName).fileName(), QString::fromStdString(result.error)),
             PromptButtons::kOk, PromptIcon::kExclamation);
         UpdateTitle();
         return false;
     }
-    path_name_ = QFileInfo(path_name).absoluteFilePath();
+    pathName_ = QFileInfo(pathName).absoluteFilePath();
     UpdateTitle();
-    emit SavedAs(path_name_);
+    emit SavedAs(pathName_);
     emit CommandStateChanged();
     return true;
 }
 
 bool CChildFrame::SaveAsWithDialog() {
     const QString filter = LoadDocTypeString(DocTypeField::kFilterName);
-    QFileDialog dialog(this, QString(), path_name_, filter);
+    QFileDialog dialog(this, QString(), pathName_, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("st"));
-    dialog.selectFile(path_name_);
+    dialog.selectFile(pathName_);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
@@ -230,7 +230,7 @@ bool CChildFrame::ConfirmEmptyingFile() {
 }
 
 void CChildFrame::DeleteFileAndCloseWindow() {
-    const std::filesystem::path path = NativePath(path_name_);
+    const std::filesystem::path path = NativePath(pathName_);
     std::error_code ec;
     // A read-only file is made writable first, as everywhere in the product.
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,

@@ -24,15 +24,15 @@ class CChildFrame final : public QMdiSubWindow, public DocumentObserver, public 
     Q_OBJECT
 
 public:
-    // `document` is loaded from `path_name` (absolute).
-    CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& path_name,
+    // `document` is loaded from `pathName` (absolute).
+    CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& pathName,
                 UserPrompts& prompts, QWidget* parent = nullptr);
     ~CChildFrame() override;
     CChildFrame(const CChildFrame&) = delete;
     CChildFrame& operator=(const CChildFrame&) = delete;
 
     CTracksmithDoc& Document() { return *document_; }
-    const QString& PathName() const { return path_name_; }
+    const QString& PathName() const { return pathName_; }
     // The file name as the title bar shows it.
     QString Title() const;
 
@@ -40,7 +40,7 @@ public:
     QWidget* TreeWidget() const { return tree_.widget; }
     CSTGraphView* MapView() const { return map_; }
     // The pane that last had the focus; the tree to begin with.
-    bool MapIsActivePane() const { return map_active_; }
+    bool MapIsActivePane() const { return mapActive_; }
     void SetActivePane(bool map);
     // F6 and Shift+F6.
     void FocusOtherPane();
@@ -54,7 +54,7 @@ public:
     // Save to the file it came from, or to another one (Save As). A failure is
     // reported and leaves the document modified.
     bool Save();
-    bool SaveAs(const QString& path_name);
+    bool SaveAs(const QString& pathName);
     // The user's Save As: asks for a name first.
     bool SaveAsWithDialog();
 
@@ -72,7 +72,7 @@ signals:
     // The document or a pane changed state: menus and toolbars may differ.
     void CommandStateChanged();
     // Saved under a name: the file belongs among the recent files.
-    void SavedAs(const QString& path_name);
+    void SavedAs(const QString& pathName);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,13 +85,13 @@ private:
     void PostToPane(const PaneWidget& pane, int id);
 
     std::unique_ptr<CTracksmithDoc> document_;
-    QString path_name_;
+    QString pathName_;
     UserPrompts& prompts_;
     QSplitter* splitter_ = nullptr;
     PaneWidget tree_{};
     CSTGraphView* map_ = nullptr;
-    PaneWidget map_pane_{};  // the map as a command pane
-    bool map_active_ = false;
+    PaneWidget mapPane_{};  // the map as a command pane
+    bool mapActive_ = false;
 };
 
 // What a save failure looks like to the user.

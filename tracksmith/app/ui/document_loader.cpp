@@ -15,8 +15,8 @@ std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPro
     const QString title = QFileInfo(path).fileName();
     const ReadResult result =
         ReadAirportFile(std::filesystem::path(QFile::encodeName(path).toStdString()), *document);
-    if (result.io_error) {
-        const QString reason = QString::fromStdString(result.io_message);
+    if (result.ioError) {
+        const QString reason = QString::fromStdString(result.ioMessage);
         prompts.Ask(parent,
                     reason.isEmpty() ? LoadText(AppText::kUnableToOpen).arg(title)
                                      : LoadText(AppText::kUnableToOpenBecause).arg(title, reason),

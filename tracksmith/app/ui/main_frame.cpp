@@ -56,14 +56,14 @@ CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, U
       store_(settings),
       registry_(registry),
       prompts_(prompts),
-      recent_files_(settings, kRecentFileCount) {
+      recentFiles_(settings, kRecentFileCount) {
     setWindowTitle(LoadString(IDS_MAINFRAME_TITLE));
     setWindowIcon(ProgramIcon());
     setAcceptDrops(true);
-    update_timer_ = new QTimer(this);
-    update_timer_->setSingleShot(true);
-    update_timer_->setInterval(0);
-    connect(update_timer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    updateTimer_ = new QTimer(this);
+    updateTimer_->setSingleShot(true);
+    updateTimer_->setInterval(0);
+    connect(updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
 }
 
 CMainFrame::~CMainFrame() {
@@ -97,7 +97,7 @@ bool CMainFrame::Create() {
     }
     CreateStatusBar();
     CreateMenus();
-    recent_files_.Load();
+    recentFiles_.Load();
     UpdateRecentFileActions();
     restoreState(settings_.value(kToolbarStateKey).toByteArray());
     OnActiveChildChanged();
@@ -151,13 +151,13 @@ void CMainFrame::OnCommand(int id) {
             close();
             break;
         case ID_VIEW_TOOLBAR:
-            ToggleBar(standard_bar_);
+            ToggleBar(standardBar_);
             break;
         case ID_VIEW_MAPVIEW_BAR:
-            ToggleBar(map_bar_);
+            ToggleBar(mapBar_);
             break;
         case ID_VIEW_SELECTION_BAR:
-            ToggleBar(selection_bar_);
+            ToggleBar(selectionBar_);
             break;
         case ID_VIEW_STATUS_BAR:
             ToggleBar(statusBar());
@@ -207,8 +207,8 @@ void CMainFrame::ToggleBar(QWidget* bar) {
 }
 
 void CMainFrame::ScheduleCommandUpdate() {
-    if (update_timer_ != nullptr) {
-        update_timer_->start();
+    if (updateTimer_ != nullptr) {
+        updateTimer_->start();
     }
 }
 
@@ -218,7 +218,7 @@ void CMainFrame::UpdateCommandUI() {
         bool enabled = false;
         bool checked = false;
         if (IsFrameCommand(id)) {
-            enabled = id != ID_OPTIONS_TARGET_FS || static_cast<bool>(target_chooser_);
+            enabled = id != ID_OPTIONS_TARGET_FS || static_cast<bool>(targetChooser_);
         } else if (IsWindowCommand(id)) {
             enabled = child != nullptr;
         } else if (child != nullptr) {
@@ -227,13 +227,13 @@ void CMainFrame::UpdateCommandUI() {
         }
         switch (id) {
             case ID_VIEW_TOOLBAR:
-                checked = standard_bar_ != nullptr && standard_bar_->isVisibleTo(this);
+                checked = standardBar_ != nullptr && standardBar_->isVisibleTo(this);
                 break;
             case ID_VIEW_MAPVIEW_BAR:
-                checked = map_bar_ != nullptr && map_bar_->isVisibleTo(this);
+                checked = mapBar_ != nullptr && mapBar_->isVisibleTo(this);
                 break;
             case ID_VIEW_SELECTION_BAR:
-                checked = selection_bar_ != nullptr && selection_bar_->isVisibleTo(this);
+                checked = selectionBar_ != nullptr && selectionBar_->isVisibleTo(this);
                 break;
             case ID_VIEW_STATUS_BAR:
                 checked = statusBar()->isVisibleTo(this);
@@ -265,16 +265,16 @@ void CMainFrame::UpdateTitle() {
 }
 
 void CMainFrame::SetTargetChooser(TargetChooser chooser) {
-    target_chooser_ = std::move(chooser);
+    targetChooser_ = std::move(chooser);
     ScheduleCommandUpdate();
 }
 
 void CMainFrame::OnTargetFs() {
-    if (!target_chooser_) {
+    if (!targetChooser_) {
         return;
     }
     const auto chosen =
-        target_chooser_(this, simulators_.target_simulator, simulators_.installed_simulators);
+        targetChooser_(this, simulators_.targetSimulator, simulators_.installedSimulators);
     if (chosen) {
         SetTargetSimulator(*chosen);
     }

@@ -61,9 +61,9 @@ public:
     // Enabled and checked state of every command from the active window.
     void UpdateCommandUI();
 
-    QToolBar* StandardBar() const { return standard_bar_; }
-    QToolBar* MapViewBar() const { return map_bar_; }
-    QToolBar* SelectionBar() const { return selection_bar_; }
+    QToolBar* StandardBar() const { return standardBar_; }
+    QToolBar* MapViewBar() const { return mapBar_; }
+    QToolBar* SelectionBar() const { return selectionBar_; }
     QMdiArea* MdiArea() const { return mdi_; }
     QLabel* StatusPane(int id) const;
 
@@ -72,7 +72,7 @@ public:
     // The Target FS command's effect once a target was chosen.
     void SetTargetSimulator(int target);
 
-    const QStringList& RecentFiles() const { return recent_files_.Files(); }
+    const QStringList& RecentFiles() const { return recentFiles_.Files(); }
     QPrinter& Printer();
 
 protected:
@@ -86,11 +86,11 @@ protected:
 private:
     void CreateActions();
     QAction* AddAction(int id, const QString& text, const QKeySequence& shortcut = {},
-                       bool checkable = false, const QString& status_tip = {},
+                       bool checkable = false, const QString& statusTip = {},
                        const QString& icon = {});
     void CreateMenus();
     QMenu* BuildMenu(const MenuLayout& layout, std::map<const MenuLayout*, QMenu*>& built);
-    void ShowMenusFor(bool with_document);
+    void ShowMenusFor(bool withDocument);
     bool CreateBars();
     void CreateStatusBar();
     void RestorePlacement(const std::string& stored);
@@ -119,23 +119,23 @@ private:
     const SimulatorRegistry& registry_;
     UserPrompts& prompts_;
     SimulatorSetup simulators_;
-    TargetChooser target_chooser_;
+    TargetChooser targetChooser_;
 
     QMdiArea* mdi_ = nullptr;
-    QToolBar* standard_bar_ = nullptr;
-    QToolBar* map_bar_ = nullptr;
-    QToolBar* selection_bar_ = nullptr;
-    std::map<int, QLabel*> status_panes_;
+    QToolBar* standardBar_ = nullptr;
+    QToolBar* mapBar_ = nullptr;
+    QToolBar* selectionBar_ = nullptr;
+    std::map<int, QLabel*> statusPanes_;
     std::map<int, QAction*> actions_;
-    QList<QMenu*> frame_menus_;
-    QList<QMenu*> document_menus_;
-    QMenu* window_menu_ = nullptr;
-    bool document_menus_shown_ = true;
-    RecentFileList recent_files_;
+    QList<QMenu*> frameMenus_;
+    QList<QMenu*> documentMenus_;
+    QMenu* windowMenu_ = nullptr;
+    bool documentMenusShown_ = true;
+    RecentFileList recentFiles_;
     std::unique_ptr<QPrinter> printer_;
-    QTimer* update_timer_ = nullptr;
-    QRect normal_geometry_;
-    bool maximize_at_start_ = false;
+    QTimer* updateTimer_ = nullptr;
+    QRect normalGeometry_;
+    bool maximizeAtStart_ = false;
 };
 
 }  // namespace aerolane::tracksmith

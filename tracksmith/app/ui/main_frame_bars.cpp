@@ -30,7 +30,7 @@ QString CommandText(const char* text) {
 }  // namespace
 
 QAction* CMainFrame::AddAction(int id, const QString& text, const QKeySequence& shortcut,
-                               bool checkable, const QString& status_tip, const QString& icon) {
+                               bool checkable, const QString& statusTip, const QString& icon) {
     auto* action = new QAction(text, this);
     action->setData(id);
     action->setShortcut(shortcut);
@@ -39,7 +39,7 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QKeySequence& 
     action->setIconVisibleInMenu(false);
     QString tip = text;
     tip.remove('&');
-    action->setStatusTip(status_tip.isEmpty() ? tip : status_tip);
+    action->setStatusTip(statusTip.isEmpty() ? tip : statusTip);
     action->setToolTip(tip);
     connect(action, &QAction::triggered, this, [this, id]() { OnCommand(id); });
     addAction(action);  // shortcuts work whichever menus are shown
@@ -52,7 +52,7 @@ void CMainFrame::CreateActions() {
         AddAction(
             row.id, CommandText(row.text),
             QKeySequence::fromString(QString::fromLatin1(row.shortcut), QKeySequence::PortableText),
-            row.checkable, row.status_tip != nullptr ? CommandText(row.status_tip) : QString(),
+            row.checkable, row.statusTip != nullptr ? CommandText(row.statusTip) : QString(),
             QString::fromLatin1(row.icon));
     }
     // The recent files have no row: their texts are the files' names.
@@ -67,7 +67,7 @@ QMenu* CMainFrame::BuildMenu(const MenuLayout& layout, std::map<const MenuLayout
     }
     auto* menu = new QMenu(CommandText(layout.title), this);
     built[&layout] = menu;
-    const auto add_items = [this, &layout, &built](QMenu* m) {
+    const auto addItems = [this, &layout, &built](QMenu* m) {
         for (const MenuItem& item : layout.items) {
             if (item.submenu != nullptr) {
                 m->addMenu(BuildMenu(*item.submenu, built));
@@ -84,11 +84,11 @@ QMenu* CMainFrame::BuildMenu(const MenuLayout& layout, std::map<const MenuLayout
             }
         }
     };
-    if (layout.lists_windows) {
-        window_menu_ = menu;
-        connect(menu, &QMenu::aboutToShow, this, [this, menu, add_items]() {
+    if (layout.listsWindows) {
+        windowMenu_ = menu;
+        connect(menu, &QMenu::aboutToShow, this, [this, menu, addItems]() {
             menu->clear();
-            add_items(menu);
+            addItems(menu);
             menu->addSeparator();
             int number = 1;
             for (QMdiSubWindow* window : mdi_->subWindowList()) {
@@ -101,7 +101,7 @@ QMenu* CMainFrame::BuildMenu(const MenuLayout& layout, std::map<const MenuLayout
             }
         });
     } else {
-        add_items(menu);
+        addItems(menu);
     }
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
     return menu;
@@ -110,22 +110,22 @@ QMenu* CMainFrame::BuildMenu(const MenuLayout& layout, std::map<const MenuLayout
 void CMainFrame::CreateMenus() {
     std::map<const MenuLayout*, QMenu*> built;
     for (const MenuLayout* layout : FrameMenuBar()) {
-        frame_menus_.append(BuildMenu(*layout, built));
+        frameMenus_.append(BuildMenu(*layout, built));
     }
     for (const MenuLayout* layout : DocumentMenuBar()) {
-        document_menus_.append(BuildMenu(*layout, built));
+        documentMenus_.append(BuildMenu(*layout, built));
     }
-    document_menus_shown_ = true;
+    documentMenusShown_ = true;
     ShowMenusFor(false);
 }
 
-void CMainFrame::ShowMenusFor(bool with_document) {
-    if (with_document == document_menus_shown_) {
+void CMainFrame::ShowMenusFor(bool withDocument) {
+    if (withDocument == documentMenusShown_) {
         return;
     }
-    document_menus_shown_ = with_document;
+    documentMenusShown_ = withDocument;
     menuBar()->clear();
-    for (QMenu* m : with_document ? document_menus_ : frame_menus_) {
+    for (QMenu* m : withDocument ? documentMenus_ : frameMenus_) {
         menuBar()->addMenu(m);
     }
 }
@@ -141,7 +141,7 @@ bool CMainFrame::CreateBars() {
         bar->setMovable(true);
         for (const CommandRow& row : CommandTable()) {
             if (row.toolbar == layout.bar) {
-                if (row.gap_before) {
+                if (row.gapBefore) {
                     bar->addSeparator();
                 }
                 bar->addAction(actions_.at(row.id));
@@ -152,10 +152,10 @@ bool CMainFrame::CreateBars() {
         connect(bar, &QToolBar::visibilityChanged, this, &CMainFrame::ScheduleCommandUpdate);
         bars[layout.bar] = bar;
     }
-    standard_bar_ = bars[Toolbar::kStandard];
-    map_bar_ = bars[Toolbar::kMapView];
-    selection_bar_ = bars[Toolbar::kSelection];
-    return standard_bar_ != nullptr && map_bar_ != nullptr && selection_bar_ != nullptr;
+    standardBar_ = bars[Toolbar::kStandard];
+    mapBar_ = bars[Toolbar::kMapView];
+    selectionBar_ = bars[Toolbar::kSelection];
+    return standardBar_ != nullptr && mapBar_ != nullptr && selectionBar_ != nullptr;
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -166,26 +166,26 @@ void CMainFrame::CreateStatusBar() {
             bar->showMessage(LoadText(AppText::kReady));
         }
     });
-    auto add_pane = [this, bar](int id, const QString& sizing, const QString& text) {
+    auto addPane = [this, bar](int id, const QString& sizing, const QString& text) {
         auto* label = new QLabel(text, bar);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(Qt::AlignCenter);
         const int margins = 2 * (label->frameWidth() + label->margin()) + 6;
         label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + margins);
         bar->addPermanentWidget(label);
-        status_panes_[id] = label;
+        statusPanes_[id] = label;
     };
     for (int id : {ID_INDICATOR_FROM, ID_INDICATOR_TO, ID_INDICATOR_SPAN}) {
-        add_pane(id, LoadString(id), QString());
+        addPane(id, LoadString(id), QString());
     }
-    add_pane(0xE001, LoadText(AppText::kCapsLock), LoadText(AppText::kCapsLock));
-    add_pane(0xE002, LoadText(AppText::kNumLock), LoadText(AppText::kNumLock));
-    add_pane(0xE003, LoadText(AppText::kScrollLock), LoadText(AppText::kScrollLock));
+    addPane(0xE001, LoadText(AppText::kCapsLock), LoadText(AppText::kCapsLock));
+    addPane(0xE002, LoadText(AppText::kNumLock), LoadText(AppText::kNumLock));
+    addPane(0xE003, LoadText(AppText::kScrollLock), LoadText(AppText::kScrollLock));
 }
 
 QLabel* CMainFrame::StatusPane(int id) const {
-    const auto it = status_panes_.find(id);
-    return it == status_panes_.end() ? nullptr : it->second;
+    const auto it = statusPanes_.find(id);
+    return it == statusPanes_.end() ? nullptr : it->second;
 }
 
 void CMainFrame::UpdateKeyLocks() {

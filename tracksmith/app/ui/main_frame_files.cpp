@@ -72,25 +72,25 @@ void CMainFrame::OnFileOpen() {
 }
 
 void CMainFrame::OnOpenRecent(int index) {
-    if (index < 0 || index >= recent_files_.Files().size()) {
+    if (index < 0 || index >= recentFiles_.Files().size()) {
         return;
     }
-    const QString path = recent_files_.Files().at(index);
+    const QString path = recentFiles_.Files().at(index);
     if (OpenDocumentFile(path) == nullptr) {
-        recent_files_.Remove(path);
+        recentFiles_.Remove(path);
         UpdateRecentFileActions();
     }
 }
 
 void CMainFrame::AddToRecentFiles(const QString& path) {
-    recent_files_.Add(path);
+    recentFiles_.Add(path);
     UpdateRecentFileActions();
 }
 
 void CMainFrame::UpdateRecentFileActions() {
     for (int i = 0; i < kRecentFileCount; ++i) {
         QAction* action = actions_.at(ID_FILE_MRU_FILE1 + i);
-        const QStringList& files = recent_files_.Files();
+        const QStringList& files = recentFiles_.Files();
         const bool used = i < files.size();
         action->setVisible(used);
         if (used) {

@@ -18,30 +18,30 @@ void CMainFrame::RestorePlacement(const std::string& stored) {
         const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         const QSize size = area.size() * 4 / 5;
         setGeometry(QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size));
-        normal_geometry_ = geometry();
+        normalGeometry_ = geometry();
         return;
     }
     const WindowPlacement& p = restored->placement;
     const QRect rect(p.left, p.top, p.right - p.left, p.bottom - p.top);
     // A rectangle that no screen shows any more (a monitor was removed) keeps
     // the default position, as Windows keeps such windows reachable.
-    bool on_screen = false;
+    bool onScreen = false;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        on_screen = on_screen || screen->availableGeometry().intersects(rect);
+        onScreen = onScreen || screen->availableGeometry().intersects(rect);
     }
     if (rect.width() > 0 && rect.height() > 0) {
-        if (on_screen) {
+        if (onScreen) {
             setGeometry(rect);
         } else {
             resize(rect.size());
         }
     }
-    normal_geometry_ = geometry();
-    maximize_at_start_ = restored->maximize;
+    normalGeometry_ = geometry();
+    maximizeAtStart_ = restored->maximize;
 }
 
 void CMainFrame::ShowAtStart() {
-    if (maximize_at_start_) {
+    if (maximizeAtStart_) {
         showMaximized();
     } else {
         show();
@@ -50,7 +50,7 @@ void CMainFrame::ShowAtStart() {
 
 void CMainFrame::RememberNormalGeometry() {
     if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) == 0) {
-        normal_geometry_ = geometry();
+        normalGeometry_ = geometry();
     }
 }
 
@@ -67,7 +67,7 @@ void CMainFrame::resizeEvent(QResizeEvent* event) {
 void CMainFrame::SaveBarsAndPlacement() {
     settings_.setValue(kToolbarStateKey, saveState());
     const bool maximized = isMaximized();
-    QRect normal = normal_geometry_;
+    QRect normal = normalGeometry_;
     if (!normal.isValid()) {
         normal = normalGeometry().isValid() ? normalGeometry() : geometry();
     }

@@ -11,10 +11,10 @@ QString KeyOf(std::string_view section, std::string_view entry) {
 
 }  // namespace
 
-int QSettingsStore::GetInt(std::string_view section, std::string_view entry, int default_value) {
+int QSettingsStore::GetInt(std::string_view section, std::string_view entry, int defaultValue) {
     bool ok = false;
-    const int value = settings_.value(KeyOf(section, entry), default_value).toInt(&ok);
-    return ok ? value : default_value;
+    const int value = settings_.value(KeyOf(section, entry), defaultValue).toInt(&ok);
+    return ok ? value : defaultValue;
 }
 
 void QSettingsStore::WriteInt(std::string_view section, std::string_view entry, int value) {
@@ -22,10 +22,10 @@ void QSettingsStore::WriteInt(std::string_view section, std::string_view entry, 
 }
 
 std::string QSettingsStore::GetString(std::string_view section, std::string_view entry,
-                                      std::string_view default_value) {
+                                      std::string_view defaultValue) {
     const QVariant value = settings_.value(KeyOf(section, entry));
     if (!value.isValid()) {
-        return std::string(default_value);
+        return std::string(defaultValue);
     }
     return value.toString().toStdString();
 }

@@ -12,10 +12,10 @@ class QSettingsStore final : public SettingsStore {
 public:
     explicit QSettingsStore(QSettings& settings) : settings_(settings) {}
 
-    int GetInt(std::string_view section, std::string_view entry, int default_value) override;
+    int GetInt(std::string_view section, std::string_view entry, int defaultValue) override;
     void WriteInt(std::string_view section, std::string_view entry, int value) override;
     std::string GetString(std::string_view section, std::string_view entry,
-                          std::string_view default_value) override;
+                          std::string_view defaultValue) override;
     void WriteString(std::string_view section, std::string_view entry,
                      std::string_view value) override;
 

@@ -15,17 +15,17 @@ CTracksmithApp::CTracksmithApp(QSettings* settings, const SimulatorRegistry* reg
                                UserPrompts* prompts) {
     if (settings == nullptr) {
         // HKEY_CURRENT_USER\Software\VEXO\Tracksmith on Windows.
-        own_settings_ =
+        ownSettings_ =
             std::make_unique<QSettings>(QStringLiteral("VEXO"), QStringLiteral("Tracksmith"));
-        settings = own_settings_.get();
+        settings = ownSettings_.get();
     }
     if (registry == nullptr) {
-        own_registry_ = CreatePlatformSimulatorRegistry();
-        registry = own_registry_.get();
+        ownRegistry_ = CreatePlatformSimulatorRegistry();
+        registry = ownRegistry_.get();
     }
     if (prompts == nullptr) {
-        own_prompts_ = std::make_unique<MessageBoxPrompts>();
-        prompts = own_prompts_.get();
+        ownPrompts_ = std::make_unique<MessageBoxPrompts>();
+        prompts = ownPrompts_.get();
     }
     settings_ = settings;
     registry_ = registry;

@@ -29,9 +29,9 @@ public:
     QSettings& Settings() { return *settings_; }
 
 private:
-    std::unique_ptr<QSettings> own_settings_;
-    std::unique_ptr<SimulatorRegistry> own_registry_;
-    std::unique_ptr<UserPrompts> own_prompts_;
+    std::unique_ptr<QSettings> ownSettings_;
+    std::unique_ptr<SimulatorRegistry> ownRegistry_;
+    std::unique_ptr<UserPrompts> ownPrompts_;
     QSettings* settings_;
     const SimulatorRegistry* registry_;
     UserPrompts* prompts_;

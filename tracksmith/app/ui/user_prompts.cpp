@@ -25,23 +25,23 @@ QString LoadText(AppText text) {
 
 PromptAnswer MessageBoxPrompts::Ask(QWidget* parent, const QString& text, PromptButtons buttons,
                                     PromptIcon icon) {
-    QMessageBox::Icon box_icon = QMessageBox::Warning;
+    QMessageBox::Icon boxIcon = QMessageBox::Warning;
     switch (icon) {
         case PromptIcon::kStop:
-            box_icon = QMessageBox::Critical;
+            boxIcon = QMessageBox::Critical;
             break;
         case PromptIcon::kQuestion:
-            box_icon = QMessageBox::Question;
+            boxIcon = QMessageBox::Question;
             break;
         case PromptIcon::kExclamation:
-            box_icon = QMessageBox::Warning;
+            boxIcon = QMessageBox::Warning;
             break;
         case PromptIcon::kInformation:
-            box_icon = QMessageBox::Information;
+            boxIcon = QMessageBox::Information;
             break;
     }
     QMessageBox::StandardButtons standard = QMessageBox::Ok;
-    QMessageBox::StandardButton default_button = QMessageBox::Ok;
+    QMessageBox::StandardButton defaultButton = QMessageBox::Ok;
     switch (buttons) {
         case PromptButtons::kOk:
             break;
@@ -50,15 +50,15 @@ PromptAnswer MessageBoxPrompts::Ask(QWidget* parent, const QString& text, Prompt
             break;
         case PromptButtons::kYesNo:
             standard = QMessageBox::Yes | QMessageBox::No;
-            default_button = QMessageBox::Yes;
+            defaultButton = QMessageBox::Yes;
             break;
         case PromptButtons::kYesNoCancel:
             standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-            default_button = QMessageBox::Yes;
+            defaultButton = QMessageBox::Yes;
             break;
     }
-    QMessageBox box(box_icon, LoadString(IDS_MAINFRAME_TITLE), text, standard, parent);
-    box.setDefaultButton(default_button);
+    QMessageBox box(boxIcon, LoadString(IDS_MAINFRAME_TITLE), text, standard, parent);
+    box.setDefaultButton(defaultButton);
     switch (box.exec()) {
         case QMessageBox::Ok:
             return PromptAnswer::kOk;

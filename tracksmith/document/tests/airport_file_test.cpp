@@ -43,8 +43,8 @@ std::vector<ParsedRecord> RecordsInFileOrder(const std::vector<std::uint8_t>& by
 
 TEST(AirportFileWrite, ListsGoOutBackToFrontListZeroFirst) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
-    file.header().runwaySlots[1] = Slot(27);
+    file.Header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2), Track(3)});
     file.AddList(2, {Track(4), Track(5)});
     CTracksmithDoc doc;
@@ -73,7 +73,7 @@ TEST(AirportFileWrite, ListsGoOutBackToFrontListZeroFirst) {
 
 TEST(AirportFileRead, ShortHeadsReadWithoutAreaAndAnglesAndWriteBackExtended) {
     FileBuilder file(/*extended=*/false);
-    file.header().runwaySlots[0] = Slot(255);
+    file.Header().runwaySlots[0] = Slot(255);
     file.AddList(0, {Static(1, 0x0010), Static(2, 0x0400)});
     file.AddList(1, {Track(3, 0x4000)});
     CTracksmithDoc doc;
@@ -100,10 +100,10 @@ TEST(AirportFileRead, ShortHeadsReadWithoutAreaAndAnglesAndWriteBackExtended) {
 
 TEST(AirportFileRead, ExtendedHeadsKeepEveryField) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9, 2);
+    file.Header().runwaySlots[0] = Slot(9, 2);
     TestRecord record = Track(1, 0x8003);
-    record.area_code = 0x0302;
-    record.cog_height = 0x00018000;
+    record.areaCode = 0x0302;
+    record.cogHeight = 0x00018000;
     record.pitch = -5000;
     file.AddList(1, {record});
     CTracksmithDoc doc;
@@ -133,12 +133,12 @@ class AirportFileDamage : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(AirportFileDamage, CutsTheListAndReadsTheOthers) {
     const DamageCase& c = GetParam();
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     c.build(file);
     // The second list, read normally whatever happened to the first.
     const std::uint32_t intact = file.AddRecord(Track(9));
-    file.header().listHeads[1] = intact;
-    file.header().counts[1] = 1;
+    file.Header().listHeads[1] = intact;
+    file.Header().counts[1] = 1;
 
     CTracksmithDoc doc;
     const ReadResult result = Load(doc, file.Bytes());
@@ -148,7 +148,7 @@ TEST_P(AirportFileDamage, CutsTheListAndReadsTheOthers) {
     EXPECT_EQ(Tags(doc, 1), std::vector<std::int32_t>{9});
     EXPECT_EQ(doc.Count(0), c.list0.size()) << "counts follow the records read";
     testing::ExpectConsistent(doc);
-    EXPECT_EQ(result.objects_read, c.list0.size() + 1);
+    EXPECT_EQ(result.objectsRead, c.list0.size() + 1);
 }
 
 void Chain3(FileBuilder& f) {
@@ -188,13 +188,13 @@ const DamageCase kDamageCases[] = {
      {1, 2, 3},
      true},
     {"head_below_header",
-     [](FileBuilder& f) { Chain3(f), f.header().listHeads[0] = 100; },
+     [](FileBuilder& f) { Chain3(f), f.Header().listHeads[0] = 100; },
      {},
      true},
     {"head_beyond_end",
      [](FileBuilder& f) {
          Chain3(f);
-         f.header().listHeads[0] = static_cast<std::uint32_t>(f.raw().size() + 500);
+         f.Header().listHeads[0] = static_cast<std::uint32_t>(f.Raw().size() + 500);
      },
      {},
      true},
@@ -212,7 +212,7 @@ const DamageCase kDamageCases[] = {
      true},
     {"static_starting_with_position_block",
      [](FileBuilder& f) {
-         f.header().runwaySlots[0] = Slot(255);  // list 0 holds statics now
+         f.Header().runwaySlots[0] = Slot(255);  // list 0 holds statics now
          f.AddList(0, {Static(1), Track(2)});
      },
      {1},
@@ -220,7 +220,7 @@ const DamageCase kDamageCases[] = {
     {"data_past_end",
      [](FileBuilder& f) {
          const auto at = f.AddList(0, {Track(1), Track(2)});
-         StoreLEUnchecked<std::uint32_t>(f.raw().data() + at[1] + 4, 1 << 20);
+         StoreLEUnchecked<std::uint32_t>(f.Raw().data() + at[1] + 4, 1 << 20);
      },
      {1},
      true},
@@ -250,13 +250,13 @@ const DamageCase kDamageCases[] = {
      false},
     {"bytes_after_a_static_block",
      [](FileBuilder& f) {
-         f.header().runwaySlots[0] = Slot(255);
+         f.Header().runwaySlots[0] = Slot(255);
          f.AddList(0, {WithData(WithTail(testing::StaticData(1), 5)), Static(2)});
      },
      {1, 2},
      false},
     {"stored_count_disagrees",
-     [](FileBuilder& f) { Chain3(f), f.header().counts[0] = 5; },
+     [](FileBuilder& f) { Chain3(f), f.Header().counts[0] = 5; },
      {1, 2, 3},
      true},
 };
@@ -267,13 +267,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, AirportFileDamage, ::testing::ValuesIn(kDamageCa
 TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
     // Not a cycle: each list is walked on its own.
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     const auto at = file.AddList(0, {Track(1), Track(2), Track(3)});
-    file.header().listHeads[1] = at[1];
-    file.header().counts[1] = 2;
+    file.Header().listHeads[1] = at[1];
+    file.Header().counts[1] = 2;
     CTracksmithDoc doc;
     const ReadResult result = Load(doc, file.Bytes());
-    EXPECT_FALSE(result.damaged) << result.first_damage;
+    EXPECT_FALSE(result.damaged) << result.firstDamage;
     EXPECT_EQ(Tags(doc, 0), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(Tags(doc, 1), (std::vector<std::int32_t>{2, 3}));
     testing::ExpectConsistent(doc);
@@ -281,21 +281,21 @@ TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
 
 TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     const std::vector<TestRecord> records(0x10000, Track(1));
     file.AddList(0, records);
     CTracksmithDoc doc;
     const ReadResult result = Load(doc, file.Bytes());
     EXPECT_TRUE(result.damaged);
     EXPECT_EQ(doc.Count(0), 0xFFFF);
-    EXPECT_EQ(result.objects_read, 0xFFFFU);
+    EXPECT_EQ(result.objectsRead, 0xFFFFU);
 }
 
 TEST(AirportFileRead, NothingReadableMeansNotOpened) {
-    FileBuilder header_only;
-    FileBuilder bad_head;
-    bad_head.header().listHeads[3] = 4;
-    bad_head.header().counts[3] = 1;
+    FileBuilder headerOnly;
+    FileBuilder badHead;
+    badHead.Header().listHeads[3] = 4;
+    badHead.Header().counts[3] = 1;
     const struct {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -303,8 +303,8 @@ TEST(AirportFileRead, NothingReadableMeansNotOpened) {
     } cases[] = {
         {"zero bytes", {}, false},
         {"part of a header", std::vector<std::uint8_t>(100, 0), false},
-        {"header only", header_only.Bytes(), false},
-        {"only a bad list head", bad_head.Bytes(), true},
+        {"header only", headerOnly.Bytes(), false},
+        {"only a bad list head", badHead.Bytes(), true},
     };
     for (const auto& c : cases) {
         CTracksmithDoc doc;
@@ -317,8 +317,8 @@ TEST(AirportFileRead, NothingReadableMeansNotOpened) {
 
 TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
-    file.header().runwaySlots[1] = Slot(27);
+    file.Header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2)});
     file.AddList(1, {Track(3), Track(4)});
     file.AddList(2, {Track(5)});
@@ -330,11 +330,11 @@ TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
     std::vector<std::uint8_t> bytes = file.Bytes();
     MemorySource source(bytes);
     const ReadResult result = ReadAirportFile(source, "x.st", doc, allocate);
-    EXPECT_TRUE(result.out_of_memory);
+    EXPECT_TRUE(result.outOfMemory);
     EXPECT_TRUE(result.Opened());
     EXPECT_FALSE(result.Empty());
     EXPECT_FALSE(result.ShowDamagedNote());
-    EXPECT_EQ(result.objects_read, 3U);
+    EXPECT_EQ(result.objectsRead, 3U);
     EXPECT_EQ(Tags(doc, 1), std::vector<std::int32_t>{3});
     EXPECT_EQ(doc.Count(2), 0);
     EXPECT_TRUE(doc.Header().flags & AF_EXTENDED_RECORDS);
@@ -343,10 +343,10 @@ TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
 
 TEST(AirportFileRoundTrip, RewritingAWrittenFileGivesTheSameBytes) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9, 1);
-    file.header().runwaySlots[1] = Slot(255);
-    file.header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS | 0x100;
-    std::memcpy(file.header().reserved, "kept\1\2\3\4", 8);
+    file.Header().runwaySlots[0] = Slot(9, 1);
+    file.Header().runwaySlots[1] = Slot(255);
+    file.Header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS | 0x100;
+    std::memcpy(file.Header().reserved, "kept\1\2\3\4", 8);
     file.AddList(0, {Track(1, 0x8001), Track(2)});
     file.AddList(1, {Track(3)});
     file.AddList(2, {Static(4), Static(5), Static(6)});
@@ -390,14 +390,14 @@ TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
         }
         return out;
     };
-    const auto header_block = [](std::uint32_t length) {
+    const auto headerBlock = [](std::uint32_t length) {
         std::vector<std::uint8_t> bytes(12, 0);
         StoreLE<std::uint16_t>(bytes, 0, kHeaderBlock);
         StoreLE<std::uint32_t>(bytes, 4, length);
         return bytes;
     };
-    const std::vector<std::uint8_t> header = header_block(12);
-    const std::vector<std::uint8_t> long_header = header_block(0x10000);
+    const std::vector<std::uint8_t> header = headerBlock(12);
+    const std::vector<std::uint8_t> longHeader = headerBlock(0x10000);
     const struct {
         const char* name;
         std::vector<std::uint8_t> data;
@@ -406,7 +406,7 @@ TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
         {"header then position", concat({header, block(kPositionBlock, 28, 28)}),
          BlockError::kNone},
         {"unknown type of 4 bytes", block(0x7777, 4, 4), BlockError::kNone},
-        {"header length past data", concat({long_header, block(kPositionBlock, 28, 28)}),
+        {"header length past data", concat({longHeader, block(kPositionBlock, 28, 28)}),
          BlockError::kPastEnd},
         {"negative length", block(0x7777, -8, 8), BlockError::kTooShort},
         {"position block without its triple", block(kPositionBlock, 20, 20), BlockError::kTooShort},

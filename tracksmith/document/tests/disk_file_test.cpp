@@ -42,7 +42,7 @@ protected:
 TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     // Enough records that the reader's window moves in both directions.
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     std::vector<testing::TestRecord> records;
     records.reserve(3000);
     for (int i = 0; i < 3000; ++i) {
@@ -60,15 +60,15 @@ TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(EntriesInFolder(), 1U) << "no temporary file left behind";
 
-    CTracksmithDoc from_disk;
-    const ReadResult result = ReadAirportFile(path, from_disk);
+    CTracksmithDoc fromDisk;
+    const ReadResult result = ReadAirportFile(path, fromDisk);
     ASSERT_TRUE(result.Opened());
     EXPECT_FALSE(result.damaged);
-    EXPECT_EQ(result.objects_read, 3001U);
-    EXPECT_EQ(from_disk.IcaoId(), "KJFK");
-    EXPECT_EQ(testing::Tags(from_disk, 0), testing::Tags(doc, 0));
+    EXPECT_EQ(result.objectsRead, 3001U);
+    EXPECT_EQ(fromDisk.IcaoId(), "KJFK");
+    EXPECT_EQ(testing::Tags(fromDisk, 0), testing::Tags(doc, 0));
     MemorySink again;
-    ASSERT_TRUE(WriteAirportFile(again, from_disk));
+    ASSERT_TRUE(WriteAirportFile(again, fromDisk));
     EXPECT_EQ(again.Bytes(), Slurp(path));
 }
 
@@ -85,10 +85,10 @@ TEST_F(DiskFileTest, OpeningAMissingFileOrAFolderIsAnIoError) {
     for (const fs::path& path : {folder_ / "absent.st", folder_}) {
         CTracksmithDoc doc;
         const ReadResult result = ReadAirportFile(path, doc);
-        EXPECT_TRUE(result.io_error) << path;
+        EXPECT_TRUE(result.ioError) << path;
         EXPECT_FALSE(result.Opened());
         EXPECT_FALSE(result.Empty()) << "not the empty-file message";
-        EXPECT_FALSE(result.io_message.empty());
+        EXPECT_FALSE(result.ioMessage.empty());
     }
 }
 

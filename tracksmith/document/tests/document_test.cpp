@@ -23,15 +23,15 @@ constexpr std::uint16_t kGenerated = OBJ_GENERATED | 0x0002;
 // (statics list 4, ground list 5).
 std::vector<std::uint8_t> ThreeSlotFile() {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
-    file.header().runwaySlots[1] = Slot(27, 1);
-    file.header().runwaySlots[2] = Slot(255);
+    file.Header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[1] = Slot(27, 1);
+    file.Header().runwaySlots[2] = Slot(255);
     file.AddList(0, {Track(1), Track(2, kGenerated), Track(3), Track(4)});
     file.AddList(1, {Track(5)});
     file.AddList(2, {Track(6, kGenerated)});
     file.AddList(4, {Static(7)});
     file.AddList(5, {Track(8)});
-    file.header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS;
+    file.Header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS;
     return file.Bytes();
 }
 
@@ -70,7 +70,7 @@ TEST_F(DocumentTest, RemovingTheOnlyObjectOfASlotMovesLaterSlotsDown) {
 TEST(DocumentSlots, RemovingTheOnlyObjectOfTheLastSlotClearsIt) {
     FileBuilder file;
     for (int slot = 0; slot < kRunwaySlotCount; ++slot) {
-        file.header().runwaySlots[slot] = Slot(slot + 1);
+        file.Header().runwaySlots[slot] = Slot(slot + 1);
     }
     file.AddList(0, {Track(1)});
     file.AddList(31, {Track(2)});
@@ -134,7 +134,7 @@ TEST_F(DocumentTest, RemovalRefusesWhenTheCountsDisagreeWithTheList) {
 TEST(DocumentLastObject, AsksAndOnlyYesHasTheFileDeletedAndTheWindowClosed) {
     for (const bool yes : {false, true}) {
         FileBuilder file;
-        file.header().runwaySlots[0] = Slot(9);
+        file.Header().runwaySlots[0] = Slot(9);
         file.AddList(1, {Track(1)});
         CTracksmithDoc doc;
         ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
@@ -157,7 +157,7 @@ TEST(DocumentLastObject, AsksAndOnlyYesHasTheFileDeletedAndTheWindowClosed) {
 
 TEST(DocumentLastObject, WithoutAHostNothingIsRemoved) {
     FileBuilder file;
-    file.header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[0] = Slot(9);
     file.AddList(0, {Track(1)});
     CTracksmithDoc doc;
     ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
@@ -165,24 +165,24 @@ TEST(DocumentLastObject, WithoutAHostNothingIsRemoved) {
 }
 
 TEST_F(DocumentTest, EditingGeneratedObjectsMakesThemManual) {
-    TrafficObject* first_generated = doc_.ListHead(0)->Next();
-    TrafficObject* last_generated = doc_.ListHead(2);
+    TrafficObject* firstGenerated = doc_.ListHead(0)->Next();
+    TrafficObject* lastGenerated = doc_.ListHead(2);
     TrafficObject* manual = doc_.ListHead(1);
     struct Case {
         TrafficObject* object;
-        std::uint16_t class_word;
+        std::uint16_t classWord;
         int generated;
         int manual;
         std::uint32_t flags;
     };
     const Case cases[] = {
         {manual, 0x0001, 2, 6, AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
-        {first_generated, 0x0002, 1, 7, AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
-        {last_generated, 0x0002, 0, 8, AF_MANUAL_OBJECTS},
+        {firstGenerated, 0x0002, 1, 7, AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
+        {lastGenerated, 0x0002, 0, 8, AF_MANUAL_OBJECTS},
     };
     for (const Case& c : cases) {
         doc_.NotifyChange(&tree_, HINT_OBJECT_CHANGED, c.object);
-        EXPECT_EQ(c.object->ClassWord(), c.class_word);
+        EXPECT_EQ(c.object->ClassWord(), c.classWord);
         EXPECT_EQ(doc_.GeneratedCount(), c.generated);
         EXPECT_EQ(doc_.ManualCount(), c.manual);
         EXPECT_EQ(doc_.Header().flags & (AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS), c.flags);
@@ -191,10 +191,10 @@ TEST_F(DocumentTest, EditingGeneratedObjectsMakesThemManual) {
 
 TEST(DocumentSpecialIds, ClassCodesAboveSevenAreNeverTakenForTheGeneratedMark) {
     FileBuilder file;
-    file.header().flags |= AF_SPECIAL_IDS;
-    file.header().runwaySlots[0] = Slot(9);
-    const std::uint16_t code_9_id_4100 = (9 << 12) | (4100 - 4096);
-    file.AddList(0, {Track(1, code_9_id_4100), Track(2, 0x1004)});
+    file.Header().flags |= AF_SPECIAL_IDS;
+    file.Header().runwaySlots[0] = Slot(9);
+    const std::uint16_t code9Id4100 = (9 << 12) | (4100 - 4096);
+    file.AddList(0, {Track(1, code9Id4100), Track(2, 0x1004)});
     CTracksmithDoc doc;
     ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
     EXPECT_EQ(doc.GeneratedCount(), 0);
@@ -202,7 +202,7 @@ TEST(DocumentSpecialIds, ClassCodesAboveSevenAreNeverTakenForTheGeneratedMark) {
     TrafficObject* object = doc.ListHead(0);
     EXPECT_FALSE(doc.IsGenerated(*object));
     doc.NotifyChange(nullptr, HINT_OBJECT_CHANGED, object);
-    EXPECT_EQ(object->ClassWord(), code_9_id_4100);
+    EXPECT_EQ(object->ClassWord(), code9Id4100);
     EXPECT_EQ(doc.ManualCount(), 2);
     ASSERT_TRUE(doc.RemoveTrafficObject(object, nullptr));
     EXPECT_EQ(doc.ManualCount(), 1);
@@ -234,7 +234,7 @@ TEST_F(DocumentTest, SelectionPassesTheAirportAndListsThroughDistinctly) {
     doc_.SelectTrafficObject(doc_.ListHead(4), nullptr);
     ASSERT_EQ(tree_.seen.size(), 3U);
     EXPECT_TRUE(std::holds_alternative<AirportNode>(tree_.seen[0].second));
-    EXPECT_EQ(std::get<ListNode>(tree_.seen[1].second).list_index, 3);
+    EXPECT_EQ(std::get<ListNode>(tree_.seen[1].second).listIndex, 3);
     EXPECT_EQ(HintTrafficObject(tree_.seen[2].second), doc_.ListHead(4));
     EXPECT_EQ(map_.seen.size(), 1U);
     EXPECT_FALSE(doc_.IsModified());
@@ -257,7 +257,7 @@ TEST_F(DocumentTest, RawImageIsTheExportHeadFollowedByTheData) {
 
 TEST(ObjectKinds, FollowFromSlotAndList) {
     struct Case {
-        std::uint16_t slot_entry;
+        std::uint16_t slotEntry;
         std::uint16_t list;
         ObjectKind kind;
         const char* name;
@@ -272,9 +272,9 @@ TEST(ObjectKinds, FollowFromSlotAndList) {
         {Slot(254, 9), 0, ObjectKind::kApproach, "254 - Approach"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ObjectKindOf(c.slot_entry, c.list), c.kind) << c.name;
+        EXPECT_EQ(ObjectKindOf(c.slotEntry, c.list), c.kind) << c.name;
         char buffer[kListNameSize];
-        FormatListName(c.slot_entry, c.list, buffer);
+        FormatListName(c.slotEntry, c.list, buffer);
         EXPECT_STREQ(buffer, c.name);
     }
 }

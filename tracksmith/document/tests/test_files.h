@@ -41,10 +41,10 @@ inline std::vector<std::uint8_t> StaticData(std::int32_t tag) {
 }
 
 struct TestRecord {
-    std::uint16_t class_word = 0x0001;
+    std::uint16_t classWord = 0x0001;
     std::vector<std::uint8_t> data;
-    std::uint16_t area_code = 0;
-    std::int32_t cog_height = 0;
+    std::uint16_t areaCode = 0;
+    std::int32_t cogHeight = 0;
     std::int32_t pitch = 0;
 };
 
@@ -58,18 +58,18 @@ public:
         header_.channelDelay = 30;
     }
 
-    AirportHeader& header() { return header_; }
-    bool extended() const { return (header_.flags & AF_EXTENDED_RECORDS) != 0; }
+    AirportHeader& Header() { return header_; }
+    bool Extended() const { return (header_.flags & AF_EXTENDED_RECORDS) != 0; }
 
     // Appends one record (next offset 0) and returns its offset.
     std::uint32_t AddRecord(const TestRecord& record) {
         const auto offset = static_cast<std::uint32_t>(bytes_.size());
         AppendLE<std::uint32_t>(bytes_, 0);
         AppendLE<std::uint32_t>(bytes_, static_cast<std::uint32_t>(record.data.size()));
-        AppendLE<std::uint16_t>(bytes_, record.class_word);
-        if (extended()) {
-            AppendLE<std::uint16_t>(bytes_, record.area_code);
-            AppendLE<std::int32_t>(bytes_, record.cog_height);
+        AppendLE<std::uint16_t>(bytes_, record.classWord);
+        if (Extended()) {
+            AppendLE<std::uint16_t>(bytes_, record.areaCode);
+            AppendLE<std::int32_t>(bytes_, record.cogHeight);
             AppendLE<std::int32_t>(bytes_, record.pitch);
         }
         bytes_.insert(bytes_.end(), record.data.begin(), record.data.end());
@@ -94,7 +94,7 @@ public:
         return offsets;
     }
 
-    std::vector<std::uint8_t>& raw() { return bytes_; }
+    std::vector<std::uint8_t>& Raw() { return bytes_; }
 
     std::vector<std::uint8_t> Bytes() const {
         std::vector<std::uint8_t> out = bytes_;
@@ -111,11 +111,11 @@ inline constexpr std::uint16_t Slot(int runway, int suffix = 0) {
     return static_cast<std::uint16_t>((runway << 8) | suffix);
 }
 
-inline TestRecord Track(std::int32_t tag, std::uint16_t class_word = 0x0001) {
-    return TestRecord{class_word, TrackData(tag)};
+inline TestRecord Track(std::int32_t tag, std::uint16_t classWord = 0x0001) {
+    return TestRecord{classWord, TrackData(tag)};
 }
-inline TestRecord Static(std::int32_t tag, std::uint16_t class_word = 0x0001) {
-    return TestRecord{class_word, StaticData(tag)};
+inline TestRecord Static(std::int32_t tag, std::uint16_t classWord = 0x0001) {
+    return TestRecord{classWord, StaticData(tag)};
 }
 
 // Latitude tag of an object's first block (as made by TrackData/StaticData).

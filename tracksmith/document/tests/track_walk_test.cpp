@@ -19,9 +19,9 @@ struct Blocks {
     std::vector<std::uint8_t> bytes;
 
     // `size` bytes written, `length` unless given.
-    Blocks& Head(std::int16_t short_length, std::uint32_t length, std::size_t size = 0) {
+    Blocks& Head(std::int16_t shortLength, std::uint32_t length, std::size_t size = 0) {
         const std::size_t at =
-            Open(kHeaderBlock, short_length, size != 0 ? size : std::max<std::size_t>(length, 8));
+            Open(kHeaderBlock, shortLength, size != 0 ? size : std::max<std::size_t>(length, 8));
         StoreLEUnchecked<std::uint32_t>(bytes.data() + at + kHeaderLengthOffset, length);
         return *this;
     }
@@ -217,7 +217,7 @@ TEST(TrackWalkTest, VisitsBlocksByTheMapsRules) {
         TrackWalk walk = c.limit == kWholeData ? TrackWalk(data) : TrackWalk(data, c.limit);
         EXPECT_EQ(Walk(walk), c.seen) << c.name;
         EXPECT_EQ(walk.end(), c.end) << c.name;
-        EXPECT_EQ(walk.time(), c.seen.empty() ? 0 : c.seen.back().time) << c.name;
+        EXPECT_EQ(walk.Time(), c.seen.empty() ? 0 : c.seen.back().time) << c.name;
     }
 }
 
@@ -240,8 +240,8 @@ TEST(TrackWalkTest, StepsSkipMarkersAndUnknownBlocksAndGoOnWhereAWalkStopped) {
         steps.push_back(step);
     }
     EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 44, 104, 112}));
-    EXPECT_EQ(steps[2].previous_position, steps[1].position) << "the wait's step before";
-    EXPECT_EQ(steps[3].previous_position, steps[1].position) << "a wait has no place of its own";
+    EXPECT_EQ(steps[2].previousPosition, steps[1].position) << "the wait's step before";
+    EXPECT_EQ(steps[3].previousPosition, steps[1].position) << "a wait has no place of its own";
 
     // Resumed after the first sample: the same blocks, times and positions.
     TrackWalk resumed(std::span<const std::uint8_t>(data), TrackWalkLimit(data.size()), steps[1]);
@@ -250,7 +250,7 @@ TEST(TrackWalkTest, StepsSkipMarkersAndUnknownBlocksAndGoOnWhereAWalkStopped) {
         EXPECT_EQ(step.offset, steps[i].offset);
         EXPECT_EQ(step.time, steps[i].time);
         EXPECT_EQ(step.position, steps[i].position);
-        EXPECT_EQ(step.previous_position, steps[i].previous_position);
+        EXPECT_EQ(step.previousPosition, steps[i].previousPosition);
     }
     EXPECT_FALSE(resumed.NextStep(step));
 }
@@ -275,10 +275,10 @@ TEST(TrackWalkTest, SpeedFollowsTheSampleKind) {
         speeds.push_back(step.Speed(kScale));
         seconds.push_back(step.Seconds());
     }
-    const std::vector<double> expected_speeds = {0.0, 500.0, 3.5, 0.0, 0.0, 0.0};
-    ASSERT_EQ(speeds.size(), expected_speeds.size());
+    const std::vector<double> expectedSpeeds = {0.0, 500.0, 3.5, 0.0, 0.0, 0.0};
+    ASSERT_EQ(speeds.size(), expectedSpeeds.size());
     for (std::size_t i = 0; i < speeds.size(); ++i) {
-        EXPECT_DOUBLE_EQ(speeds[i], expected_speeds[i]) << "step " << i;
+        EXPECT_DOUBLE_EQ(speeds[i], expectedSpeeds[i]) << "step " << i;
     }
     EXPECT_DOUBLE_EQ(seconds[1], 10.0);
     EXPECT_DOUBLE_EQ(seconds[3], 10.0 + (3 * 65536 + 32768) / 32768.0 + 5.0 / 256.0);
@@ -307,7 +307,7 @@ TEST(TrackWalkTest, AMutableWalkRewritesStepsInPlace) {
             step.SetStepValue(step.StepIsTime() ? 5 * 32768 : 2 * 65536);
         }
     }
-    EXPECT_EQ(walk.time(), 100 + 128 + 100) << "times as they were read";
+    EXPECT_EQ(walk.Time(), 100 + 128 + 100) << "times as they were read";
 
     TrackWalk again{std::span<const std::uint8_t>(data)};
     TrackStep read;
@@ -317,7 +317,7 @@ TEST(TrackWalkTest, AMutableWalkRewritesStepsInPlace) {
     }
     EXPECT_EQ(altitudes, (std::vector<std::int64_t>{10, 900, 900, 900}))
         << "position kept; the wait stands at the sample before";
-    EXPECT_EQ(again.time(), 5 * 32768 + 128 + 2 * 65536);
+    EXPECT_EQ(again.Time(), 5 * 32768 + 128 + 2 * 65536);
     // Only the altitude and step fields of the two samples changed.
     std::size_t changed = 0;
     for (std::size_t i = 0; i < data.size(); ++i) {

@@ -22,14 +22,14 @@ constexpr std::int32_t kAirportLon = 100'000'000;
 class MapCoreTest : public ::testing::Test {
 protected:
     void Open(std::int32_t width = 800, std::int32_t height = 600) {
-        core.InitialUpdate(96);
-        core.LayOut(width, height);
+        core_.InitialUpdate(96);
+        core_.LayOut(width, height);
     }
     // Latitude and longitude drawn at pixel (x, y) with the current layout.
     std::pair<std::int32_t, std::int32_t> At(std::int32_t x, std::int32_t y) const {
-        const MapViewState& s = core.State();
-        return {s.top_edge - y * s.zoom,
-                WrapAdd(s.left_edge, static_cast<std::int64_t>(x) * s.zoom * s.longitude_scale)};
+        const MapViewState& s = core_.State();
+        return {s.topEdge - y * s.zoom,
+                WrapAdd(s.leftEdge, static_cast<std::int64_t>(x) * s.zoom * s.longitudeScale)};
     }
     // A track through the given pixels: a position block at the first, samples
     // at the others.
@@ -49,19 +49,19 @@ protected:
     }
     RecordingCanvas Draw() {
         RecordingCanvas canvas;
-        core.DrawMap(canvas);
+        core_.DrawMap(canvas);
         return canvas;
     }
     std::vector<std::int32_t> HitIndices() const {
         std::vector<std::int32_t> indices;
-        for (const HitEntry& e : core.HitList()) {
+        for (const HitEntry& e : core_.HitList()) {
             indices.push_back(e.index);
         }
         return indices;
     }
 
-    TestDocument t{kAirportLat, kAirportLon};
-    MapViewCore core{t.doc};
+    TestDocument t_{kAirportLat, kAirportLon};
+    MapViewCore core_{t_.doc};
 };
 
 TEST(MapIcons, HeadingIconsAreQuarterTurnsOfTheFirstTwo) {
@@ -127,9 +127,9 @@ TEST(MapProjection, LongitudeScale) {
 TEST(MapProjection, DividesByZoomThenScaleTowardZero) {
     MapViewState state;
     state.zoom = 4;
-    state.longitude_scale = 3;
-    state.left_edge = 1000;
-    state.top_edge = 500;
+    state.longitudeScale = 3;
+    state.leftEdge = 1000;
+    state.topEdge = 500;
     const struct {
         std::int32_t lat;
         std::int32_t lon;
@@ -156,14 +156,14 @@ TEST_F(MapCoreTest, RangeRingsByZoom) {
         {1, {}}, {2, {9260}}, {4, {4630, 9260}}, {64, {289, 578}}, {1024, {18, 36}},
     };
     for (const auto& c : cases) {
-        core.State().zoom = c.zoom;
-        core.LayOut(800, 600);
+        core_.State().zoom = c.zoom;
+        core_.LayOut(800, 600);
         const RecordingCanvas canvas = Draw();
         ASSERT_EQ(canvas.ellipses.size(), c.radii.size()) << "zoom " << c.zoom;
         for (std::size_t i = 0; i < c.radii.size(); ++i) {
             const std::int32_t r = c.radii[i];
             EXPECT_EQ(canvas.ellipses[i], (MapRect{400 - r, 300 - r, 400 + r, 300 + r}));
-            EXPECT_EQ(canvas.ellipse_pens[i], MapPen::kBlack);
+            EXPECT_EQ(canvas.ellipsePens[i], MapPen::kBlack);
         }
         EXPECT_EQ(canvas.pen, MapPen::kDevice) << "the previous pen is put back";
     }
@@ -174,17 +174,17 @@ TEST_F(MapCoreTest, AirportIconAndHitEntryComeFirst) {
     const RecordingCanvas canvas = Draw();
     ASSERT_FALSE(canvas.icons.empty());
     EXPECT_EQ(canvas.icons[0], (DrawnIcon{kIconAirport, 396, 296}));
-    ASSERT_EQ(core.HitList().size(), 1U);
-    EXPECT_EQ(core.HitList()[0], (HitEntry{396, 296, kAirportHitIndex}));
-    EXPECT_FALSE(core.State().AnyFlag(kDrawingPass));
+    ASSERT_EQ(core_.HitList().size(), 1U);
+    EXPECT_EQ(core_.HitList()[0], (HitEntry{396, 296, kAirportHitIndex}));
+    EXPECT_FALSE(core_.State().AnyFlag(kDrawingPass));
 }
 
 TEST_F(MapCoreTest, StaticsByDensity) {
     const std::uint32_t masks[] = {1, 2, 4, 0, 7};
     for (std::size_t i = 0; i < std::size(masks); ++i) {
         const auto [lat, lon] = std::pair{kAirportLat, kAirportLon};
-        t.Add(testing::kStaticList,
-              StaticBytes(lat, lon + static_cast<std::int32_t>(i) * 100000, masks[i], 0));
+        t_.Add(testing::kStaticList,
+               StaticBytes(lat, lon + static_cast<std::int32_t>(i) * 100000, masks[i], 0));
     }
     Open();
     const struct {
@@ -197,11 +197,11 @@ TEST_F(MapCoreTest, StaticsByDensity) {
         {7, {0, 1, 2, 4}},
     };
     for (const auto& c : cases) {
-        core.State().view_flags = (kInitialViewFlags & ~kStaticsDensityMask) | c.density;
+        core_.State().viewFlags = (kInitialViewFlags & ~kStaticsDensityMask) | c.density;
         const RecordingCanvas canvas = Draw();
-        std::vector<std::int32_t> expected_hits{kAirportHitIndex};
-        expected_hits.insert(expected_hits.end(), c.shown.begin(), c.shown.end());
-        EXPECT_EQ(HitIndices(), expected_hits) << "density " << c.density;
+        std::vector<std::int32_t> expectedHits{kAirportHitIndex};
+        expectedHits.insert(expectedHits.end(), c.shown.begin(), c.shown.end());
+        EXPECT_EQ(HitIndices(), expectedHits) << "density " << c.density;
         EXPECT_EQ(canvas.IconCount(kIconStaticBase), static_cast<int>(c.shown.size()));
     }
 }
@@ -215,7 +215,7 @@ TEST_F(MapCoreTest, StaticIconFollowsHeading) {
         {0x80000000U, 4}, {0xE0000000U, 7}, {0xF0000000U, 0},
     };
     for (const auto& c : cases) {
-        t.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, c.heading));
+        t_.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, c.heading));
     }
     Open();
     RecordingCanvas canvas = Draw();
@@ -224,17 +224,17 @@ TEST_F(MapCoreTest, StaticIconFollowsHeading) {
         EXPECT_EQ(canvas.icons[i + 1].left, 396);
     }
     RecordingCanvas selected;
-    core.DrawTrafficObject(selected, 4, true);
+    core_.DrawTrafficObject(selected, 4, true);
     ASSERT_EQ(selected.icons.size(), 1U);
     EXPECT_EQ(selected.icons[0].index, kIconStaticSelectedBase + 4);
 }
 
 TEST_F(MapCoreTest, HiddenCategoryDrawsNothingAndCannotBeHit) {
     Open();
-    t.Add(testing::kApproachList, TrackThrough({{100, 100}, {150, 100}}));
-    t.Add(testing::kTakeoffList, TrackThrough({{100, 200}, {150, 200}}));
-    t.Add(testing::kGroundList, TrackThrough({{100, 300}, {150, 300}}));
-    core.InitialUpdate(96);
+    t_.Add(testing::kApproachList, TrackThrough({{100, 100}, {150, 100}}));
+    t_.Add(testing::kTakeoffList, TrackThrough({{100, 200}, {150, 200}}));
+    t_.Add(testing::kGroundList, TrackThrough({{100, 300}, {150, 300}}));
+    core_.InitialUpdate(96);
     const struct {
         std::uint32_t hidden;
         MapPen pen;
@@ -246,7 +246,7 @@ TEST_F(MapCoreTest, HiddenCategoryDrawsNothingAndCannotBeHit) {
         {kShowGround, MapPen::kGround, kIconGround, 2},
     };
     for (const auto& c : cases) {
-        core.State().view_flags = kInitialViewFlags & ~c.hidden;
+        core_.State().viewFlags = kInitialViewFlags & ~c.hidden;
         const RecordingCanvas canvas = Draw();
         EXPECT_EQ(canvas.IconCount(c.icon), 0);
         EXPECT_EQ(canvas.lines.size(), 2U);
@@ -302,7 +302,7 @@ TEST_F(MapCoreTest, TrackLeavingTheDrawableRangeIsTwoLines) {
     const struct {
         std::vector<MapPoint> pixels;
         std::vector<std::vector<MapPoint>> lines;
-        int end_icons;  // square icons drawn: start and, when drawable, end
+        int endIcons;  // square icons drawn: start and, when drawable, end
     } cases[] = {
         {{{100, 100}, {200, 100}, {300, 100}, {40000, 100}, {300, 200}, {400, 200}},
          {{{100, 100}, {200, 100}, {300, 100}}, {{300, 200}, {400, 200}}},
@@ -332,8 +332,8 @@ TEST_F(MapCoreTest, TrackLeavingTheDrawableRangeIsTwoLines) {
             EXPECT_EQ(canvas.lines[i].points, c.lines[i]);
             EXPECT_EQ(canvas.lines[i].pen, MapPen::kApproach);
         }
-        EXPECT_EQ(canvas.IconCount(kIconApproach), c.end_icons);
-        EXPECT_EQ(map.HitList().size(), 1U + static_cast<std::size_t>(c.end_icons));
+        EXPECT_EQ(canvas.IconCount(kIconApproach), c.endIcons);
+        EXPECT_EQ(map.HitList().size(), 1U + static_cast<std::size_t>(c.endIcons));
     }
 }
 
@@ -368,17 +368,17 @@ TEST_F(MapCoreTest, MarkersAndFirstHeaderBlock) {
     Open();
     const auto [lat0, lon0] = At(100, 100);
     const auto [lat1, lon1] = At(200, 100);
-    TrafficObject* track = t.Add(testing::kTakeoffList, TrackBytes()
-                                                            .Header(24)
-                                                            .Position(lat0, lon0)
-                                                            .Marker()
-                                                            .Sample(lat1, lon1)
-                                                            .Header(12)  // a later one is unknown
-                                                            .Marker()
-                                                            .End()
-                                                            .Bytes());
+    TrafficObject* track = t_.Add(testing::kTakeoffList, TrackBytes()
+                                                             .Header(24)
+                                                             .Position(lat0, lon0)
+                                                             .Marker()
+                                                             .Sample(lat1, lon1)
+                                                             .Header(12)  // a later one is unknown
+                                                             .Marker()
+                                                             .End()
+                                                             .Bytes());
     (void)track;
-    core.InitialUpdate(96);
+    core_.InitialUpdate(96);
     const RecordingCanvas canvas = Draw();
     EXPECT_EQ(canvas.icons, (std::vector<DrawnIcon>{{kIconAirport, 396, 296},
                                                     {kIconTakeoff, 96, 96},
@@ -392,22 +392,22 @@ TEST_F(MapCoreTest, MarkersAndFirstHeaderBlock) {
 TEST_F(MapCoreTest, CachedDurationIsFilledOnFirstDraw) {
     Open();
     const auto [lat, lon] = At(100, 100);
-    TrafficObject* track = t.Add(testing::kGroundList, TrackBytes()
-                                                           .Position(lat, lon)
-                                                           .Sample(lat, lon, 100)
-                                                           .Wait(3)
-                                                           .Sample(lat, lon, 200, 0)  // a speed
-                                                           .End()
-                                                           .Bytes());
-    TrafficObject* known = t.Add(
+    TrafficObject* track = t_.Add(testing::kGroundList, TrackBytes()
+                                                            .Position(lat, lon)
+                                                            .Sample(lat, lon, 100)
+                                                            .Wait(3)
+                                                            .Sample(lat, lon, 200, 0)  // a speed
+                                                            .End()
+                                                            .Bytes());
+    TrafficObject* known = t_.Add(
         testing::kGroundList, TrackBytes().Position(lat, lon).Sample(lat, lon, 100).End().Bytes());
     known->SetDuration(5);
-    core.InitialUpdate(96);
+    core_.InitialUpdate(96);
 
-    core.ExecuteCommand(ID_VIEW_GROUND);  // hidden: not walked
+    core_.ExecuteCommand(ID_VIEW_GROUND);  // hidden: not walked
     Draw();
     EXPECT_EQ(track->Duration(), 0);
-    core.ExecuteCommand(ID_VIEW_GROUND);
+    core_.ExecuteCommand(ID_VIEW_GROUND);
     Draw();
     EXPECT_EQ(track->Duration(), 100 + 3 * 128 + 200);
     EXPECT_EQ(known->Duration(), 5);
@@ -418,10 +418,10 @@ TEST_F(MapCoreTest, WalkStopsOnBadLengths) {
     const auto [lat0, lon0] = At(100, 100);
     const auto [lat1, lon1] = At(200, 100);
     const auto [lat2, lon2] = At(300, 100);
-    std::vector<std::uint8_t> header_past_end =
+    std::vector<std::uint8_t> headerPastEnd =
         TrackBytes().Header(8).Position(lat0, lon0).End().Bytes();
     const std::uint32_t claimed = 5000;
-    std::memcpy(header_past_end.data() + 4, &claimed, 4);
+    std::memcpy(headerPastEnd.data() + 4, &claimed, 4);
     const struct {
         const char* name;
         std::vector<std::uint8_t> data;
@@ -457,7 +457,7 @@ TEST_F(MapCoreTest, WalkStopsOnBadLengths) {
              .Bytes(),
          2},
         {"header length 0", TrackBytes().Header(0).Position(lat0, lon0).End().Bytes(), 0},
-        {"header past the end", header_past_end, 0},
+        {"header past the end", headerPastEnd, 0},
     };
     for (const auto& c : cases) {
         TestDocument doc{kAirportLat, kAirportLon};
@@ -481,21 +481,21 @@ TEST_F(MapCoreTest, WalkStopsOnBadLengths) {
 
 TEST_F(MapCoreTest, SelectedTrackIsBlackFromFromToTo) {
     Open();
-    t.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, 0));
+    t_.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, 0));
     TrafficObject* track =
-        t.Add(testing::kApproachList,
-              TrackThrough({{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}}));
-    core.InitialUpdate(96);
-    ASSERT_FALSE(core.OnSelectHint(HintObject{track}, nullptr));
-    EXPECT_EQ(core.State().selection_index, 0);  // list 0 comes before the statics' list 2
+        t_.Add(testing::kApproachList,
+               TrackThrough({{100, 100}, {200, 100}, {300, 100}, {400, 100}, {500, 100}}));
+    core_.InitialUpdate(96);
+    ASSERT_FALSE(core_.OnSelectHint(HintObject{track}, nullptr));
+    EXPECT_EQ(core_.State().selectionIndex, 0);  // list 0 comes before the statics' list 2
     const std::uint8_t* data = track->Data().data();
-    EXPECT_EQ(core.State().from_point.block, data);
-    EXPECT_EQ(core.State().to_point.block, data);
-    EXPECT_EQ(core.State().start_point.block, data);
-    EXPECT_EQ(core.State().view_flags & kSegmentMoveFlags, kFromCanAdvance | kToCanAdvance);
+    EXPECT_EQ(core_.State().fromPoint.block, data);
+    EXPECT_EQ(core_.State().toPoint.block, data);
+    EXPECT_EQ(core_.State().startPoint.block, data);
+    EXPECT_EQ(core_.State().viewFlags & kSegmentMoveFlags, kFromCanAdvance | kToCanAdvance);
 
-    core.State().from_point.block = data + 40;     // first sample (200, 100)
-    core.State().to_point.block = data + 40 + 96;  // third sample (400, 100)
+    core_.State().fromPoint.block = data + 40;     // first sample (200, 100)
+    core_.State().toPoint.block = data + 40 + 96;  // third sample (400, 100)
     const RecordingCanvas canvas = Draw();
     ASSERT_EQ(canvas.lines.size(), 3U);
     EXPECT_EQ(canvas.lines[0].pen, MapPen::kApproachSelected);
@@ -514,56 +514,56 @@ TEST_F(MapCoreTest, SelectedTrackIsBlackFromFromToTo) {
 
 TEST_F(MapCoreTest, SelectionHintShowsHiddenObjects) {
     TrafficObject* takeoff =
-        t.Add(testing::kTakeoffList, TrackBytes().Header(16).Position(1, 2, 300).End().Bytes());
-    TrafficObject* dense = t.Add(testing::kStaticList, StaticBytes(1, 2, 4, 0));
-    TrafficObject* no_position =
-        t.Add(testing::kGroundList, TrackBytes().Sample(1, 2).Position(1, 2).End().Bytes());
+        t_.Add(testing::kTakeoffList, TrackBytes().Header(16).Position(1, 2, 300).End().Bytes());
+    TrafficObject* dense = t_.Add(testing::kStaticList, StaticBytes(1, 2, 4, 0));
+    TrafficObject* noPosition =
+        t_.Add(testing::kGroundList, TrackBytes().Sample(1, 2).Position(1, 2).End().Bytes());
     Open();
-    core.State().view_flags = kShowApproaches;  // takeoffs, ground and statics hidden
+    core_.State().viewFlags = kShowApproaches;  // takeoffs, ground and statics hidden
 
-    EXPECT_TRUE(core.OnSelectHint(HintObject{takeoff}, nullptr));
-    EXPECT_TRUE(core.State().AnyFlag(kShowTakeoffs));
-    EXPECT_EQ(core.State().from_point.block, takeoff->Data().data() + 16);
-    EXPECT_DOUBLE_EQ(core.State().from_point.altitude, 300.0);
+    EXPECT_TRUE(core_.OnSelectHint(HintObject{takeoff}, nullptr));
+    EXPECT_TRUE(core_.State().AnyFlag(kShowTakeoffs));
+    EXPECT_EQ(core_.State().fromPoint.block, takeoff->Data().data() + 16);
+    EXPECT_DOUBLE_EQ(core_.State().fromPoint.altitude, 300.0);
 
-    EXPECT_TRUE(core.OnSelectHint(HintObject{dense}, nullptr));
-    EXPECT_EQ(core.State().view_flags & kStaticsDensityMask, 7U);
-    EXPECT_EQ(core.State().from_point.block, nullptr);
+    EXPECT_TRUE(core_.OnSelectHint(HintObject{dense}, nullptr));
+    EXPECT_EQ(core_.State().viewFlags & kStaticsDensityMask, 7U);
+    EXPECT_EQ(core_.State().fromPoint.block, nullptr);
 
     // A track not starting with a position block is selected without a segment.
-    EXPECT_FALSE(core.OnSelectHint(HintObject{no_position}, nullptr));
-    EXPECT_EQ(core.State().selection_index, 2);
-    EXPECT_EQ(core.State().from_point.block, nullptr);
-    EXPECT_EQ(core.State().view_flags & kSegmentMoveFlags, 0U);
+    EXPECT_FALSE(core_.OnSelectHint(HintObject{noPosition}, nullptr));
+    EXPECT_EQ(core_.State().selectionIndex, 2);
+    EXPECT_EQ(core_.State().fromPoint.block, nullptr);
+    EXPECT_EQ(core_.State().viewFlags & kSegmentMoveFlags, 0U);
 
-    EXPECT_FALSE(core.OnSelectHint(HintObject{AirportNode{}}, nullptr));
-    EXPECT_EQ(core.State().selection_index, kNoSelection);
+    EXPECT_FALSE(core_.OnSelectHint(HintObject{AirportNode{}}, nullptr));
+    EXPECT_EQ(core_.State().selectionIndex, kNoSelection);
 }
 
 TEST_F(MapCoreTest, RemovalHintKeepsTheSelectedObject) {
     TrafficObject* objects[3];
     for (auto& o : objects) {
-        o = t.Add(testing::kStaticList, StaticBytes(1, 2, 1, 0));
+        o = t_.Add(testing::kStaticList, StaticBytes(1, 2, 1, 0));
     }
     Open();
-    core.OnSelectHint(HintObject{objects[2]}, nullptr);
-    EXPECT_FALSE(core.OnRemoveHint(&t));  // not in the list
-    EXPECT_TRUE(core.OnRemoveHint(objects[0]));
-    EXPECT_EQ(core.State().selection_index, 1);
-    EXPECT_EQ(core.Objects(), (std::vector<TrafficObject*>{objects[1], objects[2]}));
-    EXPECT_TRUE(core.OnRemoveHint(objects[2]));
-    EXPECT_EQ(core.State().selection_index, kNoSelection);
+    core_.OnSelectHint(HintObject{objects[2]}, nullptr);
+    EXPECT_FALSE(core_.OnRemoveHint(&t_));  // not in the list
+    EXPECT_TRUE(core_.OnRemoveHint(objects[0]));
+    EXPECT_EQ(core_.State().selectionIndex, 1);
+    EXPECT_EQ(core_.Objects(), (std::vector<TrafficObject*>{objects[1], objects[2]}));
+    EXPECT_TRUE(core_.OnRemoveHint(objects[2]));
+    EXPECT_EQ(core_.State().selectionIndex, kNoSelection);
 }
 
 TEST_F(MapCoreTest, LayoutSetsEdgesAndScrollBars) {
     Open();
-    const MapViewState& s = core.State();
-    EXPECT_EQ(s.longitude_scale, 152);
-    EXPECT_EQ(s.left_edge, kAirportLon - 400 * 152 * 64);
-    EXPECT_EQ(s.top_edge, kAirportLat + 300 * 64);
+    const MapViewState& s = core_.State();
+    EXPECT_EQ(s.longitudeScale, 152);
+    EXPECT_EQ(s.leftEdge, kAirportLon - 400 * 152 * 64);
+    EXPECT_EQ(s.topEdge, kAirportLat + 300 * 64);
     EXPECT_EQ(s.horizontal, (ScrollAxis{-409600, 409600, 51200, -25600}));
     EXPECT_EQ(s.vertical, (ScrollAxis{-307200, 307200, 38400, -19200}));
-    EXPECT_EQ(core.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
+    EXPECT_EQ(core_.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
 }
 
 TEST_F(MapCoreTest, ScrollRequests) {
@@ -595,59 +595,59 @@ TEST_F(MapCoreTest, ScrollRequests) {
         if (c.axis == MapAxis::kHorizontal) {
             const std::int32_t delta = c.position - before.horizontal.position;
             EXPECT_EQ(s.horizontal.position, c.position);
-            EXPECT_EQ(s.centre_longitude, before.centre_longitude + delta * 152);
-            EXPECT_EQ(s.left_edge, before.left_edge + delta * 152);
+            EXPECT_EQ(s.centreLongitude, before.centreLongitude + delta * 152);
+            EXPECT_EQ(s.leftEdge, before.leftEdge + delta * 152);
         } else {
             const std::int32_t delta = c.position - before.vertical.position;
             EXPECT_EQ(s.vertical.position, c.position);
-            EXPECT_EQ(s.centre_latitude, before.centre_latitude - delta);
-            EXPECT_EQ(s.top_edge, before.top_edge - delta);
+            EXPECT_EQ(s.centreLatitude, before.centreLatitude - delta);
+            EXPECT_EQ(s.topEdge, before.topEdge - delta);
         }
     }
 }
 
 TEST_F(MapCoreTest, ResizePullsTheCentreBackIntoRange) {
     Open(800, 600);
-    core.Scroll(MapAxis::kHorizontal, ScrollRequest::kThumbReleased, 1 << 30);
-    core.Scroll(MapAxis::kVertical, ScrollRequest::kThumbReleased, -(1 << 30));
-    EXPECT_EQ(core.State().horizontal.position, 409600 - 51200);
-    EXPECT_EQ(core.State().vertical.position, -307200);
+    core_.Scroll(MapAxis::kHorizontal, ScrollRequest::kThumbReleased, 1 << 30);
+    core_.Scroll(MapAxis::kVertical, ScrollRequest::kThumbReleased, -(1 << 30));
+    EXPECT_EQ(core_.State().horizontal.position, 409600 - 51200);
+    EXPECT_EQ(core_.State().vertical.position, -307200);
 
-    core.LayOut(200, 100);
-    const MapViewState& s = core.State();
+    core_.LayOut(200, 100);
+    const MapViewState& s = core_.State();
     EXPECT_EQ(s.horizontal.position, 102400 - 12800);
     EXPECT_EQ(s.vertical.position, -51200);
-    EXPECT_EQ(s.left_edge, kAirportLon + (102400 - 12800) * 152);
-    EXPECT_EQ(s.centre_longitude, s.left_edge + 100 * 64 * 152);
-    EXPECT_EQ(s.top_edge, kAirportLat + 51200);
-    EXPECT_EQ(s.centre_latitude, s.top_edge - 50 * 64);
+    EXPECT_EQ(s.leftEdge, kAirportLon + (102400 - 12800) * 152);
+    EXPECT_EQ(s.centreLongitude, s.leftEdge + 100 * 64 * 152);
+    EXPECT_EQ(s.topEdge, kAirportLat + 51200);
+    EXPECT_EQ(s.centreLatitude, s.topEdge - 50 * 64);
 }
 
 TEST_F(MapCoreTest, ZoomAndCentreCommands) {
     Open();
-    core.Scroll(MapAxis::kHorizontal, ScrollRequest::kPageForward);
+    core_.Scroll(MapAxis::kHorizontal, ScrollRequest::kPageForward);
     for (std::int32_t zoom = 32; zoom >= 1; zoom /= 2) {
-        EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_ZOOM_IN));
-        EXPECT_EQ(core.State().zoom, zoom);
+        EXPECT_TRUE(core_.ExecuteCommand(ID_VIEW_ZOOM_IN));
+        EXPECT_EQ(core_.State().zoom, zoom);
     }
-    EXPECT_FALSE(core.IsCommandEnabled(ID_VIEW_ZOOM_IN));
-    EXPECT_FALSE(core.ExecuteCommand(ID_VIEW_ZOOM_IN));
-    EXPECT_EQ(core.State().zoom, 1);
-    while (core.IsCommandEnabled(ID_VIEW_ZOOM_OUT)) {
-        EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    EXPECT_FALSE(core_.IsCommandEnabled(ID_VIEW_ZOOM_IN));
+    EXPECT_FALSE(core_.ExecuteCommand(ID_VIEW_ZOOM_IN));
+    EXPECT_EQ(core_.State().zoom, 1);
+    while (core_.IsCommandEnabled(ID_VIEW_ZOOM_OUT)) {
+        EXPECT_TRUE(core_.ExecuteCommand(ID_VIEW_ZOOM_OUT));
     }
-    EXPECT_EQ(core.State().zoom, 1024);
-    EXPECT_FALSE(core.ExecuteCommand(ID_VIEW_ZOOM_OUT));
+    EXPECT_EQ(core_.State().zoom, 1024);
+    EXPECT_FALSE(core_.ExecuteCommand(ID_VIEW_ZOOM_OUT));
     // At 1024 the whole range is visible: the view sits at the range's start.
-    EXPECT_TRUE(core.State().horizontal.AllVisible());
-    EXPECT_EQ(core.State().horizontal.position, -409600);
+    EXPECT_TRUE(core_.State().horizontal.AllVisible());
+    EXPECT_EQ(core_.State().horizontal.position, -409600);
 
-    EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
-    core.State().zoom = 64;
-    EXPECT_TRUE(core.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
-    EXPECT_EQ(core.State().centre_longitude, kAirportLon);
-    EXPECT_EQ(core.State().centre_latitude, kAirportLat);
-    EXPECT_EQ(core.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
+    EXPECT_TRUE(core_.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
+    core_.State().zoom = 64;
+    EXPECT_TRUE(core_.ExecuteCommand(ID_VIEW_CENTER_AIRPORT));
+    EXPECT_EQ(core_.State().centreLongitude, kAirportLon);
+    EXPECT_EQ(core_.State().centreLatitude, kAirportLat);
+    EXPECT_EQ(core_.ToScreen(kAirportLat, kAirportLon), (MapPoint{400, 300}));
 }
 
 TEST_F(MapCoreTest, CategoryAndDensityCommands) {
@@ -673,19 +673,19 @@ TEST_F(MapCoreTest, CategoryAndDensityCommands) {
         {0x1F, ID_VIEW_GROUND, 0x3F, {true, false, false, false, true}},
     };
     for (const auto& c : cases) {
-        core.State().view_flags = c.before;
-        EXPECT_TRUE(core.ExecuteCommand(c.command));
-        EXPECT_EQ(core.State().view_flags, c.after) << c.command << " from " << c.before;
+        core_.State().viewFlags = c.before;
+        EXPECT_TRUE(core_.ExecuteCommand(c.command));
+        EXPECT_EQ(core_.State().viewFlags, c.after) << c.command << " from " << c.before;
         for (std::size_t i = 0; i < std::size(checks); ++i) {
-            EXPECT_EQ(core.IsCommandChecked(checks[i]), c.checked[i])
+            EXPECT_EQ(core_.IsCommandChecked(checks[i]), c.checked[i])
                 << c.command << " from " << c.before << ", check " << checks[i];
         }
     }
-    core.State().view_flags = 0x28;
-    EXPECT_TRUE(core.IsCommandChecked(ID_VIEW_APPROACHES));
-    EXPECT_FALSE(core.IsCommandChecked(ID_VIEW_TAKEOFFS));
-    EXPECT_TRUE(core.IsCommandChecked(ID_VIEW_GROUND));
-    EXPECT_FALSE(core.HandlesCommand(32772));
+    core_.State().viewFlags = 0x28;
+    EXPECT_TRUE(core_.IsCommandChecked(ID_VIEW_APPROACHES));
+    EXPECT_FALSE(core_.IsCommandChecked(ID_VIEW_TAKEOFFS));
+    EXPECT_TRUE(core_.IsCommandChecked(ID_VIEW_GROUND));
+    EXPECT_FALSE(core_.HandlesCommand(32772));
 }
 
 TEST(MapPrintLayout, PageBoxesAndRatio) {
@@ -701,32 +701,32 @@ TEST(MapPrintLayout, PageBoxesAndRatio) {
     };
     for (const auto& c : cases) {
         const PrintLayout layout = ComputePrintLayout(page, 50, c.screen);
-        EXPECT_EQ(layout.caption_box, (MapRect{300, 300, 4500, 450}));
-        EXPECT_EQ(layout.caption_at, (MapPoint{350, 350}));
-        EXPECT_EQ(layout.map_box, (MapRect{300, 500, 4500, 6300}));
-        EXPECT_DOUBLE_EQ(layout.scale_x, c.scale) << c.screen;
-        EXPECT_DOUBLE_EQ(layout.scale_y, c.scale) << c.screen;
-        EXPECT_EQ(layout.map_box_logical, c.logical) << c.screen;
+        EXPECT_EQ(layout.captionBox, (MapRect{300, 300, 4500, 450}));
+        EXPECT_EQ(layout.captionAt, (MapPoint{350, 350}));
+        EXPECT_EQ(layout.mapBox, (MapRect{300, 500, 4500, 6300}));
+        EXPECT_DOUBLE_EQ(layout.scaleX, c.scale) << c.screen;
+        EXPECT_DOUBLE_EQ(layout.scaleY, c.scale) << c.screen;
+        EXPECT_EQ(layout.mapBoxLogical, c.logical) << c.screen;
     }
 }
 
 TEST_F(MapCoreTest, PrintedMapIsCentredInTheMapBoxAndKeepsTheScreen) {
-    core.InitialUpdate(0);
-    core.LayOut(800, 600);
+    core_.InitialUpdate(0);
+    core_.LayOut(800, 600);
     Draw();
-    const MapViewState before = core.State();
+    const MapViewState before = core_.State();
     RecordingCanvas canvas;
-    canvas.text_height = 50;
-    core.PrintMap(canvas, {4800, 6600, 600, 600});
+    canvas.textHeight = 50;
+    core_.PrintMap(canvas, {4800, 6600, 600, 600});
     ASSERT_EQ(canvas.rectangles.size(), 2U);
     ASSERT_EQ(canvas.texts.size(), 1U);
     EXPECT_EQ(canvas.texts[0].text, "TEST - Test Field");
-    EXPECT_DOUBLE_EQ(canvas.scale_x, 3.0);
+    EXPECT_DOUBLE_EQ(canvas.scaleX, 3.0);
     EXPECT_EQ(canvas.clip, (MapRect{100, 166, 1500, 2100}));
     EXPECT_EQ(canvas.icons[0], (DrawnIcon{kIconAirport, 800 - 4, 1133 - 4}));
-    EXPECT_EQ(core.State().left_edge, before.left_edge);
-    EXPECT_EQ(core.State().top_edge, before.top_edge);
-    EXPECT_EQ(core.HitList(), before.hit_list);
+    EXPECT_EQ(core_.State().leftEdge, before.leftEdge);
+    EXPECT_EQ(core_.State().topEdge, before.topEdge);
+    EXPECT_EQ(core_.HitList(), before.hitList);
 }
 
 }  // namespace

@@ -28,8 +28,8 @@ struct IconMatch {
     int coloured = 0;
 };
 
-IconMatch MatchIcon(const QImage& image, int icon_index, MapPoint at) {
-    const MapIcon& icon = MapIconAt(icon_index);
+IconMatch MatchIcon(const QImage& image, int iconIndex, MapPoint at) {
+    const MapIcon& icon = MapIconAt(iconIndex);
     const QRgb color = qRgb(icon.color.r, icon.color.g, icon.color.b);
     IconMatch match;
     for (int row = 0; row < kIconSize; ++row) {
@@ -82,9 +82,9 @@ TEST_P(MapPictureTest, IconsStandAtTheirProjectedPoints) {
     PrepareMapCore(core, options);
 
     // The reference point is drawn first and sits in the middle of the pane.
-    const MapPoint airport_point = core.ToScreen(doc.Header().latitude, doc.Header().longitude);
-    EXPECT_EQ(airport_point, (MapPoint{960, 540}));
-    const IconMatch crosshair = MatchIcon(image, kIconAirport, airport_point);
+    const MapPoint airportPoint = core.ToScreen(doc.Header().latitude, doc.Header().longitude);
+    EXPECT_EQ(airportPoint, (MapPoint{960, 540}));
+    const IconMatch crosshair = MatchIcon(image, kIconAirport, airportPoint);
     EXPECT_GE(crosshair.matching, crosshair.coloured - 4);
 
     // Later objects cover earlier icons where they overlap, so icons may be
@@ -92,7 +92,7 @@ TEST_P(MapPictureTest, IconsStandAtTheirProjectedPoints) {
     int checked = 0;
     int shown = 0;
     std::string misses;
-    const auto check = [&](int icon, const samples::GeneratedPosition& position, int percent_needed,
+    const auto check = [&](int icon, const samples::GeneratedPosition& position, int percentNeeded,
                            const char* what, std::size_t object) {
         const MapPoint p = core.ToScreen(position.latitude, position.longitude);
         if (!Inside(image, p)) {
@@ -100,7 +100,7 @@ TEST_P(MapPictureTest, IconsStandAtTheirProjectedPoints) {
         }
         ++checked;
         const IconMatch match = MatchIcon(image, icon, p);
-        if (match.matching * 100 >= match.coloured * percent_needed) {
+        if (match.matching * 100 >= match.coloured * percentNeeded) {
             ++shown;
         } else {
             misses += std::string(what) + " of object " + std::to_string(object) + " at " +
@@ -144,7 +144,7 @@ TEST(MapRenderFiles, FormatByExtension) {
     const struct {
         const char* name;
         bool ok;
-        const char* starts_with;
+        const char* startsWith;
     } cases[] = {
         {"map.png", true, "\x89PNG"},
         {"map.SVG", true, "<?xml"},
@@ -159,9 +159,9 @@ TEST(MapRenderFiles, FormatByExtension) {
         EXPECT_EQ(error.empty(), c.ok) << c.name;
         if (c.ok) {
             std::ifstream in(path, std::ios::binary);
-            std::string head(std::strlen(c.starts_with), '\0');
+            std::string head(std::strlen(c.startsWith), '\0');
             in.read(head.data(), static_cast<std::streamsize>(head.size()));
-            EXPECT_EQ(head, c.starts_with) << c.name;
+            EXPECT_EQ(head, c.startsWith) << c.name;
         }
     }
     const QImage png(QString::fromStdString((dir / "map.png").string()));

@@ -157,7 +157,7 @@ public:
     }
     void DrawEllipse(const MapRect& bounds) override {
         ellipses.push_back(bounds);
-        ellipse_pens.push_back(pen);
+        ellipsePens.push_back(pen);
         order.push_back('E');
     }
     void DrawIcon(int index, int left, int top) override {
@@ -168,10 +168,10 @@ public:
     void DrawText(int left, int top, std::string_view text) override {
         texts.push_back({left, top, std::string(text)});
     }
-    int TextHeight(std::string_view) override { return text_height; }
+    int TextHeight(std::string_view) override { return textHeight; }
     void SetScale(double sx, double sy) override {
-        scale_x = sx;
-        scale_y = sy;
+        scaleX = sx;
+        scaleY = sy;
     }
     void SetClip(const MapRect& rect) override { clip = rect; }
 
@@ -191,14 +191,14 @@ public:
     MapPen pen = MapPen::kDevice;
     std::vector<DrawnLine> lines;
     std::vector<MapRect> ellipses;
-    std::vector<MapPen> ellipse_pens;
+    std::vector<MapPen> ellipsePens;
     std::vector<DrawnIcon> icons;
     std::vector<MapRect> rectangles;
     std::vector<Text> texts;
     std::string order;
-    int text_height = 20;
-    double scale_x = 1.0;
-    double scale_y = 1.0;
+    int textHeight = 20;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
     MapRect clip;
 };
 
