@@ -33,20 +33,20 @@ bool Inside(aerolane::ByteSpan part, aerolane::ByteSpan whole) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const aerolane::ByteSpan file(data, size);
-    const nexus::PictureResult read = nexus::ReadPictureFile(file);
-    Require(nexus::ReadPictureFile(file).error == read.error);
-    if (size < nexus::kPictureFileHeaderSize) {
-        Require(read.error == nexus::PictureError::kNotABitmap);
+    const aerolane::nexus::PictureResult read = aerolane::nexus::ReadPictureFile(file);
+    Require(aerolane::nexus::ReadPictureFile(file).error == read.error);
+    if (size < aerolane::nexus::kPictureFileHeaderSize) {
+        Require(read.error == aerolane::nexus::PictureError::kNotABitmap);
     }
-    if (!read.ok()) {
+    if (!read.Ok()) {
         Require(read.picture.info.empty() && read.picture.pixels.empty());
         return 0;
     }
-    const nexus::PictureFile& p = read.picture;
-    Require(p.width > 0 && p.height != 0 && p.compression <= nexus::kPictureBitFields);
-    Require(p.info.data() == data + nexus::kPictureFileHeaderSize);
-    Require(p.info.size() >= nexus::kPictureInfoHeaderSize && Inside(p.info, file));
-    Require(aerolane::LoadLE<std::uint32_t>(p.info, 0) == nexus::kPictureInfoHeaderSize);
+    const aerolane::nexus::PictureFile& p = read.picture;
+    Require(p.width > 0 && p.height != 0 && p.compression <= aerolane::nexus::kPictureBitFields);
+    Require(p.info.data() == data + aerolane::nexus::kPictureFileHeaderSize);
+    Require(p.info.size() >= aerolane::nexus::kPictureInfoHeaderSize && Inside(p.info, file));
+    Require(aerolane::LoadLE<std::uint32_t>(p.info, 0) == aerolane::nexus::kPictureInfoHeaderSize);
     const auto pixelOffset = aerolane::LoadLE<std::uint32_t>(file, 10);
     Require(pixelOffset.has_value() && p.pixels.data() == data + *pixelOffset);
     Require(!p.pixels.empty() && Inside(p.pixels, file));

@@ -5,7 +5,7 @@
 
 #include "nexus/core/hub_seams.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class ClientDescriptors final : public ClientRegistry {
 public:
@@ -15,4 +15,4 @@ public:
     void UnloadAllClients() override {}
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -5,7 +5,7 @@
 #include "nexus/core/module_instance_win32.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
-    nexus::SetOwnInstance(instance);
+    aerolane::nexus::SetOwnInstance(instance);
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
     }

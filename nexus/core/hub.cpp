@@ -1,6 +1,6 @@
 #include "nexus/core/hub.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 void Hub::Init() {
     state_ = HubState{};
@@ -55,4 +55,4 @@ void Hub::OnPeriodicCheck() {
     }
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

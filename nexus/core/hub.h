@@ -7,7 +7,7 @@
 #include "nexus/core/hub_settings.h"
 #include "nexus/core/profile_store.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 inline constexpr char kDescriptorFolder[] = "ORB\\";
 inline constexpr char kMenuSoundName[] = "ORB\\Menu";
@@ -42,7 +42,7 @@ public:
     void ToggleMainSwitch();
     void OnPeriodicCheck();
 
-    const HubState& state() const { return state_; }
+    const HubState& State() const { return state_; }
 
 private:
     HubParts parts_;
@@ -50,4 +50,4 @@ private:
     HubState state_;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -7,7 +7,7 @@
 #include "nexus/core/hub.h"
 #include "siminterface/linkage.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 Hub& TheHub();
 
@@ -16,4 +16,4 @@ std::int32_t SIMCALL NexusDeinit();
 void SIMCALL OnPeriodicCheck();
 void ToggleMainSwitch();
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -9,7 +9,7 @@
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 class BoundEvents final : public HostEvents {
@@ -30,7 +30,7 @@ public:
 
 class HubMainSwitch final : public MainSwitchControl {
 public:
-    bool IsOn() const override { return TheHub().state().mainSwitch; }
+    bool IsOn() const override { return TheHub().State().mainSwitch; }
     void Toggle() override { ToggleMainSwitch(); }
 };
 
@@ -78,7 +78,7 @@ Hub& TheHub() {
 
 std::int32_t SIMCALL NexusInit() {
     TheHub().Init();
-    return TheHub().state().initialised ? 1 : 0;
+    return TheHub().State().initialised ? 1 : 0;
 }
 
 std::int32_t SIMCALL NexusDeinit() {
@@ -94,4 +94,4 @@ void ToggleMainSwitch() {
     TheHub().ToggleMainSwitch();
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -6,7 +6,7 @@
 
 #include "siminterface/host_services.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 using PictureHandle = void*;  // a bitmap; 0 = none
 
@@ -78,4 +78,4 @@ public:
     virtual void StopAll() = 0;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

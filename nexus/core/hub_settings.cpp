@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 bool ReadMainSwitch(ProfileStore& profile) {
     return profile.ReadUnsigned(kGeneralSection, kMainSwitchKey, 0) != 0;
@@ -27,4 +27,4 @@ void WriteMainSwitch(ProfileStore& profile, bool on) {
     profile.WriteText(kGeneralSection, kMainSwitchKey, MainSwitchText(on));
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

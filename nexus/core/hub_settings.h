@@ -5,7 +5,7 @@
 
 #include "nexus/core/profile_store.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 inline constexpr char kSettingsPath[] = "ORB\\_ORB.INI";
 inline constexpr char kGeneralSection[] = "General";
@@ -43,4 +43,4 @@ constexpr const char* MainSwitchText(bool on) {
 
 void WriteMainSwitch(ProfileStore& profile, bool on);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -1,15 +1,15 @@
 #include "nexus/core/module_instance_win32.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
-HINSTANCE g_instance = nullptr;
+HINSTANCE gInstance = nullptr;
 }  // namespace
 
 void SetOwnInstance(HINSTANCE instance) {
-    g_instance = instance;
+    gInstance = instance;
 }
 HINSTANCE OwnInstance() {
-    return g_instance;
+    return gInstance;
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

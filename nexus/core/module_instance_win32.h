@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 void SetOwnInstance(HINSTANCE instance);
 HINSTANCE OwnInstance();
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

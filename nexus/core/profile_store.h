@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class ProfileStore {
 public:
@@ -17,4 +17,4 @@ public:
     virtual void WriteText(const char* section, const char* key, const char* value) = 0;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 std::uint32_t Win32ProfileStore::ReadUnsigned(const char* section, const char* key,
                                               std::uint32_t fallback) {
@@ -13,4 +13,4 @@ void Win32ProfileStore::WriteText(const char* section, const char* key, const ch
     WritePrivateProfileStringA(section, key, value, path_.c_str());
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -7,7 +7,7 @@
 
 #include "nexus/core/profile_store.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class Win32ProfileStore final : public ProfileStore {
 public:
@@ -21,4 +21,4 @@ private:
     std::string path_;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

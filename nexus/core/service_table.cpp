@@ -19,15 +19,17 @@ sim::ServiceProc Entry(Fn fn) {
 // Filled by name while the library loads, before the host can read it.
 // Entries not offered stay 0.
 sim::NexusLinkage MakeLinkage() {
-    sim::NexusLinkage record{{sim::kModuleNexus, &nexus::NexusInit, &nexus::NexusDeinit, {0, 0, 0}},
-                             {}};
-    record.services[ns::kSelectHostObjectByName] = Entry(&nexus::services::SelectHostObjectByName);
-    record.services[ns::kPlaySoundByName] = Entry(&nexus::services::PlaySoundByName);
-    record.services[ns::kReadHostVariable] = Entry(&nexus::services::ReadHostVariable);
-    record.services[ns::kWriteHostVariable] = Entry(&nexus::services::WriteHostVariable);
-    record.services[ns::kOffsetPosition] = Entry(&nexus::services::OffsetPosition);
-    record.services[ns::kOffsetFromUser] = Entry(&nexus::services::OffsetFromUser);
-    record.services[ns::kNoOperation] = Entry(&nexus::services::NoOperation);
+    sim::NexusLinkage record{
+        {sim::kModuleNexus, &aerolane::nexus::NexusInit, &aerolane::nexus::NexusDeinit, {0, 0, 0}},
+        {}};
+    record.services[ns::kSelectHostObjectByName] =
+        Entry(&aerolane::nexus::services::SelectHostObjectByName);
+    record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);
+    record.services[ns::kReadHostVariable] = Entry(&aerolane::nexus::services::ReadHostVariable);
+    record.services[ns::kWriteHostVariable] = Entry(&aerolane::nexus::services::WriteHostVariable);
+    record.services[ns::kOffsetPosition] = Entry(&aerolane::nexus::services::OffsetPosition);
+    record.services[ns::kOffsetFromUser] = Entry(&aerolane::nexus::services::OffsetFromUser);
+    record.services[ns::kNoOperation] = Entry(&aerolane::nexus::services::NoOperation);
     return record;
 }
 

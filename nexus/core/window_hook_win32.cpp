@@ -2,9 +2,9 @@
 
 #include "nexus/host/host_services.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
-Win32WindowHook* g_hook = nullptr;
+Win32WindowHook* gHook = nullptr;
 }  // namespace
 
 bool Win32WindowHook::Install() {
@@ -14,7 +14,7 @@ bool Win32WindowHook::Install() {
         return false;
     }
     previous_ = reinterpret_cast<WNDPROC>(previous);  // NOLINT(performance-no-int-to-ptr)
-    g_hook = this;
+    gHook = this;
     SetWindowLongA(window_, GWL_WNDPROC,
                    static_cast<LONG>(reinterpret_cast<LONG_PTR>(&HubWindowProc)));
     return true;
@@ -26,13 +26,13 @@ void Win32WindowHook::Restore() {
     }
     SetWindowLongA(window_, GWL_WNDPROC, static_cast<LONG>(reinterpret_cast<LONG_PTR>(previous_)));
     previous_ = nullptr;
-    if (g_hook == this) {
-        g_hook = nullptr;
+    if (gHook == this) {
+        gHook = nullptr;
     }
 }
 
 LRESULT CALLBACK HubWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    Win32WindowHook* hook = g_hook;
+    Win32WindowHook* hook = gHook;
     if (hook == nullptr || hook->previous_ == nullptr) {
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -55,4 +55,4 @@ LRESULT CALLBACK HubWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcA(hook->previous_, window, message, wParam, lParam);
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

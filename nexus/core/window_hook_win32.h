@@ -7,7 +7,7 @@
 
 #include "nexus/core/hub_seams.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // What the hooked window hands to the hub's menu.
 class MainWindowMessages {
@@ -29,7 +29,7 @@ public:
     bool Install() override;
     void Restore() override;
 
-    HWND window() const { return window_; }
+    HWND Window() const { return window_; }
 
 private:
     friend LRESULT CALLBACK HubWindowProc(HWND, UINT, WPARAM, LPARAM);
@@ -39,4 +39,4 @@ private:
     WNDPROC previous_ = nullptr;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -2,7 +2,7 @@
 
 #include "siminterface/data_block.h"
 
-namespace nexus::host {
+namespace aerolane::nexus::host {
 namespace sim = aerolane::sim;
 
 aerolane::MutableByteSpan DataBlock() {
@@ -124,4 +124,4 @@ std::uint32_t GetSoundVolume() {
     return fn != nullptr ? fn(sim::kSoundVolumeChannel) : 0;
 }
 
-}  // namespace nexus::host
+}  // namespace aerolane::nexus::host

@@ -11,7 +11,7 @@
 #include "nexus/host/import_table.h"
 #include "siminterface/host_services.h"
 
-namespace nexus::host {
+namespace aerolane::nexus::host {
 
 template <typename Fn>
 Fn Service(std::uint32_t moduleId, std::size_t k) {
@@ -50,4 +50,4 @@ void GetName(const void* object, char* buffer, std::uint32_t size);
 // Module 39.
 std::uint32_t GetSoundVolume();
 
-}  // namespace nexus::host
+}  // namespace aerolane::nexus::host

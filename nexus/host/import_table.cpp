@@ -17,7 +17,7 @@ ImportEntry ImportTable[] = {
 };
 }
 
-namespace nexus {
+namespace aerolane::nexus {
 
 void* BoundModule(std::uint32_t moduleId) {
     for (const ImportEntry* e = ImportTable; e->moduleId != 0; ++e) {
@@ -28,4 +28,4 @@ void* BoundModule(std::uint32_t moduleId) {
     return nullptr;
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

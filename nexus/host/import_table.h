@@ -11,9 +11,9 @@ extern "C" {
 extern aerolane::sim::ImportEntry ImportTable[];
 }
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // The address the host stored for `moduleId`, or nullptr.
 void* BoundModule(std::uint32_t moduleId);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

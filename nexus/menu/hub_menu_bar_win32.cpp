@@ -4,7 +4,7 @@
 #include "nexus/host/host_services.h"
 #include "nexus/menu/menu_bar_scan_win32.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 // Takes the hub's popup out of the bar it sits in, so the bar keeps no
@@ -46,10 +46,10 @@ void HubMenuBar::DestroyPopup(HMENU bar) {
 }
 
 void HubMenuBar::EnsureHubMenu(HMENU bar) {
-    if (!strings_.loaded()) {
+    if (!strings_.Loaded()) {
         return;
     }
-    const MenuBarScan scan = ScanMenuBar(bar, strings_.title());
+    const MenuBarScan scan = ScanMenuBar(bar, strings_.Title());
     if (scan.hubPresent || scan.largestId == 0) {
         return;
     }
@@ -66,10 +66,10 @@ bool HubMenuBar::Build(HMENU bar) {
     }
     const UINT check = mainSwitch_.IsOn() ? MF_CHECKED : MF_UNCHECKED;
     const bool ok =
-        AppendMenuA(popup, MF_STRING | check, base_ + kMainSwitchCommand, strings_.mainSwitch()) &&
-        AppendMenuA(popup, MF_STRING, base_ + kWebSiteCommand, strings_.webSite()) &&
-        AppendMenuA(popup, MF_STRING, base_ + kAboutCommand, strings_.about()) &&
-        AppendMenuA(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), strings_.title());
+        AppendMenuA(popup, MF_STRING | check, base_ + kMainSwitchCommand, strings_.MainSwitch()) &&
+        AppendMenuA(popup, MF_STRING, base_ + kWebSiteCommand, strings_.WebSite()) &&
+        AppendMenuA(popup, MF_STRING, base_ + kAboutCommand, strings_.About()) &&
+        AppendMenuA(bar, MF_STRING | MF_POPUP, reinterpret_cast<UINT_PTR>(popup), strings_.Title());
     if (!ok) {
         DestroyMenu(popup);
         return false;
@@ -99,4 +99,4 @@ bool HubMenuBar::HandleMenuCommand(HWND window, std::uint32_t command) {
     return true;
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -11,7 +11,7 @@
 #include "nexus/menu/main_switch_control.h"
 #include "nexus/menu/menu_strings_win32.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // Commands relative to the base.
 inline constexpr std::uint32_t kMenuSlotCount = 64;
@@ -38,8 +38,8 @@ public:
     void EnsureHubMenu(HMENU bar) override;
     bool HandleMenuCommand(HWND window, std::uint32_t command) override;
 
-    HMENU popup() const { return popup_; }
-    std::uint32_t commandBase() const { return base_; }
+    HMENU Popup() const { return popup_; }
+    std::uint32_t CommandBase() const { return base_; }
 
 private:
     bool Build(HMENU bar);
@@ -53,4 +53,4 @@ private:
     std::uint32_t base_ = 0;  // 0 until the popup was built
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

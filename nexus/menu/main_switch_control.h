@@ -1,7 +1,7 @@
 // The hub's main switch as its menu item sees it.
 #pragma once
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class MainSwitchControl {
 public:
@@ -10,4 +10,4 @@ public:
     virtual void Toggle() = 0;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

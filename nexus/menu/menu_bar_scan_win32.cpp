@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 constexpr int kTitlePrefix = 3;
@@ -14,7 +14,7 @@ bool TitleMatches(HMENU menu, int position, const char* hubTitle) {
     return std::strncmp(title, hubTitle, kTitlePrefix) == 0;
 }
 
-enum class Walk { Done, FoundHub };
+enum class Walk { kDone, kFoundHub };
 
 // Adds the ids of `menu` and its submenus to `largest`. In a nested submenu
 // the hub's title ends that submenu's walk and it contributes no ids.
@@ -34,24 +34,24 @@ Walk WalkMenu(HMENU menu, const char* hubTitle, bool isBar, UINT& largest) {
         }
         if (TitleMatches(menu, i, hubTitle)) {
             if (isBar) {
-                return Walk::FoundHub;
+                return Walk::kFoundHub;
             }
-            return Walk::Done;  // this submenu adds nothing
+            return Walk::kDone;  // this submenu adds nothing
         }
         UINT nested = 0;
         WalkMenu(info.hSubMenu, hubTitle, false, nested);
         own = std::max(own, nested);
     }
     largest = std::max(largest, own);
-    return Walk::Done;
+    return Walk::kDone;
 }
 
 }  // namespace
 
 MenuBarScan ScanMenuBar(HMENU bar, const char* hubTitle) {
     MenuBarScan scan;
-    scan.hubPresent = WalkMenu(bar, hubTitle, true, scan.largestId) == Walk::FoundHub;
+    scan.hubPresent = WalkMenu(bar, hubTitle, true, scan.largestId) == Walk::kFoundHub;
     return scan;
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 struct MenuBarScan {
     bool hubPresent = false;
@@ -15,4 +15,4 @@ struct MenuBarScan {
 // hub's. Ids of popup items themselves are not counted.
 MenuBarScan ScanMenuBar(HMENU bar, const char* hubTitle);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -2,7 +2,7 @@
 
 #include "nexus/resources/string_ids.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 constexpr std::size_t kBlockSize = 32768;
 }  // namespace
@@ -49,4 +49,4 @@ const char* MenuStrings::At(std::size_t offset) const {
     return block_ != nullptr ? static_cast<const char*>(block_) + offset : "";
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

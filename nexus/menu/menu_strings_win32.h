@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class MenuStrings {
 public:
@@ -18,12 +18,12 @@ public:
     // False (and nothing kept) when any of the texts is missing.
     bool Load(HINSTANCE instance);
     void Free();
-    bool loaded() const { return block_ != nullptr; }
+    bool Loaded() const { return block_ != nullptr; }
 
-    const char* title() const { return At(title_); }
-    const char* about() const { return At(about_); }
-    const char* mainSwitch() const { return At(mainSwitch_); }
-    const char* webSite() const { return At(webSite_); }
+    const char* Title() const { return At(title_); }
+    const char* About() const { return At(about_); }
+    const char* MainSwitch() const { return At(mainSwitch_); }
+    const char* WebSite() const { return At(webSite_); }
 
 private:
     const char* At(std::size_t offset) const;
@@ -35,4 +35,4 @@ private:
     std::size_t title_ = 0;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -5,7 +5,7 @@
 
 #include "siminterface/data_block.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 namespace data = aerolane::sim::data;
@@ -48,4 +48,4 @@ std::int32_t SelectHostObjectByName(aerolane::ByteSpan dataBlock, HostObjects& h
     return std::strcmp(current, name) == 0 ? 1 : 0;
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -6,7 +6,7 @@
 
 #include "common/byte_order.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // The host's object services.
 class HostObjects {
@@ -25,4 +25,4 @@ inline constexpr char kUnknownHostObjectName[] = "UNKNOWN";
 std::int32_t SelectHostObjectByName(aerolane::ByteSpan dataBlock, HostObjects& host,
                                     const char* name, char* previous, std::uint32_t size);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

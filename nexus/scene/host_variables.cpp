@@ -1,6 +1,6 @@
 #include "nexus/scene/host_variables.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 std::uint32_t ReadHostVariable(aerolane::ByteSpan dataBlock, std::uint32_t id) {
     const std::size_t offset = HostVariableOffset(id);
@@ -28,4 +28,4 @@ void WriteHostVariable(aerolane::MutableByteSpan dataBlock, std::uint32_t id, st
     }
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

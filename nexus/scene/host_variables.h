@@ -6,7 +6,7 @@
 
 #include "common/byte_order.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 inline constexpr std::uint32_t kHostVariableWidth16 = 3;
 inline constexpr std::uint32_t kHostVariableWidth32 = 4;
@@ -28,4 +28,4 @@ std::uint32_t ReadHostVariable(aerolane::ByteSpan dataBlock, std::uint32_t id);
 // or a field outside the block, writes nothing.
 void WriteHostVariable(aerolane::MutableByteSpan dataBlock, std::uint32_t id, std::uint32_t value);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

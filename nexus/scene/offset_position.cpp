@@ -2,7 +2,7 @@
 
 #include "siminterface/data_block.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 namespace data = aerolane::sim::data;
@@ -72,4 +72,4 @@ void OffsetFromUser(aerolane::ByteSpan dataBlock, GeoServices& geo, std::int32_t
     }
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

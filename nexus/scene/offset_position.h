@@ -7,7 +7,7 @@
 #include "common/byte_order.h"
 #include "common/position.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // Offset flags.
 inline constexpr std::uint32_t kOffsetAltitudeAboveGround = 0x04;
@@ -37,4 +37,4 @@ void OffsetFromUser(aerolane::ByteSpan dataBlock, GeoServices& geo, std::int32_t
                     std::uint32_t bearing, std::int32_t altitude, aerolane::PositionRecord& out,
                     std::uint32_t flags);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

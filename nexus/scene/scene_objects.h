@@ -4,11 +4,11 @@
 
 #include "nexus/core/hub_seams.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 class SceneObjectList final : public SceneObjects {
 public:
     void StopAll() override {}
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -5,7 +5,7 @@
 #include "nexus/scene/host_variables.h"
 #include "nexus/scene/offset_position.h"
 
-namespace nexus::services {
+namespace aerolane::nexus::services {
 namespace {
 
 class BoundGeo final : public GeoServices {
@@ -30,15 +30,16 @@ public:
 
 std::int32_t SIMCALL SelectHostObjectByName(const char* name, char* previous, std::uint32_t size) {
     BoundObjects objects;
-    return nexus::SelectHostObjectByName(host::DataBlock(), objects, name, previous, size);
+    return aerolane::nexus::SelectHostObjectByName(host::DataBlock(), objects, name, previous,
+                                                   size);
 }
 
 std::uint32_t SIMCALL ReadHostVariable(std::uint32_t id) {
-    return nexus::ReadHostVariable(host::DataBlock(), id);
+    return aerolane::nexus::ReadHostVariable(host::DataBlock(), id);
 }
 
 std::int32_t SIMCALL WriteHostVariable(std::uint32_t id, std::uint32_t value) {
-    nexus::WriteHostVariable(host::DataBlock(), id, value);
+    aerolane::nexus::WriteHostVariable(host::DataBlock(), id, value);
     return 0;
 }
 
@@ -49,7 +50,8 @@ std::int32_t SIMCALL OffsetPosition(std::int32_t distance, std::uint32_t bearing
         return 0;
     }
     BoundGeo geo;
-    nexus::OffsetPosition(host::DataBlock(), geo, distance, bearing, altitude, *base, *out, flags);
+    aerolane::nexus::OffsetPosition(host::DataBlock(), geo, distance, bearing, altitude, *base,
+                                    *out, flags);
     return 0;
 }
 
@@ -60,7 +62,8 @@ std::int32_t SIMCALL OffsetFromUser(std::int32_t distance, std::uint32_t bearing
         return 0;
     }
     BoundGeo geo;
-    nexus::OffsetFromUser(host::DataBlock(), geo, distance, bearing, altitude, *out, flags);
+    aerolane::nexus::OffsetFromUser(host::DataBlock(), geo, distance, bearing, altitude, *out,
+                                    flags);
     return 0;
 }
 
@@ -68,4 +71,4 @@ std::int32_t SIMCALL NoOperation(std::uint32_t /*value*/) {
     return 1;
 }
 
-}  // namespace nexus::services
+}  // namespace aerolane::nexus::services

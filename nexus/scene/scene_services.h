@@ -6,7 +6,7 @@
 #include "common/position.h"
 #include "siminterface/linkage.h"
 
-namespace nexus::services {
+namespace aerolane::nexus::services {
 
 std::int32_t SIMCALL SelectHostObjectByName(const char* name, char* previous, std::uint32_t size);
 std::uint32_t SIMCALL ReadHostVariable(std::uint32_t id);
@@ -19,4 +19,4 @@ std::int32_t SIMCALL OffsetFromUser(std::int32_t distance, std::uint32_t bearing
                                     std::uint32_t flags);
 std::int32_t SIMCALL NoOperation(std::uint32_t value);
 
-}  // namespace nexus::services
+}  // namespace aerolane::nexus::services

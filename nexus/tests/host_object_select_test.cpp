@@ -9,7 +9,7 @@
 #include "common/ascii_case.h"
 #include "siminterface/data_block.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 namespace data = aerolane::sim::data;
@@ -94,4 +94,4 @@ TEST(SelectHostObjectByName, ReportsThePreviousNameAndTheOutcome) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

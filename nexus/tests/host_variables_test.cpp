@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 std::vector<std::uint8_t> PatternBlock() {
@@ -65,4 +65,4 @@ TEST(HostVariables, WritesOnlyTheFieldOfItsWidth) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

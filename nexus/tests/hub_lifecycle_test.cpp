@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 using Calls = std::vector<std::string>;
@@ -136,18 +136,19 @@ private:
 
 class HubTest : public ::testing::Test {
 protected:
-    Journal journal;
-    FakePictures pictures{journal};
-    FakeMenu menu{journal};
-    FakeSettings settings{journal};
-    FakeClients clients{journal};
-    FakeScene scene{journal};
-    FakeTimer timer{journal};
-    FakeEvents events{journal};
-    FakeWindow window{journal};
-    FakeSound sound{journal};
-    Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
-            &PeriodicEntry};
+    Journal journal_;
+    FakePictures pictures_{journal_};
+    FakeMenu menu_{journal_};
+    FakeSettings settings_{journal_};
+    FakeClients clients_{journal_};
+    FakeScene scene_{journal_};
+    FakeTimer timer_{journal_};
+    FakeEvents events_{journal_};
+    FakeWindow window_{journal_};
+    FakeSound sound_{journal_};
+    Hub hub_{
+        HubParts{pictures_, menu_, settings_, clients_, scene_, timer_, events_, window_, sound_},
+        &PeriodicEntry};
 };
 
 const Calls kReadSettings = {"settings.read General/MainSwitch",
@@ -193,61 +194,61 @@ TEST_F(HubTest, InitRunsItsStepsInOrderAndStopsAtTheFirstFailure) {
          false},
     };
     for (const Case& c : cases) {
-        journal.calls.clear();
-        menu.stringsOk = c.stringsOk;
-        clients.scan = c.scan;
-        window.hasProcedure = c.hasProcedure;
-        hub.Init();
-        EXPECT_EQ(journal.calls, c.expected) << c.what;
-        EXPECT_EQ(hub.state().initialised, c.initialised) << c.what;
+        journal_.calls.clear();
+        menu_.stringsOk = c.stringsOk;
+        clients_.scan = c.scan;
+        window_.hasProcedure = c.hasProcedure;
+        hub_.Init();
+        EXPECT_EQ(journal_.calls, c.expected) << c.what;
+        EXPECT_EQ(hub_.State().initialised, c.initialised) << c.what;
 
         // Deinit runs every step however far init got.
-        journal.calls.clear();
-        hub.Deinit();
+        journal_.calls.clear();
+        hub_.Deinit();
         const Calls deinit = {"events.remove 6", "window.restore",  "menu.destroy",
                               "clients.unload",  "scene.stop",      "timer.stop",
                               "sound.stop",      "pictures.release"};
-        EXPECT_EQ(journal.calls, deinit) << c.what;
+        EXPECT_EQ(journal_.calls, deinit) << c.what;
     }
 }
 
 TEST_F(HubTest, InitKeepsTheDefaultPicture) {
     int bitmap = 0;
-    pictures.picture = &bitmap;
-    hub.Init();
-    EXPECT_EQ(hub.state().defaultPicture, &bitmap);
-    hub.Deinit();
-    EXPECT_EQ(hub.state().defaultPicture, nullptr);
+    pictures_.picture = &bitmap;
+    hub_.Init();
+    EXPECT_EQ(hub_.State().defaultPicture, &bitmap);
+    hub_.Deinit();
+    EXPECT_EQ(hub_.State().defaultPicture, nullptr);
 }
 
 TEST_F(HubTest, ToggleMainSwitch) {
-    hub.Init();
-    ASSERT_FALSE(hub.state().mainSwitch);
+    hub_.Init();
+    ASSERT_FALSE(hub_.State().mainSwitch);
 
-    journal.calls.clear();
-    hub.ToggleMainSwitch();
-    EXPECT_TRUE(hub.state().mainSwitch);
-    EXPECT_EQ(journal.calls,
+    journal_.calls.clear();
+    hub_.ToggleMainSwitch();
+    EXPECT_TRUE(hub_.State().mainSwitch);
+    EXPECT_EQ(journal_.calls,
               (Calls{"clients.check", "settings.write General/MainSwitch=1", "sound ORB\\Menu"}));
 
-    journal.calls.clear();
-    hub.ToggleMainSwitch();
-    EXPECT_FALSE(hub.state().mainSwitch);
-    EXPECT_EQ(journal.calls, (Calls{"clients.switchoff", "scene.stop",
-                                    "settings.write General/MainSwitch=0", "sound ORB\\Menu"}));
+    journal_.calls.clear();
+    hub_.ToggleMainSwitch();
+    EXPECT_FALSE(hub_.State().mainSwitch);
+    EXPECT_EQ(journal_.calls, (Calls{"clients.switchoff", "scene.stop",
+                                     "settings.write General/MainSwitch=0", "sound ORB\\Menu"}));
 }
 
 TEST_F(HubTest, PeriodicCheckRunsOnlyWhileTheSwitchIsOn) {
-    hub.Init();
-    journal.calls.clear();
-    hub.OnPeriodicCheck();
-    EXPECT_TRUE(journal.calls.empty());
+    hub_.Init();
+    journal_.calls.clear();
+    hub_.OnPeriodicCheck();
+    EXPECT_TRUE(journal_.calls.empty());
 
-    hub.ToggleMainSwitch();
-    journal.calls.clear();
-    hub.OnPeriodicCheck();
-    EXPECT_EQ(journal.calls, Calls{"clients.check"});
+    hub_.ToggleMainSwitch();
+    journal_.calls.clear();
+    hub_.OnPeriodicCheck();
+    EXPECT_EQ(journal_.calls, Calls{"clients.check"});
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 class FakeProfile final : public ProfileStore {
@@ -80,4 +80,4 @@ TEST(HubSettings, MainSwitchIsStoredAsZeroOrOne) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

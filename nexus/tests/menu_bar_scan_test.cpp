@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 // A popup of plain items with the given ids.
@@ -93,4 +93,4 @@ TEST(MenuBarScan, LargestIdAndHubPresence) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

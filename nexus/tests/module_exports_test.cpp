@@ -19,16 +19,16 @@ namespace ns = aerolane::sim::nexus_services;
 
 class ModuleExports : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { module_ = LoadLibraryA("Nexus.dll"); }
+    static void SetUpTestSuite() { module = LoadLibraryA("Nexus.dll"); }
     static void TearDownTestSuite() {
-        if (module_ != nullptr) {
-            FreeLibrary(module_);
+        if (module != nullptr) {
+            FreeLibrary(module);
         }
     }
-    void SetUp() override { ASSERT_NE(module_, nullptr) << "Nexus.dll not found"; }
+    void SetUp() override { ASSERT_NE(module, nullptr) << "Nexus.dll not found"; }
 
     static const std::uint8_t* Export(const char* name) {
-        return reinterpret_cast<const std::uint8_t*>(GetProcAddress(module_, name));
+        return reinterpret_cast<const std::uint8_t*>(GetProcAddress(module, name));
     }
     static std::uint32_t U32(const std::uint8_t* record, std::size_t offset) {
         std::uint32_t v = 0;
@@ -39,12 +39,12 @@ protected:
         MEMORY_BASIC_INFORMATION info{};
         return VirtualQuery(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)),
                             &info, sizeof(info)) != 0 &&
-               info.AllocationBase == module_;
+               info.AllocationBase == module;
     }
 
-    static HMODULE module_;
+    static HMODULE module;
 };
-HMODULE ModuleExports::module_ = nullptr;
+HMODULE ModuleExports::module = nullptr;
 
 TEST_F(ModuleExports, LinkageRecord) {
     const std::uint8_t* linkage = Export("Linkage");
@@ -170,11 +170,11 @@ TEST_F(ModuleExports, StringTablesInSixLanguages) {
          "applicazione appropriata e riprovare."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(StringOf(module_, c.id, c.language), c.text)
+        EXPECT_EQ(StringOf(module, c.id, c.language), c.text)
             << "string " << c.id << " language " << c.language;
     }
     // About text: a line break, then the version.
-    EXPECT_EQ(StringOf(module_, IDS_ABOUT_TEXT, en).rfind("\nVersion 2.0.1", 0), 0U);
+    EXPECT_EQ(StringOf(module, IDS_ABOUT_TEXT, en).rfind("\nVersion 2.0.1", 0), 0U);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "siminterface/data_block.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 using aerolane::PositionRecord;
@@ -48,16 +48,16 @@ public:
 
 class OffsetPositionTest : public ::testing::Test {
 protected:
-    OffsetPositionTest() : block(data::kDataBlockSize) {
-        aerolane::StoreLE<std::int32_t>(block, data::kGroundElevation, 100);
-        user = {50 * kUnit, -20 * kUnit, 300 * kUnit, 11, 12, 0x40000000U};
-        aerolane::StorePositionRecord(block, data::kUserPosition, user);
+    OffsetPositionTest() : block_(data::kDataBlockSize) {
+        aerolane::StoreLE<std::int32_t>(block_, data::kGroundElevation, 100);
+        user_ = {50 * kUnit, -20 * kUnit, 300 * kUnit, 11, 12, 0x40000000U};
+        aerolane::StorePositionRecord(block_, data::kUserPosition, user_);
     }
     static PositionRecord Sentinel() { return {1, 2, 3, 0x111, 0x222, 0x333}; }
 
-    std::vector<std::uint8_t> block;
-    PositionRecord user{};
-    FakeGeo geo;
+    std::vector<std::uint8_t> block_;
+    PositionRecord user_{};
+    FakeGeo geo_;
 };
 
 TEST_F(OffsetPositionTest, PlacesThePointAlongTheBearing) {
@@ -80,14 +80,14 @@ TEST_F(OffsetPositionTest, PlacesThePointAlongTheBearing) {
     };
     const PositionRecord base{1000 * kUnit, -5 * kUnit, 0, 0, 0, 0};
     for (const Case& c : cases) {
-        geo.angles.clear();
+        geo_.angles.clear();
         PositionRecord out = Sentinel();
-        OffsetPosition(block, geo, c.distance, c.bearing, 0, base, out, 0);
+        OffsetPosition(block_, geo_, c.distance, c.bearing, 0, base, out, 0);
         EXPECT_EQ(out.latitude, base.latitude + c.dLatitude) << c.what;
         EXPECT_EQ(out.longitude, base.longitude + c.dLongitude) << c.what;
-        EXPECT_EQ(geo.angles, std::vector<std::uint32_t>{c.angle}) << c.what;
+        EXPECT_EQ(geo_.angles, std::vector<std::uint32_t>{c.angle}) << c.what;
         // The longitude is scaled at the new latitude.
-        EXPECT_EQ(geo.latitudes.back(), out.latitude) << c.what;
+        EXPECT_EQ(geo_.latitudes.back(), out.latitude) << c.what;
         EXPECT_EQ(out.pitch, 0x111) << c.what;
         EXPECT_EQ(out.bank, 0x222) << c.what;
         EXPECT_EQ(out.heading, 0x333U) << c.what;
@@ -96,7 +96,7 @@ TEST_F(OffsetPositionTest, PlacesThePointAlongTheBearing) {
 
 TEST_F(OffsetPositionTest, BaseAndOutMayBeTheSameRecord) {
     PositionRecord p{1000 * kUnit, 0, 0, 0, 0, 0};
-    OffsetPosition(block, geo, 2, 0x4000, 0, p, p, 0);
+    OffsetPosition(block_, geo_, 2, 0x4000, 0, p, p, 0);
     EXPECT_EQ(p.latitude, 1000 * kUnit);
     EXPECT_EQ(p.longitude, 6 * kUnit);
 }
@@ -118,7 +118,7 @@ TEST_F(OffsetPositionTest, AltitudeOfOffsetPosition) {
     const PositionRecord base{0, 0, 999 * kUnit, 0, 0, 0};
     for (const Case& c : cases) {
         PositionRecord out = Sentinel();
-        OffsetPosition(block, geo, 0, 0, c.altitude, base, out, c.flags);
+        OffsetPosition(block_, geo_, 0, 0, c.altitude, base, out, c.flags);
         EXPECT_EQ(out.altitude, c.expected) << c.what;
     }
 }
@@ -137,15 +137,15 @@ TEST_F(OffsetPositionTest, FromUserTurnsTheBearingByTheUsersHeading) {
         {"absolute high bits dropped", 0x1C000, kOffsetBearingAbsolute, 0xC000},
     };
     for (const Case& c : cases) {
-        geo.angles.clear();
+        geo_.angles.clear();
         PositionRecord out = Sentinel();
-        OffsetFromUser(block, geo, 1, c.bearing, 0, out, c.flags);
-        EXPECT_EQ(geo.angles, std::vector<std::uint32_t>{c.angle}) << c.what;
+        OffsetFromUser(block_, geo_, 1, c.bearing, 0, out, c.flags);
+        EXPECT_EQ(geo_.angles, std::vector<std::uint32_t>{c.angle}) << c.what;
     }
     PositionRecord out = Sentinel();
-    OffsetFromUser(block, geo, 1, 0, 0, out, 0);
-    EXPECT_EQ(out.latitude, user.latitude);
-    EXPECT_EQ(out.longitude, user.longitude + 3 * kUnit);
+    OffsetFromUser(block_, geo_, 1, 0, 0, out, 0);
+    EXPECT_EQ(out.latitude, user_.latitude);
+    EXPECT_EQ(out.longitude, user_.longitude + 3 * kUnit);
     EXPECT_EQ(out.heading, 0x333U);
 }
 
@@ -164,10 +164,10 @@ TEST_F(OffsetPositionTest, AltitudeOfOffsetFromUser) {
     };
     for (const Case& c : cases) {
         PositionRecord out = Sentinel();
-        OffsetFromUser(block, geo, 0, 0, 7, out, c.flags);
+        OffsetFromUser(block_, geo_, 0, 0, 7, out, c.flags);
         EXPECT_EQ(out.altitude, c.expected) << c.what;
     }
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

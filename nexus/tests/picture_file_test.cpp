@@ -8,7 +8,7 @@
 #include "common/byte_order.h"
 #include "samples/generator/picture_generator.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 using aerolane::samples::PictureDescription;
@@ -44,7 +44,7 @@ TEST(PictureFile, LocatesHeaderColoursAndPixels) {
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> file = PictureFileBytes(c.picture);
         const PictureResult read = ReadPictureFile(file);
-        ASSERT_TRUE(read.ok()) << c.what << ": error " << static_cast<int>(read.error);
+        ASSERT_TRUE(read.Ok()) << c.what << ": error " << static_cast<int>(read.error);
         const PictureFile& p = read.picture;
         EXPECT_EQ(p.width, c.picture.width) << c.what;
         EXPECT_EQ(p.height, c.picture.height) << c.what;
@@ -105,4 +105,4 @@ TEST(PictureFile, RefusesWhatIsNoPictureOrRunsPastItsEnd) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -11,7 +11,7 @@
 #include "nexus/core/hub_settings.h"
 #include "nexus/core/profile_store_win32.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,4 +52,4 @@ TEST(SettingsFile, ValuesAsTheSystemParsesThem) {
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

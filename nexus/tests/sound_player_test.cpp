@@ -8,7 +8,7 @@
 #include "siminterface/data_block.h"
 #include "siminterface/host_services.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 namespace data = aerolane::sim::data;
@@ -79,13 +79,13 @@ TEST(SoundPlayer, OnePlaysAndTheNewestWaits) {
     device.calls.clear();
     player.OnSoundEnd(1);
     EXPECT_EQ(device.calls, (Calls{"free 1", "volume 2 77", "start 2"}));
-    EXPECT_EQ(player.playing(), 2U);
-    EXPECT_EQ(player.waiting(), 0U);
+    EXPECT_EQ(player.Playing(), 2U);
+    EXPECT_EQ(player.Waiting(), 0U);
 
     device.calls.clear();
     player.OnSoundEnd(2);
     EXPECT_EQ(device.calls, Calls{"free 2"});
-    EXPECT_EQ(player.playing(), 0U);
+    EXPECT_EQ(player.Playing(), 0U);
 }
 
 TEST(SoundPlayer, StopAllFreesBoth) {
@@ -97,8 +97,8 @@ TEST(SoundPlayer, StopAllFreesBoth) {
     device.calls.clear();
     player.StopAll();
     EXPECT_EQ(device.calls, (Calls{"free 2", "free 1"}));
-    EXPECT_EQ(player.playing(), 0U);
-    EXPECT_EQ(player.waiting(), 0U);
+    EXPECT_EQ(player.Playing(), 0U);
+    EXPECT_EQ(player.Waiting(), 0U);
     device.calls.clear();
     player.StopAll();
     EXPECT_TRUE(device.calls.empty());
@@ -109,13 +109,13 @@ TEST(SoundPlayer, LoadFailuresReturnZero) {
     FakeDevice device;
     SoundPlayer player(device);
     EXPECT_EQ(player.PlaySoundByName(block, "missing"), 0);
-    EXPECT_EQ(player.playing(), 0U);
+    EXPECT_EQ(player.Playing(), 0U);
     EXPECT_EQ(player.PlaySoundByName(block, "a"), 1);
     EXPECT_EQ(player.PlaySoundByName(block, "missing"), 0);
-    EXPECT_EQ(player.waiting(), 0U);
+    EXPECT_EQ(player.Waiting(), 0U);
     EXPECT_EQ(player.PlaySoundByName(block, "b"), 1);
     EXPECT_EQ(player.PlaySoundByName(block, "missing"), 0);
 }
 
 }  // namespace
-}  // namespace nexus
+}  // namespace aerolane::nexus

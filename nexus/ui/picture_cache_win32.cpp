@@ -7,7 +7,7 @@
 #include "nexus/host/host_services.h"
 #include "nexus/ui/picture_file.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 struct FileCloser {
@@ -42,7 +42,7 @@ HBITMAP CreateFromFile(HANDLE file) {
         return nullptr;
     }
     const PictureResult read = ReadPictureFile(bytes);
-    if (!read.ok()) {
+    if (!read.Ok()) {
         return nullptr;
     }
     // The info header sits at byte 14 of the file; the system reads it as a
@@ -156,4 +156,4 @@ void Win32PictureCache::ReleaseAll() {
     host::ListFree(list_);
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -10,7 +10,7 @@
 #include "nexus/core/hub_seams.h"
 #include "siminterface/record_list.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 inline constexpr char kDefaultPicturePath[] = "ORB\\Banner.SUR";
 inline constexpr char kUnknownPictureName[] = "UNKNOWN";
@@ -36,7 +36,7 @@ public:
     HBITMAP LoadPicture(char* name);
     void ReleasePicture(HBITMAP bitmap);
 
-    const aerolane::sim::RecordList& entries() const { return list_; }
+    const aerolane::sim::RecordList& Entries() const { return list_; }
 
 private:
     PictureEntry* First();
@@ -45,4 +45,4 @@ private:
     aerolane::sim::RecordList list_{};
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 constexpr std::uint16_t kBitmapMagic = 0x4D42;  // "BM"
@@ -102,4 +102,4 @@ PictureResult ReadPictureFile(aerolane::ByteSpan file) {
     return {PictureError::kNone, picture};
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -9,7 +9,7 @@
 
 #include "common/byte_order.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 inline constexpr std::size_t kPictureFileHeaderSize = 14;
 inline constexpr std::size_t kPictureInfoHeaderSize = 40;
@@ -47,11 +47,11 @@ struct PictureResult {
     PictureError error = PictureError::kNone;
     PictureFile picture;  // meaningful when error is kNone
 
-    bool ok() const { return error == PictureError::kNone; }
+    bool Ok() const { return error == PictureError::kNone; }
 };
 
 // Checks every length before it reads; a picture whose colours or pixels run
 // past the end of `file` is refused.
 PictureResult ReadPictureFile(aerolane::ByteSpan file);
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -2,7 +2,7 @@
 
 #include "siminterface/data_block.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace data = aerolane::sim::data;
 
 std::int32_t SoundPlayer::PlaySoundByName(aerolane::ByteSpan dataBlock, const char* name) {
@@ -58,4 +58,4 @@ void SoundPlayer::StartPlaying() {
     device_.Start(playing_);
 }
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

@@ -7,7 +7,7 @@
 #include "common/byte_order.h"
 #include "siminterface/host_services.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 // The host's sound services.
 class SoundDevice {
@@ -33,8 +33,8 @@ public:
     // Frees both sounds, so no end report arrives for a module that is gone.
     void StopAll();
 
-    aerolane::sim::SoundHandle playing() const { return playing_; }
-    aerolane::sim::SoundHandle waiting() const { return waiting_; }
+    aerolane::sim::SoundHandle Playing() const { return playing_; }
+    aerolane::sim::SoundHandle Waiting() const { return waiting_; }
 
 private:
     void StartPlaying();
@@ -44,4 +44,4 @@ private:
     aerolane::sim::SoundHandle waiting_ = 0;
 };
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

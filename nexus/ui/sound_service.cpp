@@ -2,7 +2,7 @@
 
 #include "nexus/host/host_services.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 namespace {
 
 void SIMCALL OnSoundEnd(aerolane::sim::SoundHandle handle) {
@@ -41,4 +41,4 @@ std::int32_t SIMCALL PlaySoundByName(const char* name) {
 }
 }  // namespace services
 
-}  // namespace nexus
+}  // namespace aerolane::nexus

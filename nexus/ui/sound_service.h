@@ -6,7 +6,7 @@
 #include "nexus/ui/sound_player.h"
 #include "siminterface/linkage.h"
 
-namespace nexus {
+namespace aerolane::nexus {
 
 SoundPlayer& TheSoundPlayer();
 
@@ -14,4 +14,4 @@ namespace services {
 std::int32_t SIMCALL PlaySoundByName(const char* name);
 }  // namespace services
 
-}  // namespace nexus
+}  // namespace aerolane::nexus
