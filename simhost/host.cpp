@@ -9,7 +9,7 @@
 #include "simhost/host_state.h"
 #include "siminterface/data_block.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 // Live hosts, newest last; the newest is the one the services act on.
@@ -209,7 +209,7 @@ std::vector<ModuleInfo> Host::Modules() const {
 }
 
 const void* Host::ModuleRecord(std::uint32_t id) const {
-    return state_->RecordFor(id, ListServices::Standard);
+    return state_->RecordFor(id, ListServices::kStandard);
 }
 
 const void* Host::RawService(std::uint32_t id, std::size_t k) const {
@@ -452,4 +452,4 @@ bool Host::LoadFlightScript(const std::filesystem::path& file, std::string* erro
     return true;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -7,7 +7,7 @@
 #include "simhost/host_state.h"
 #include "siminterface/data_block.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 constexpr double kTwoTo32 = 4294967296.0;
@@ -116,7 +116,7 @@ void HostState::Apply(const FlightChange& change) {
     std::uint8_t* block = dataBlock.get();
     char text[128];
     switch (change.kind) {
-        case Kind::Position: {
+        case Kind::kPosition: {
             const std::int64_t lat = LatitudeFromDegrees(change.first);
             const std::int64_t lon = LongitudeFromDegrees(change.second);
             std::memcpy(block + sim::data::kUserPosition + aerolane::kPositionLatitudeOffset, &lat,
@@ -127,30 +127,30 @@ void HostState::Apply(const FlightChange& change) {
                           change.second);
             break;
         }
-        case Kind::Altitude: {
+        case Kind::kAltitude: {
             const auto altitude = static_cast<std::int64_t>(std::llround(change.first * kTwoTo32));
             std::memcpy(block + sim::data::kUserAltitude, &altitude, 8);
             std::snprintf(text, sizeof text, "flight: altitude %.1f m", change.first);
             break;
         }
-        case Kind::Heading: {
+        case Kind::kHeading: {
             const std::uint32_t heading = aerolane::DegreesToAngle32(change.first);
             std::memcpy(block + sim::data::kUserHeading, &heading, 4);
             std::snprintf(text, sizeof text, "flight: heading %.1f", change.first);
             break;
         }
-        case Kind::Ground:
+        case Kind::kGround:
             block[sim::data::kUserOnGround] = static_cast<std::uint8_t>(change.value);
             std::snprintf(text, sizeof text, "flight: on the ground %u",
                           static_cast<unsigned>(change.value));
             break;
-        case Kind::Elevation: {
+        case Kind::kElevation: {
             const auto elevation = static_cast<std::int32_t>(std::lround(change.first * 256.0));
             std::memcpy(block + sim::data::kGroundElevation, &elevation, 4);
             std::snprintf(text, sizeof text, "flight: ground elevation %.1f m", change.first);
             break;
         }
-        case Kind::Poke: {
+        case Kind::kPoke: {
             if (change.offset + change.width <= sim::data::kDataBlockSize) {
                 const auto value = static_cast<std::uint32_t>(change.value);
                 std::memcpy(block + change.offset, &value, change.width);
@@ -159,17 +159,17 @@ void HostState::Apply(const FlightChange& change) {
                           change.offset, change.width, static_cast<unsigned>(change.value));
             break;
         }
-        case Kind::Command:
+        case Kind::kCommand:
             std::snprintf(text, sizeof text, "flight: menu command %u",
                           static_cast<unsigned>(change.value));
             Record(text);
             SendMessageA(window.Window(), WM_COMMAND, static_cast<WPARAM>(change.value), 0);
             return;
-        case Kind::End:
+        case Kind::kEnd:
             EndSimulator("flight script");
             return;
     }
     Record(text);
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -9,7 +9,7 @@
 #include "common/ascii_case.h"
 #include "simhost/host_state.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 // An import table longer than this is taken as unterminated.
@@ -78,14 +78,14 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>* bytes) {
 
 ListServices HostState::ListServicesFor(const std::string& name) const {
     auto it = listServicesByName.find(aerolane::UpperAscii(name));
-    return it == listServicesByName.end() ? ListServices::Standard : it->second;
+    return it == listServicesByName.end() ? ListServices::kStandard : it->second;
 }
 
 const void* HostState::RecordFor(std::uint32_t id, ListServices which) const {
     if (id == sim::kModuleDataBlock) {
         return dataBlock.get();
     }
-    if (id == sim::kModuleCore && which == ListServices::Early) {
+    if (id == sim::kModuleCore && which == ListServices::kEarly) {
         return &earlyCore;
     }
     if (id >= 1 && id <= kLastHostModule) {
@@ -144,7 +144,7 @@ LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
     LoadedModule* loaded = module.get();
     modules.push_back(std::move(module));
     Record("module " + path + " loaded: id " + Hex(linkage->moduleId) +
-           (loaded->lists == ListServices::Early ? ", early list services" : ""));
+           (loaded->lists == ListServices::kEarly ? ", early list services" : ""));
     if (initNow) {
         Bind(*loaded);
         InitModule(*loaded);
@@ -402,4 +402,4 @@ void HostState::ServiceGetModuleInstance(const void* linkage, sim::InstanceHandl
     *instance = module != nullptr ? module->handle : nullptr;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -4,7 +4,7 @@
 
 #include "simhost/host_state.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 std::optional<std::string> Extension(std::uint32_t kind) {
@@ -72,4 +72,4 @@ std::int32_t HostState::WriteProfile(const char* section, const char* key, const
     return ok ? 1 : 0;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -8,7 +8,7 @@
 #include "common/ascii_case.h"
 #include "simhost/host_state.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 std::string SoundFile(const std::string& name) {
@@ -27,9 +27,9 @@ void HostState::RecordSound(SoundCall::Op op, std::string name, std::uint32_t ha
     static constexpr const char* kOps[] = {"load", "reload", "free", "start", "volume", "end"};
     std::string text = std::string("sound ") + kOps[static_cast<int>(op)] + " #" +
                        std::to_string(handle) + " \"" + name + "\"";
-    if (op == SoundCall::Op::Load || op == SoundCall::Op::Reload) {
+    if (op == SoundCall::Op::kLoad || op == SoundCall::Op::kReload) {
         text += value == 0 ? " ok" : " failed: no file " + SoundFile(name);
-    } else if (op == SoundCall::Op::SetVolume) {
+    } else if (op == SoundCall::Op::kSetVolume) {
         text += " level " + std::to_string(value);
     }
     Record(text);
@@ -43,13 +43,13 @@ std::int32_t HostState::LoadSound(const char* name, std::uint32_t, sim::SoundHan
     *handle = 0;
     const std::string text = name != nullptr ? name : "";
     if (text.empty() || !FileExists(SoundFile(text))) {
-        RecordSound(SoundCall::Op::Load, text, 0, 1);
+        RecordSound(SoundCall::Op::kLoad, text, 0, 1);
         return 1;
     }
     const std::uint32_t id = nextSound++;
     soundTable[id] = Sound{text, false};
     *handle = id;
-    RecordSound(SoundCall::Op::Load, text, id, 0);
+    RecordSound(SoundCall::Op::kLoad, text, id, 0);
     return 0;
 }
 
@@ -58,19 +58,19 @@ std::int32_t HostState::ReloadSound(const char* name, std::uint32_t, sim::SoundH
     const std::string text = name != nullptr ? name : "";
     auto it = soundTable.find(handle);
     if (it == soundTable.end() || text.empty() || !FileExists(SoundFile(text))) {
-        RecordSound(SoundCall::Op::Reload, text, handle, 1);
+        RecordSound(SoundCall::Op::kReload, text, handle, 1);
         return 1;
     }
     // A sound that is replaced stops.
     std::erase_if(soundEnds, [handle](const PendingSoundEnd& e) { return e.handle == handle; });
     it->second = Sound{text, false};
-    RecordSound(SoundCall::Op::Reload, text, handle, 0);
+    RecordSound(SoundCall::Op::kReload, text, handle, 0);
     return 0;
 }
 
 void HostState::FreeSound(sim::SoundHandle handle) {
     auto it = soundTable.find(handle);
-    RecordSound(SoundCall::Op::Free, it != soundTable.end() ? it->second.name : "?", handle, 0);
+    RecordSound(SoundCall::Op::kFree, it != soundTable.end() ? it->second.name : "?", handle, 0);
     if (it != soundTable.end()) {
         soundTable.erase(it);
     }
@@ -80,19 +80,19 @@ void HostState::FreeSound(sim::SoundHandle handle) {
 void HostState::StartSound(sim::SoundHandle handle, sim::SoundEndHandler onEnd) {
     auto it = soundTable.find(handle);
     if (it == soundTable.end()) {
-        RecordSound(SoundCall::Op::Start, "?", handle, 1);
+        RecordSound(SoundCall::Op::kStart, "?", handle, 1);
         return;
     }
     std::erase_if(soundEnds, [handle](const PendingSoundEnd& e) { return e.handle == handle; });
     it->second.playing = true;
     const unsigned length = options.soundFrames == 0 ? 1 : options.soundFrames;
     soundEnds.push_back({handle, onEnd, frame + length});
-    RecordSound(SoundCall::Op::Start, it->second.name, handle, 0);
+    RecordSound(SoundCall::Op::kStart, it->second.name, handle, 0);
 }
 
 void HostState::SetSoundVolume(sim::SoundHandle handle, std::uint32_t level) {
     auto it = soundTable.find(handle);
-    RecordSound(SoundCall::Op::SetVolume, it != soundTable.end() ? it->second.name : "?", handle,
+    RecordSound(SoundCall::Op::kSetVolume, it != soundTable.end() ? it->second.name : "?", handle,
                 level);
 }
 
@@ -111,11 +111,11 @@ void HostState::DeliverSoundEnds() {
             continue;
         }
         it->second.playing = false;
-        RecordSound(SoundCall::Op::End, it->second.name, end.handle, 0);
+        RecordSound(SoundCall::Op::kEnd, it->second.name, end.handle, 0);
         if (end.handler != nullptr) {
             end.handler(end.handle);
         }
     }
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -25,9 +25,7 @@
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
 
-namespace simhost {
-
-namespace sim = aerolane::sim;
+namespace aerolane::simhost {
 
 // Service slots of every host module record (module 1 goes up to 190).
 inline constexpr std::size_t kRecordServices = 256;
@@ -53,7 +51,7 @@ struct LoadedModule {
     sim::ImportEntry* imports = nullptr;
     std::uintptr_t imageBegin = 0;
     std::uintptr_t imageEnd = 0;
-    ListServices lists = ListServices::Standard;
+    ListServices lists = ListServices::kStandard;
     int references = 0;
     bool bound = false;
     bool initialised = false;
@@ -194,4 +192,4 @@ inline std::string TextOf(const char* text) {
     return text == nullptr ? std::string("(null)") : std::string(text);
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -21,7 +21,7 @@
 
 #include "common/position.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 using aerolane::PositionRecord;
 
@@ -45,7 +45,7 @@ struct HostOptions {
 // Where a module expects the record-list services of module 1: the standard
 // places (184-187, 190), or the earlier ones (174-177, 180) that some modules
 // were built for. The sounds are not reachable from an "Early" module.
-enum class ListServices { Standard, Early };
+enum class ListServices { kStandard, kEarly };
 
 // One line of what happened, in order; the program prints these.
 struct LogEntry {
@@ -54,7 +54,7 @@ struct LogEntry {
 };
 
 struct SoundCall {
-    enum class Op { Load, Reload, Free, Start, SetVolume, End };
+    enum class Op { kLoad, kReload, kFree, kStart, kSetVolume, kEnd };
     Op op;
     std::string name;      // Load/Reload: the name as passed; others: the handle's sound
     std::uint32_t handle;  // 0 when a load failed
@@ -278,4 +278,4 @@ void Host::Write(std::size_t offset, T value) {
     }
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

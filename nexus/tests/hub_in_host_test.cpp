@@ -92,9 +92,9 @@ protected:
     }
 
     void Start() {
-        simhost::HostOptions options;
+        aerolane::simhost::HostOptions options;
         options.showWindow = false;
-        host_ = std::make_unique<simhost::Host>(folder_, options);
+        host_ = std::make_unique<aerolane::simhost::Host>(folder_, options);
         ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
         ASSERT_TRUE(host_->Init());
         linkage_ = host_->ModuleRecord(sim::kModuleNexus);
@@ -154,7 +154,7 @@ protected:
     }
 
     fs::path folder_;
-    std::unique_ptr<simhost::Host> host_;
+    std::unique_ptr<aerolane::simhost::Host> host_;
     const void* linkage_ = nullptr;
 };
 
@@ -169,7 +169,7 @@ TEST_F(HubInHost, StartsWithoutSettingsFileAndBuildsItsPopup) {
     const auto popup = HubPopup();
     ASSERT_TRUE(popup);
     // Commands count from one past the bar's largest id.
-    const UINT base = simhost::kMenuHelpAbout + 1;
+    const UINT base = aerolane::simhost::kMenuHelpAbout + 1;
     const std::vector<MenuItem> items = Items(*popup);
     ASSERT_EQ(items.size(), 3U);
     EXPECT_EQ(items[0].text, "Livescape");
@@ -231,14 +231,15 @@ TEST_F(HubInHost, OtherMessagesReachTheSimulatorUnchanged) {
     host_->ClearReceivedMessages();
 
     EXPECT_EQ(host_->SendToMainWindow(WM_COPYDATA, 0, 0), 1);
-    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, simhost::kMenuOptionsSound, 0), 0);
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, aerolane::simhost::kMenuOptionsSound, 0), 0);
     // The whole first parameter decides: an accelerator's (high word 1) is not the hub's.
     EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, MAKEWPARAM(hubCommand, 1), 0), 0);
     EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, hubCommand + 1, 0), 0);  // web site: taken
 
-    const std::vector<simhost::WindowMessage> commands = host_->ReceivedMessages(WM_COMMAND);
+    const std::vector<aerolane::simhost::WindowMessage> commands =
+        host_->ReceivedMessages(WM_COMMAND);
     ASSERT_EQ(commands.size(), 2U);
-    EXPECT_EQ(commands[0].wParam, WPARAM{simhost::kMenuOptionsSound});
+    EXPECT_EQ(commands[0].wParam, WPARAM{aerolane::simhost::kMenuOptionsSound});
     EXPECT_EQ(commands[1].wParam, MAKEWPARAM(hubCommand, 1));
     EXPECT_TRUE(host_->ReceivedMessages(WM_COPYDATA).empty());
     RepaintFrame();
@@ -265,8 +266,8 @@ TEST_F(HubInHost, TogglingWritesOnlyTheMainSwitch) {
 
     EXPECT_TRUE(host_->ReceivedMessages(WM_COMMAND).empty()) << "the hub's command stays with it";
     std::size_t menuSounds = 0;
-    for (const simhost::SoundCall& s : host_->Sounds()) {
-        if (s.op == simhost::SoundCall::Op::Load && s.name == "ORB\\Menu") {
+    for (const aerolane::simhost::SoundCall& s : host_->Sounds()) {
+        if (s.op == aerolane::simhost::SoundCall::Op::kLoad && s.name == "ORB\\Menu") {
             ++menuSounds;
         }
     }
@@ -285,9 +286,9 @@ TEST_F(HubInHost, MenuSoundPlaysAndEndsThroughTheHost) {
     EXPECT_EQ(host_->SoundsPlaying(), 0U);
     std::size_t starts = 0;
     std::size_t frees = 0;
-    for (const simhost::SoundCall& s : host_->Sounds()) {
-        starts += s.op == simhost::SoundCall::Op::Start ? 1 : 0;
-        frees += s.op == simhost::SoundCall::Op::Free ? 1 : 0;
+    for (const aerolane::simhost::SoundCall& s : host_->Sounds()) {
+        starts += s.op == aerolane::simhost::SoundCall::Op::kStart ? 1 : 0;
+        frees += s.op == aerolane::simhost::SoundCall::Op::kFree ? 1 : 0;
     }
     EXPECT_EQ(starts, 2U);
     EXPECT_EQ(frees, 2U);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 bool EventRegistry::Add(std::uint32_t event, EventHandler handler) {
     if (handler == nullptr) {
@@ -73,4 +73,4 @@ void EventRegistry::Fire(std::uint32_t event) {
     }
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

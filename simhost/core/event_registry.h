@@ -11,7 +11,7 @@
 
 #include "siminterface/host_services.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 using aerolane::sim::EventHandler;
 
@@ -36,4 +36,4 @@ private:
     std::uint64_t nextSerial_ = 1;
 };
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
@@ -55,10 +55,10 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
         std::size_t arguments;
     };
     static constexpr Shape kShapes[] = {
-        {"position", Kind::Position, 2},   {"altitude", Kind::Altitude, 1},
-        {"heading", Kind::Heading, 1},     {"ground", Kind::Ground, 1},
-        {"elevation", Kind::Elevation, 1}, {"poke", Kind::Poke, 3},
-        {"command", Kind::Command, 1},     {"end", Kind::End, 0},
+        {"position", Kind::kPosition, 2},   {"altitude", Kind::kAltitude, 1},
+        {"heading", Kind::kHeading, 1},     {"ground", Kind::kGround, 1},
+        {"elevation", Kind::kElevation, 1}, {"poke", Kind::kPoke, 3},
+        {"command", Kind::kCommand, 1},     {"end", Kind::kEnd, 0},
     };
     const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
                                      [&](const Shape& s) { return command == s.name; });
@@ -70,7 +70,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
     }
     change->kind = shape->kind;
     switch (shape->kind) {
-        case Kind::Position: {
+        case Kind::kPosition: {
             auto lat = ParseNumber(words[2]);
             auto lon = ParseNumber(words[3]);
             if (!lat || !lon || std::fabs(*lat) > 90.0 || std::fabs(*lon) > 180.0) {
@@ -80,9 +80,9 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             change->second = *lon;
             break;
         }
-        case Kind::Altitude:
-        case Kind::Heading:
-        case Kind::Elevation: {
+        case Kind::kAltitude:
+        case Kind::kHeading:
+        case Kind::kElevation: {
             auto value = ParseNumber(words[2]);
             if (!value) {
                 return "number expected";
@@ -90,7 +90,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             change->first = *value;
             break;
         }
-        case Kind::Ground: {
+        case Kind::kGround: {
             auto value = ParseUnsigned(words[2]);
             if (!value || *value > 1) {
                 return "0 or 1 expected";
@@ -98,7 +98,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             change->value = *value;
             break;
         }
-        case Kind::Poke: {
+        case Kind::kPoke: {
             auto offset = ParseUnsigned(words[2]);
             auto width = ParseUnsigned(words[3]);
             auto value = ParseUnsigned(words[4]);
@@ -116,7 +116,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             change->value = *value;
             break;
         }
-        case Kind::Command: {
+        case Kind::kCommand: {
             auto id = ParseUnsigned(words[2]);
             if (!id || *id > 0xFFFF) {
                 return "command id (0..65535) expected";
@@ -124,7 +124,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             change->value = *id;
             break;
         }
-        case Kind::End:
+        case Kind::kEnd:
             break;
     }
     return std::nullopt;
@@ -163,4 +163,4 @@ std::optional<std::vector<FlightChange>> ParseFlightScript(std::string_view text
     return changes;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -18,12 +18,12 @@
 #include <string_view>
 #include <vector>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 struct FlightChange {
-    enum class Kind { Position, Altitude, Heading, Ground, Elevation, Poke, Command, End };
+    enum class Kind { kPosition, kAltitude, kHeading, kGround, kElevation, kPoke, kCommand, kEnd };
     std::uint64_t frame = 0;
-    Kind kind = Kind::End;
+    Kind kind = Kind::kEnd;
     double first = 0;   // latitude, altitude, heading, elevation (degrees / metres)
     double second = 0;  // longitude
     std::uint32_t offset = 0;
@@ -36,4 +36,4 @@ struct FlightChange {
 std::optional<std::vector<FlightChange>> ParseFlightScript(std::string_view text,
                                                            std::string* error);
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -7,7 +7,7 @@
 
 #include "common/units.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 constexpr double kFixed = 4294967296.0;  // 2^32
@@ -66,4 +66,4 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
     return std::llround(std::clamp(units, -kLimit, kLimit));
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -12,7 +12,7 @@
 
 #include "common/position.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 struct DistanceBearing {
     std::uint32_t bearing;   // 16-bit angle, clockwise from north, 65536 = turn
@@ -47,4 +47,4 @@ private:
     std::uint32_t state_;
 };
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 bool IsModelModule(aerolane::ByteSpan bytes) {
     return bytes.size() >= 2 && bytes[0] == 'M' && bytes[1] == 'Z';
@@ -51,4 +51,4 @@ std::vector<std::uint8_t> BuildModelFile(const ModelFile& model, std::size_t gap
     return bytes;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

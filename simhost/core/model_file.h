@@ -29,7 +29,7 @@
 
 #include "common/byte_order.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 inline constexpr std::size_t kModelHeaderSize = 24;
 inline constexpr std::uint32_t kModelVersion = 1;
@@ -49,4 +49,4 @@ std::optional<ModelFile> ParseModelFile(aerolane::ByteSpan bytes, std::string* e
 // A model file image (for tests and tools): header, `gap` free bytes, code.
 std::vector<std::uint8_t> BuildModelFile(const ModelFile& model, std::size_t gap = 0);
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 // No list grows beyond this; a runaway append fails instead of eating memory.
@@ -136,4 +136,4 @@ void* RecordLists::Find(const RecordList* list, std::uint32_t keyOffset, const v
     return nullptr;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -10,7 +10,7 @@
 
 #include "siminterface/record_list.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 using aerolane::sim::RecordList;
 
@@ -45,4 +45,4 @@ private:
     std::set<const void*> blocks_;
 };
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

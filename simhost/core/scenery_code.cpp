@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 std::size_t InstructionLength(const std::uint8_t* p) {
     if (p == nullptr) {
@@ -37,4 +37,4 @@ const std::uint8_t* NextInstruction(const std::uint8_t* p) {
     return length == 0 ? p : p + length;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 inline constexpr std::uint16_t kFirstOpcode = 2;
 inline constexpr std::uint16_t kLastOpcode = 179;
@@ -28,4 +28,4 @@ std::size_t InstructionLength(const std::uint8_t* p);
 // The instruction after p; p itself when p's opcode is not valid.
 const std::uint8_t* NextInstruction(const std::uint8_t* p);
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -17,7 +17,7 @@ namespace {
 
 class Printer {
 public:
-    explicit Printer(const simhost::Host& host) : host_(host) {}
+    explicit Printer(const aerolane::simhost::Host& host) : host_(host) {}
     void Flush() {
         const auto& log = host_.Log();
         for (; printed_ < log.size(); ++printed_) {
@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    const simhost::Host& host_;
+    const aerolane::simhost::Host& host_;
     std::size_t printed_ = 0;
 };
 
@@ -81,19 +81,19 @@ int Run(int argc, char** argv) {
         return 2;
     }
 
-    simhost::HostOptions options;
+    aerolane::simhost::HostOptions options;
     options.randomSeed = seed;
     options.showWindow = true;
     // A run must not stop at a dialog nobody answers.
     options.cancelUnansweredDialogs = true;
-    simhost::Host host(std::filesystem::absolute(folder), options);
+    aerolane::simhost::Host host(std::filesystem::absolute(folder), options);
     Printer printer(host);
     host.SetHostObjects(hostObjects);
     for (const int id : answers) {
         host.QueueDialogAnswer(id);
     }
     for (const std::string& name : earlyLists) {
-        host.SetListServices(name, simhost::ListServices::Early);
+        host.SetListServices(name, aerolane::simhost::ListServices::kEarly);
     }
     if (!scriptPath.empty()) {
         std::string why;

@@ -4,7 +4,7 @@
 
 #include "simhost/host_state.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 void SIMCALL EndSimulatorService() {
@@ -262,4 +262,4 @@ void InstallCoreServices(HostRecord& core, HostRecord& earlyCore) {
     InstallLists(earlyCore, kEarlyLists);
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

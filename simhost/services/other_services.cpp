@@ -5,7 +5,7 @@
 #include "simhost/core/scenery_code.h"
 #include "simhost/host_state.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 void InstallCoreServices(HostRecord& core, HostRecord& earlyCore);
 
@@ -173,4 +173,4 @@ void InstallServices(HostState& state) {
                                GetSoundVolumeService);
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -15,7 +15,7 @@
 #include "simhost/core/record_lists.h"
 #include "simhost/core/scenery_code.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 using aerolane::PositionRecord;
@@ -373,8 +373,8 @@ TEST(FlightScriptTest, ParsesChangesInFrameOrder) {
     ASSERT_TRUE(changes) << error;
     using Kind = FlightChange::Kind;
     const std::vector<std::pair<std::uint64_t, Kind>> expected = {
-        {0, Kind::Position}, {10, Kind::Heading}, {10, Kind::Ground},    {20, Kind::Altitude},
-        {30, Kind::Poke},    {40, Kind::Command}, {50, Kind::Elevation}, {60, Kind::End},
+        {0, Kind::kPosition}, {10, Kind::kHeading}, {10, Kind::kGround},    {20, Kind::kAltitude},
+        {30, Kind::kPoke},    {40, Kind::kCommand}, {50, Kind::kElevation}, {60, Kind::kEnd},
     };
     ASSERT_EQ(changes->size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -414,4 +414,4 @@ TEST(FlightScriptTest, ReportsTheLineOfAnError) {
 }
 
 }  // namespace
-}  // namespace simhost
+}  // namespace aerolane::simhost

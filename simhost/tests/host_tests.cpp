@@ -17,7 +17,7 @@
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 namespace sim = aerolane::sim;
@@ -67,7 +67,7 @@ protected:
         return sim::HostService<Fn>(host_->ModuleRecord(id), k);
     }
     std::uint32_t Query(std::uint32_t id, std::uint32_t what) {
-        return ModuleService<U32Fn>(id, probe::kQuery)(what);
+        return ModuleService<U32Fn>(id, aerolane::simhost::testing::kQuery)(what);
     }
     std::vector<std::string> LogLinesContaining(const std::string& text) const {
         std::vector<std::string> lines;
@@ -104,16 +104,22 @@ TEST_F(HostTest, BindsImportsBeforeInitWhateverTheLoadOrder) {
             ASSERT_TRUE(host.LoadModule(m));
         }
         EXPECT_EQ(host.Init(), c.initOk);
-        const std::uint32_t imports = Query(probe::kPartnerId, probe::kImportCount);
+        const std::uint32_t imports =
+            Query(aerolane::simhost::testing::kPartnerId, aerolane::simhost::testing::kImportCount);
         const std::uint32_t all = (1U << imports) - 1;
         const std::uint32_t expectedSet = c.initOk ? all : all & ~(1U << (imports - 1));
-        EXPECT_EQ(Query(probe::kPartnerId, probe::kImportsSetAtInit), expectedSet);
-        EXPECT_EQ(Query(probe::kPartnerId, probe::kPartnerAnswer), c.partnerAnswer);
+        EXPECT_EQ(Query(aerolane::simhost::testing::kPartnerId,
+                        aerolane::simhost::testing::kImportsSetAtInit),
+                  expectedSet);
+        EXPECT_EQ(Query(aerolane::simhost::testing::kPartnerId,
+                        aerolane::simhost::testing::kPartnerAnswer),
+                  c.partnerAnswer);
 
         // The partner's table holds the host's records, the data block and the probe.
         const auto modules = host.Modules();
-        auto partner = std::find_if(modules.begin(), modules.end(),
-                                    [](const ModuleInfo& m) { return m.id == probe::kPartnerId; });
+        auto partner = std::find_if(modules.begin(), modules.end(), [](const ModuleInfo& m) {
+            return m.id == aerolane::simhost::testing::kPartnerId;
+        });
         ASSERT_NE(partner, modules.end());
         const auto* table = reinterpret_cast<const sim::ImportEntry*>(
             GetProcAddress(partner->handle, "ImportTable"));
@@ -134,7 +140,8 @@ TEST_F(HostTest, InitsInLoadOrderAndDeinitsInReverse) {
     Host& host = Start();
     ASSERT_TRUE(host.LoadModule(kProbe + ".dll"));  // an extension given is kept
     ASSERT_TRUE(host.LoadModule(kPartner));
-    EXPECT_EQ(Query(probe::kProbeId, probe::kInitCalls), 0U);
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kInitCalls),
+              0U);
     ASSERT_TRUE(host.Init());
     host.Deinit();
     std::vector<std::string> order;
@@ -155,7 +162,7 @@ TEST_F(HostTest, InitsInLoadOrderAndDeinitsInReverse) {
 
 TEST_F(HostTest, EarlyListModulesGetListServicesTenPlacesEarlier) {
     Host& host = Start();
-    host.SetListServices("SIMHOSTPROBE", ListServices::Early);
+    host.SetListServices("SIMHOSTPROBE", ListServices::kEarly);
     ASSERT_TRUE(host.LoadModule(kProbe));
     ASSERT_TRUE(host.LoadModule(kPartner));
     ASSERT_TRUE(host.Init());
@@ -193,9 +200,12 @@ TEST_F(HostTest, StepsFireEventsOnTheirCadence) {
     Host& host = Start();
     ASSERT_TRUE(host.LoadModule(kProbe));
     ASSERT_TRUE(host.Init());
-    auto attach = ModuleService<U32Fn>(probe::kProbeId, probe::kAttach);
-    auto detach = ModuleService<U32Fn>(probe::kProbeId, probe::kDetach);
-    auto fired = ModuleService<U32Fn>(probe::kProbeId, probe::kFired);
+    auto attach = ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                                       aerolane::simhost::testing::kAttach);
+    auto detach = ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                                       aerolane::simhost::testing::kDetach);
+    auto fired = ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                                      aerolane::simhost::testing::kFired);
     struct Case {
         std::uint32_t event;
         std::uint32_t in36Frames;
@@ -239,9 +249,12 @@ TEST_F(HostTest, ReportsWhatModulesLeaveBehindAtDeinit) {
         Host& host = Start();
         ASSERT_TRUE(host.LoadModule(kProbe));
         ASSERT_TRUE(host.Init());
-        ModuleService<U32Fn>(probe::kProbeId, probe::kLeaveHandlers)(leave ? 1 : 0);
-        ModuleService<U32Fn>(probe::kProbeId, probe::kAttach)(sim::kEventTimer);
-        ModuleService<U32Fn>(probe::kProbeId, probe::kHook)(1);
+        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                             aerolane::simhost::testing::kLeaveHandlers)(leave ? 1 : 0);
+        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                             aerolane::simhost::testing::kAttach)(sim::kEventTimer);
+        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                             aerolane::simhost::testing::kHook)(1);
         host.Deinit();
         EXPECT_EQ(host.HandlersLeftAtDeinit(), leave ? 1U : 0U);
         EXPECT_EQ(host.HookLeftAtDeinit(), leave);
@@ -265,20 +278,24 @@ TEST_F(HostTest, CommandsAModuleDoesNotTakeReachTheSimulatorUnchanged) {
     GetMenuStringA(host.MenuBar(), 1, title, sizeof title, MF_BYPOSITION);
     EXPECT_STREQ(title, "&Options");
 
-    ASSERT_EQ(ModuleService<U32Fn>(probe::kProbeId, probe::kHook)(1), 1U);
+    ASSERT_EQ(ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                                   aerolane::simhost::testing::kHook)(1),
+              1U);
     EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.MainWindow(), GWLP_WNDPROC)),
               host.OriginalWindowProc());
     host.ClearReceivedMessages();
-    host.SendToMainWindow(WM_COMMAND, probe::kProbeCommand, 0);
+    host.SendToMainWindow(WM_COMMAND, aerolane::simhost::testing::kProbeCommand, 0);
     const WPARAM other = MAKEWPARAM(kMenuOptionsSettings, 1);
     host.SendToMainWindow(WM_COMMAND, other, 0);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kSwallowed), 1U);
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kSwallowed),
+              1U);
     const auto commands = host.ReceivedMessages(WM_COMMAND);
     ASSERT_EQ(commands.size(), 1U);
     EXPECT_EQ(commands[0].wParam, other);
     EXPECT_EQ(commands[0].lParam, 0);
 
-    ModuleService<U32Fn>(probe::kProbeId, probe::kHook)(0);
+    ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
+                         aerolane::simhost::testing::kHook)(0);
     EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.MainWindow(), GWLP_WNDPROC)),
               host.OriginalWindowProc());
 
@@ -405,20 +422,25 @@ TEST_F(HostTest, SoundsNeedTheirFileAndEndLaterOnAFrame) {
     Host& host = Start(options);
     ASSERT_TRUE(host.LoadModule(kProbe));
     ASSERT_TRUE(host.Init());
-    auto play = ModuleService<PlayFn>(probe::kProbeId, probe::kPlay);
+    auto play = ModuleService<PlayFn>(aerolane::simhost::testing::kProbeId,
+                                      aerolane::simhost::testing::kPlay);
     const std::uint32_t handle = play("ORB\\Menu");
     EXPECT_NE(handle, 0U);
     EXPECT_EQ(play("ORB\\Missing"), 0U);
     EXPECT_EQ(host.SoundsPlaying(), 1U);
     host.StepFrames(3);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kSoundEnds), 0U);
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kSoundEnds),
+              0U);
     host.StepFrames(1);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kSoundEnds), 1U);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kLastSoundEnded), handle);
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kSoundEnds),
+              1U);
+    EXPECT_EQ(
+        Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kLastSoundEnded),
+        handle);
     EXPECT_EQ(host.SoundsPlaying(), 0U);
     EXPECT_EQ(host.SoundsLoaded(), 0U);  // the probe frees what ended
     using Op = SoundCall::Op;
-    const std::vector<Op> expected = {Op::Load, Op::Start, Op::Load, Op::End, Op::Free};
+    const std::vector<Op> expected = {Op::kLoad, Op::kStart, Op::kLoad, Op::kEnd, Op::kFree};
     ASSERT_EQ(host.Sounds().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(host.Sounds()[i].op, expected[i]) << i;
@@ -518,19 +540,25 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
     std::uintptr_t program = 0;
     load(&program, kProbe.c_str(), sim::kModuleKindProgram);
     ASSERT_NE(program, sim::kLoadModuleFailed);
-    EXPECT_EQ(reinterpret_cast<const void*>(program), host.ModuleRecord(probe::kProbeId));
-    EXPECT_EQ(Query(probe::kProbeId, probe::kInitCalls), 1U);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kImportsSetAtInit),
-              (1U << Query(probe::kProbeId, probe::kImportCount)) - 1);
+    EXPECT_EQ(reinterpret_cast<const void*>(program),
+              host.ModuleRecord(aerolane::simhost::testing::kProbeId));
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kInitCalls),
+              1U);
+    EXPECT_EQ(
+        Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kImportsSetAtInit),
+        (1U << Query(aerolane::simhost::testing::kProbeId,
+                     aerolane::simhost::testing::kImportCount)) -
+            1);
     std::uintptr_t again = 0;
     load(&again, kProbe.c_str(), sim::kModuleKindProgram);  // counted, not loaded twice
     EXPECT_EQ(again, program);
-    EXPECT_EQ(Query(probe::kProbeId, probe::kInitCalls), 1U);
+    EXPECT_EQ(Query(aerolane::simhost::testing::kProbeId, aerolane::simhost::testing::kInitCalls),
+              1U);
     unload(&again);
     EXPECT_EQ(again, 0U);
-    EXPECT_NE(host.ModuleRecord(probe::kProbeId), nullptr);
+    EXPECT_NE(host.ModuleRecord(aerolane::simhost::testing::kProbeId), nullptr);
     unload(&program);
-    EXPECT_EQ(host.ModuleRecord(probe::kProbeId), nullptr);
+    EXPECT_EQ(host.ModuleRecord(aerolane::simhost::testing::kProbeId), nullptr);
     EXPECT_EQ(LogLinesContaining("SimhostProbe.DLL: deinit").size(), 1U);
 
     // A model: service 0 hands out the descriptor of the file's code.
@@ -562,7 +590,8 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
     fs::copy_file(kProbe + ".DLL", folder_ / "ORB" / "Module.MDL");
     load(&slot, "ORB\\Module", sim::kModuleKindAircraftModel);
     ASSERT_NE(slot, sim::kLoadModuleFailed);
-    EXPECT_EQ(reinterpret_cast<const sim::ModuleLinkage*>(slot)->moduleId, probe::kProbeId);
+    EXPECT_EQ(reinterpret_cast<const sim::ModuleLinkage*>(slot)->moduleId,
+              aerolane::simhost::testing::kProbeId);
     host.Service<sim::GetModuleInstanceFn>(sim::kModuleCore, sim::kGetModuleInstance)(
         reinterpret_cast<const void*>(slot), &instance);
     ASSERT_EQ(host.Modules().size(), 1U);
@@ -573,4 +602,4 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
 }
 
 }  // namespace
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 constexpr UINT kTickMs = 20;
@@ -110,4 +110,4 @@ void DialogAnswerer::Tick() {
     }
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -17,7 +17,7 @@
 
 #include "simhost/sim_host.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 
 class DialogAnswerer {
 public:
@@ -49,4 +49,4 @@ private:
     std::vector<Open> open_;
 };
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -4,7 +4,7 @@
 
 #include "simhost/sim_host.h"
 
-namespace simhost {
+namespace aerolane::simhost {
 namespace {
 
 constexpr const char* kMainClass = "AerolaneSimHostMain";
@@ -134,4 +134,4 @@ void MainWindow::Destroy() {
     menu_ = nullptr;
 }
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-namespace simhost {
+namespace aerolane::simhost {
 
 class MainWindowSink {
 public:
@@ -41,4 +41,4 @@ private:
     HMENU menu_ = nullptr;
 };
 
-}  // namespace simhost
+}  // namespace aerolane::simhost

@@ -107,21 +107,21 @@ std::uint32_t SIMCALL Fired(std::uint32_t event) {
 
 std::uint32_t SIMCALL Query(std::uint32_t what) {
     switch (what) {
-        case probe::kInitCalls:
+        case aerolane::simhost::testing::kInitCalls:
             return gState.initCalls;
-        case probe::kDeinitCalls:
+        case aerolane::simhost::testing::kDeinitCalls:
             return gState.deinitCalls;
-        case probe::kImportsSetAtInit:
+        case aerolane::simhost::testing::kImportsSetAtInit:
             return gState.importsSetAtInit;
-        case probe::kImportCount:
+        case aerolane::simhost::testing::kImportCount:
             return kImports;
-        case probe::kPartnerAnswer:
+        case aerolane::simhost::testing::kPartnerAnswer:
             return gState.partnerAnswer;
-        case probe::kSoundEnds:
+        case aerolane::simhost::testing::kSoundEnds:
             return gState.soundEnds;
-        case probe::kLastSoundEnded:
+        case aerolane::simhost::testing::kLastSoundEnded:
             return gState.lastSoundEnded;
-        case probe::kSwallowed:
+        case aerolane::simhost::testing::kSwallowed:
             return gState.swallowed;
         default:
             return 0;
@@ -129,7 +129,7 @@ std::uint32_t SIMCALL Query(std::uint32_t what) {
 }
 
 LRESULT CALLBACK HookProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_COMMAND && LOWORD(wParam) == probe::kProbeCommand) {
+    if (message == WM_COMMAND && LOWORD(wParam) == aerolane::simhost::testing::kProbeCommand) {
         ++gState.swallowed;
         return 0;
     }
@@ -184,8 +184,9 @@ std::int32_t SIMCALL Init() {
 #if PROBE_ID == 0x7E58
     // The partner's Query service, reached through the bound import.
     using QueryFn = std::uint32_t(SIMCALL*)(std::uint32_t);
-    if (auto query = sim::HostService<QueryFn>(Import(0x7E57), probe::kQuery)) {
-        gState.partnerAnswer = 0x1000 + query(probe::kInitCalls);
+    if (auto query =
+            sim::HostService<QueryFn>(Import(0x7E57), aerolane::simhost::testing::kQuery)) {
+        gState.partnerAnswer = 0x1000 + query(aerolane::simhost::testing::kInitCalls);
     }
 #endif
     return 1;
@@ -207,7 +208,7 @@ std::int32_t SIMCALL Deinit() {
 }  // namespace
 
 extern "C" {
-__declspec(dllexport) sim::Linkage<probe::kServiceCount> Linkage = {
+__declspec(dllexport) sim::Linkage<aerolane::simhost::testing::kServiceCount> Linkage = {
     {PROBE_ID, Init, Deinit, {0, 0, 0}},
     {
         reinterpret_cast<sim::ServiceProc>(Attach),

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace probe {
+namespace aerolane::simhost::testing {
 
 inline constexpr std::uint32_t kProbeId = 0x7E57;
 inline constexpr std::uint32_t kPartnerId = 0x7E58;
@@ -31,4 +31,4 @@ inline constexpr std::uint32_t kSwallowed = 7;  // WM_COMMAND kProbeCommand take
 
 inline constexpr unsigned kProbeCommand = 777;
 
-}  // namespace probe
+}  // namespace aerolane::simhost::testing
