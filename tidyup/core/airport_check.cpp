@@ -2,14 +2,14 @@
 
 #include "common/airport_header.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
-bool IsGeneratedOnlyAirport(std::span<const unsigned char> first_bytes) {
-    if (first_bytes.size() < aerolane::kAirportHeaderSize) {
+bool IsGeneratedOnlyAirport(std::span<const unsigned char> firstBytes) {
+    if (firstBytes.size() < aerolane::kAirportHeaderSize) {
         return false;
     }
-    const std::uint32_t flags = aerolane::ReadHeaderU32(first_bytes.data(), aerolane::kFlagsOffset);
+    const std::uint32_t flags = aerolane::ReadHeaderU32(firstBytes.data(), aerolane::kFlagsOffset);
     return (flags & aerolane::AF_MANUAL_OBJECTS) == 0;
 }
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

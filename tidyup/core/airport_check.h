@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <span>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 // True when the bytes hold a complete airport header whose flags have
 // AF_MANUAL_OBJECTS clear. A file too short for a header is not taken for one.
-bool IsGeneratedOnlyAirport(std::span<const unsigned char> first_bytes);
+bool IsGeneratedOnlyAirport(std::span<const unsigned char> firstBytes);
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

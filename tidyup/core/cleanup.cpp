@@ -14,7 +14,7 @@
 #include "tidyup/core/airport_check.h"
 #include "tidyup/core/name_pattern.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 namespace {
 
 // Head room the buffer for the folder value gets beyond the stored size.
@@ -28,7 +28,7 @@ void DeleteMatching(FileSystem& files, const std::string& folder, std::string_vi
                     Accept accept) {
     const std::string search = folder + std::string(pattern);
     for (const DirectoryEntry& entry : files.Find(search)) {
-        if (entry.is_directory || !MatchesNamePattern(entry.name, pattern)) {
+        if (entry.isDirectory || !MatchesNamePattern(entry.name, pattern)) {
             continue;
         }
         const std::string path = folder + entry.name;
@@ -76,12 +76,12 @@ void DeleteProductFiles(FileSystem& files, const std::string& root) {
     DeleteMatching(files, root + "ORB\\Aerlan\\", "Aerlan.*");
 }
 
-std::unique_ptr<char[]> AllocatePathBuffer(std::uint32_t stored_size, std::size_t& capacity) {
+std::unique_ptr<char[]> AllocatePathBuffer(std::uint32_t storedSize, std::size_t& capacity) {
     // The capacity is passed on as a 32-bit size.
-    if (stored_size > std::numeric_limits<std::uint32_t>::max() - kPathSlack) {
+    if (storedSize > std::numeric_limits<std::uint32_t>::max() - kPathSlack) {
         return nullptr;
     }
-    capacity = std::size_t{stored_size} + kPathSlack;
+    capacity = std::size_t{storedSize} + kPathSlack;
     return std::unique_ptr<char[]>(new (std::nothrow) char[capacity]());
 }
 
@@ -127,4 +127,4 @@ void RunCleanup(SimulatorKey& key, FileSystem& files, ErrorReporter& errors) {
     key.Close();
 }
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

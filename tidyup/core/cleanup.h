@@ -6,7 +6,7 @@
 #include "tidyup/core/file_system.h"
 #include "tidyup/core/simulator_key.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 inline constexpr const char* kRegistryErrorText =
     "Could not find the appropriate key in the Registry!";
@@ -14,4 +14,4 @@ inline constexpr const char* kOutOfMemoryText = "Out of memory";
 
 void RunCleanup(SimulatorKey& key, FileSystem& files, ErrorReporter& errors);
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -1,7 +1,7 @@
 // Where the clean-up reports a failure to the user.
 #pragma once
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 class ErrorReporter {
 public:
@@ -10,4 +10,4 @@ public:
     virtual void ShowError(const char* text) = 0;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 struct DirectoryEntry {
     std::string name;  // long name, without the folder
-    bool is_directory = false;
+    bool isDirectory = false;
 };
 
 class FileSystem {
@@ -29,4 +29,4 @@ public:
     virtual void Delete(const std::string& path) = 0;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 bool MatchesNamePattern(std::string_view name, std::string_view pattern);
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

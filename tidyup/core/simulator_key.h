@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 class SimulatorKey {
 public:
@@ -20,4 +20,4 @@ public:
     virtual void Close() = 0;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -11,10 +11,10 @@ LONG WINAPI UninstInitialize(HWND owner, HINSTANCE /*instance*/, LONG /*reserved
     // Nothing may escape into the uninstaller; a failure here leaves files
     // behind, which is all the caller could learn anyway.
     try {
-        tidyup::RegistrySimulatorKey key;
-        tidyup::Win32FileSystem files;
-        tidyup::MessageBoxReporter errors(owner);
-        tidyup::RunCleanup(key, files, errors);
+        aerolane::tidyup::RegistrySimulatorKey key;
+        aerolane::tidyup::Win32FileSystem files;
+        aerolane::tidyup::MessageBoxReporter errors(owner);
+        aerolane::tidyup::RunCleanup(key, files, errors);
     } catch (...) {
     }
     return 0;

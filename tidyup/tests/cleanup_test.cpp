@@ -16,17 +16,17 @@
 
 namespace {
 
-using tidyup::DirectoryEntry;
+using aerolane::tidyup::DirectoryEntry;
 
-class FakeKey : public tidyup::SimulatorKey {
+class FakeKey : public aerolane::tidyup::SimulatorKey {
 public:
-    bool open_ok = true;
+    bool openOk = true;
     std::optional<std::uint32_t> size;
     std::optional<std::string> value;  // bytes stored, terminator included if wanted
-    bool is_open = false;
+    bool isOpen = false;
     int reads = 0;
 
-    bool Open() override { return is_open = open_ok; }
+    bool Open() override { return isOpen = openOk; }
     std::optional<std::uint32_t> PathSize() override { return size; }
     std::optional<std::uint32_t> ReadPath(char* buffer, std::uint32_t capacity) override {
         ++reads;
@@ -36,16 +36,16 @@ public:
         std::copy(value->begin(), value->end(), buffer);
         return static_cast<std::uint32_t>(value->size());
     }
-    void Close() override { is_open = false; }
+    void Close() override { isOpen = false; }
 };
 
 struct FakeFile {
     std::string bytes;
-    bool is_directory = false;
+    bool isDirectory = false;
     bool openable = true;
 };
 
-class FakeFiles : public tidyup::FileSystem {
+class FakeFiles : public aerolane::tidyup::FileSystem {
 public:
     std::map<std::string, FakeFile> files;  // full path -> file
     std::vector<std::string> log;           // operations in call order
@@ -56,7 +56,7 @@ public:
         std::vector<DirectoryEntry> entries;
         for (const auto& [path, file] : files) {
             if (path.starts_with(folder) && path.find('\\', folder.size()) == std::string::npos) {
-                entries.push_back({path.substr(folder.size()), file.is_directory});
+                entries.push_back({path.substr(folder.size()), file.isDirectory});
             }
         }
         return entries;
@@ -89,7 +89,7 @@ public:
     }
 };
 
-class FakeErrors : public tidyup::ErrorReporter {
+class FakeErrors : public aerolane::tidyup::ErrorReporter {
 public:
     std::vector<std::string> shown;
     void ShowError(const char* text) override { shown.emplace_back(text); }
@@ -105,40 +105,41 @@ std::string Airport(std::uint32_t flags, std::size_t size = aerolane::kAirportHe
 
 struct KeyCase {
     const char* label;
-    bool open_ok;
+    bool openOk;
     std::optional<std::uint32_t> size;
     std::optional<std::string> value;
     const char* message;
     // Only a 32-bit process is sure to be refused a buffer this large.
-    bool needs_32_bit;
+    bool needs32Bit;
 };
 
 TEST(CleanupKey, FailuresShowOneMessageTouchNoFileAndCloseTheKey) {
     using namespace std::string_literals;
     const KeyCase cases[] = {
-        {"key missing", false, 8, "C:\\FS\0"s, tidyup::kRegistryErrorText, false},
-        {"value missing", true, std::nullopt, std::nullopt, tidyup::kRegistryErrorText, false},
-        {"read fails", true, 8, std::nullopt, tidyup::kRegistryErrorText, false},
-        {"empty value", true, 1, "\0"s, tidyup::kRegistryErrorText, false},
-        {"size wraps", true, 0xFFFFFFF0u, "C:\\FS\0"s, tidyup::kOutOfMemoryText, false},
-        {"size too big", true, 0x90000000u, "C:\\FS\0"s, tidyup::kOutOfMemoryText, true},
+        {"key missing", false, 8, "C:\\FS\0"s, aerolane::tidyup::kRegistryErrorText, false},
+        {"value missing", true, std::nullopt, std::nullopt, aerolane::tidyup::kRegistryErrorText,
+         false},
+        {"read fails", true, 8, std::nullopt, aerolane::tidyup::kRegistryErrorText, false},
+        {"empty value", true, 1, "\0"s, aerolane::tidyup::kRegistryErrorText, false},
+        {"size wraps", true, 0xFFFFFFF0u, "C:\\FS\0"s, aerolane::tidyup::kOutOfMemoryText, false},
+        {"size too big", true, 0x90000000u, "C:\\FS\0"s, aerolane::tidyup::kOutOfMemoryText, true},
     };
     for (const KeyCase& c : cases) {
-        if (c.needs_32_bit && sizeof(void*) > 4) {
+        if (c.needs32Bit && sizeof(void*) > 4) {
             continue;
         }
         SCOPED_TRACE(c.label);
         FakeKey key;
-        key.open_ok = c.open_ok;
+        key.openOk = c.openOk;
         key.size = c.size;
         key.value = c.value;
         FakeFiles files;
         FakeErrors errors;
-        tidyup::RunCleanup(key, files, errors);
+        aerolane::tidyup::RunCleanup(key, files, errors);
         EXPECT_EQ(errors.shown, std::vector<std::string>{c.message});
         EXPECT_TRUE(files.log.empty());
-        EXPECT_FALSE(key.is_open);
-        if (std::string(c.message) == tidyup::kOutOfMemoryText) {
+        EXPECT_FALSE(key.isOpen);
+        if (std::string(c.message) == aerolane::tidyup::kOutOfMemoryText) {
             EXPECT_EQ(key.reads, 0);
         }
     }
@@ -168,10 +169,10 @@ TEST_P(CleanupFolder, SearchesEachPatternOnceInOrder) {
     key.size = static_cast<std::uint32_t>(key.value->size());
     FakeFiles files;
     FakeErrors errors;
-    tidyup::RunCleanup(key, files, errors);
+    aerolane::tidyup::RunCleanup(key, files, errors);
     EXPECT_TRUE(errors.shown.empty());
     EXPECT_EQ(files.Ops("find"), ExpectedSearches("D:\\Sim\\"));
-    EXPECT_FALSE(key.is_open);
+    EXPECT_FALSE(key.isOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(TrailingBackslash, CleanupFolder, testing::Values("D:\\Sim", "D:\\Sim\\"));
@@ -219,7 +220,7 @@ TEST(CleanupFiles, DeletesOnlyWhatTheRulesNameAndClearsReadOnlyFirst) {
         files.files["D:\\Sim\\"s + c.path] = c.file;
     }
     FakeErrors errors;
-    tidyup::RunCleanup(key, files, errors);
+    aerolane::tidyup::RunCleanup(key, files, errors);
 
     std::set<std::string> deleted;
     for (std::size_t i = 0; i < files.log.size(); ++i) {

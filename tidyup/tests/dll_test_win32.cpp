@@ -34,14 +34,14 @@ public:
         WaitForSingleObject(mutex_, INFINITE);
         HKEY key = nullptr;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-            key_existed_ = true;
+            keyExisted_ = true;
             DWORD size = 0;
             DWORD type = 0;
             if (RegQueryValueExA(key, "Path", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
                 saved_.resize(size);
-                saved_type_ = type;
-                value_existed_ = RegQueryValueExA(key, "Path", nullptr, nullptr, saved_.data(),
-                                                  &size) == ERROR_SUCCESS;
+                savedType_ = type;
+                valueExisted_ = RegQueryValueExA(key, "Path", nullptr, nullptr, saved_.data(),
+                                                 &size) == ERROR_SUCCESS;
             }
             RegCloseKey(key);
         }
@@ -49,11 +49,11 @@ public:
     RegistryGuard(const RegistryGuard&) = delete;
     RegistryGuard& operator=(const RegistryGuard&) = delete;
     ~RegistryGuard() {
-        if (!key_existed_) {
+        if (!keyExisted_) {
             RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
         } else if (HKEY key = Create(); key != nullptr) {
-            if (value_existed_) {
-                RegSetValueExA(key, "Path", 0, saved_type_, saved_.data(),
+            if (valueExisted_) {
+                RegSetValueExA(key, "Path", 0, savedType_, saved_.data(),
                                static_cast<DWORD>(saved_.size()));
             } else {
                 RegDeleteValueA(key, "Path");
@@ -95,9 +95,9 @@ private:
     }
 
     HANDLE mutex_ = nullptr;
-    bool key_existed_ = false;
-    bool value_existed_ = false;
-    DWORD saved_type_ = REG_SZ;
+    bool keyExisted_ = false;
+    bool valueExisted_ = false;
+    DWORD savedType_ = REG_SZ;
     std::vector<BYTE> saved_;
 };
 
@@ -156,7 +156,7 @@ struct SeenBox {
     std::string caption;
     std::string text;
     HWND owner = nullptr;
-    bool error_icon = false;
+    bool errorIcon = false;
 };
 
 // Answers every dialog box of this thread with OK from a thread timer, which
@@ -164,14 +164,14 @@ struct SeenBox {
 class MessageBoxAnswerer {
 public:
     MessageBoxAnswerer() {
-        seen_ = &boxes_;
+        seen = &boxes_;
         timer_ = SetTimer(nullptr, 0, 25, &OnTimer);
     }
     MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
     MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
     ~MessageBoxAnswerer() {
         KillTimer(nullptr, timer_);
-        seen_ = nullptr;
+        seen = nullptr;
     }
     const std::vector<SeenBox>& Boxes() const { return boxes_; }
 
@@ -182,7 +182,7 @@ private:
     static BOOL CALLBACK OnWindow(HWND window, LPARAM) {
         char cls[64] = {};
         GetClassNameA(window, cls, sizeof cls);
-        if (std::string(cls) != "#32770" || !IsWindowVisible(window) || seen_ == nullptr) {
+        if (std::string(cls) != "#32770" || !IsWindowVisible(window) || seen == nullptr) {
             return TRUE;
         }
         SeenBox box;
@@ -190,15 +190,15 @@ private:
         GetWindowTextA(window, text, sizeof text);
         box.caption = text;
         box.owner = GetWindow(window, GW_OWNER);
-        const HICON error_icon = LoadIconA(nullptr, IDI_ERROR);
+        const HICON errorIcon = LoadIconA(nullptr, IDI_ERROR);
         for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
             GetClassNameA(child, cls, sizeof cls);
             if (lstrcmpiA(cls, "Static") != 0) {
                 continue;
             }
-            if (SendMessageA(child, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(error_icon)) {
-                box.error_icon = true;
+            if (SendMessageA(child, STM_GETICON, 0, 0) == reinterpret_cast<LRESULT>(errorIcon)) {
+                box.errorIcon = true;
             }
             text[0] = '\0';
             GetWindowTextA(child, text, sizeof text);
@@ -206,12 +206,12 @@ private:
                 box.text = text;
             }
         }
-        seen_->push_back(box);
+        seen->push_back(box);
         PostMessageA(window, WM_COMMAND, IDOK, 0);
         return TRUE;
     }
 
-    static inline std::vector<SeenBox>* seen_ = nullptr;
+    static inline std::vector<SeenBox>* seen = nullptr;
     std::vector<SeenBox> boxes_;
     UINT_PTR timer_ = 0;
 };
@@ -410,7 +410,7 @@ TEST_F(TidyupDll, RegistryFailuresShowTheirMessageAndDeleteNothing) {
         EXPECT_EQ(boxes[0].caption, "Un-installation Error");
         EXPECT_EQ(boxes[0].text, "Could not find the appropriate key in the Registry!");
         EXPECT_EQ(boxes[0].owner, owner_);
-        EXPECT_TRUE(boxes[0].error_icon);
+        EXPECT_TRUE(boxes[0].errorIcon);
         EXPECT_TRUE(sim_.Exists("Scenery\\VEXOTr00.BGL"));
         EXPECT_TRUE(sim_.Exists("ORB\\Common\\_TEMP.ST"));
         EXPECT_TRUE(sim_.Exists("ORB\\Common\\Aircraft.REG"));

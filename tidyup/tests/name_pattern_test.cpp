@@ -38,7 +38,7 @@ TEST(NamePattern, MatchesLongNamesOnly) {
         {"ab", "a*b*c", false},
     };
     for (const PatternCase& c : cases) {
-        EXPECT_EQ(tidyup::MatchesNamePattern(c.name, c.pattern), c.matches)
+        EXPECT_EQ(aerolane::tidyup::MatchesNamePattern(c.name, c.pattern), c.matches)
             << c.name << " against " << c.pattern;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 std::vector<DirectoryEntry> Win32FileSystem::Find(const std::string& pattern) {
     std::vector<DirectoryEntry> entries;
@@ -56,4 +56,4 @@ void Win32FileSystem::Delete(const std::string& path) {
     DeleteFileA(path.c_str());
 }
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

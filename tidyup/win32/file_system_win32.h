@@ -3,7 +3,7 @@
 
 #include "tidyup/core/file_system.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 class Win32FileSystem final : public FileSystem {
 public:
@@ -14,4 +14,4 @@ public:
     void Delete(const std::string& path) override;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -6,7 +6,7 @@
 
 #include "tidyup/core/error_reporter.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 inline constexpr const char* kErrorCaption = "Un-installation Error";
 inline constexpr UINT kErrorStyle = MB_OK | MB_ICONERROR | MB_TASKMODAL;
@@ -22,4 +22,4 @@ private:
     HWND owner_;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace tidyup {
+namespace aerolane::tidyup {
 namespace {
 
 constexpr const char* kSimulatorKey = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1";
@@ -50,4 +50,4 @@ void RegistrySimulatorKey::Close() {
     }
 }
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup

@@ -6,7 +6,7 @@
 
 #include "tidyup/core/simulator_key.h"
 
-namespace tidyup {
+namespace aerolane::tidyup {
 
 class RegistrySimulatorKey final : public SimulatorKey {
 public:
@@ -24,4 +24,4 @@ private:
     HKEY key_ = nullptr;
 };
 
-}  // namespace tidyup
+}  // namespace aerolane::tidyup
