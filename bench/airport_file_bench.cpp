@@ -20,15 +20,15 @@
 // Counting allocator: every operator new of the process goes through here, so
 // a read's peak heap use can be measured.
 namespace {
-std::atomic<std::size_t> g_in_use{0};
-std::atomic<std::size_t> g_peak{0};
+std::atomic<std::size_t> gInUse{0};
+std::atomic<std::size_t> gPeak{0};
 
 void* CountedAlloc(std::size_t size) noexcept {
     void* p = std::malloc(size == 0 ? 1 : size);
     if (p != nullptr) {
-        const std::size_t now = g_in_use += malloc_usable_size(p);
-        std::size_t peak = g_peak.load();
-        while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+        const std::size_t now = gInUse += malloc_usable_size(p);
+        std::size_t peak = gPeak.load();
+        while (now > peak && !gPeak.compare_exchange_weak(peak, now)) {
         }
     }
     return p;
@@ -36,7 +36,7 @@ void* CountedAlloc(std::size_t size) noexcept {
 
 void CountedFree(void* p) noexcept {
     if (p != nullptr) {
-        g_in_use -= malloc_usable_size(p);
+        gInUse -= malloc_usable_size(p);
         std::free(p);
     }
 }
@@ -142,7 +142,7 @@ void BM_ReadAirportFile(benchmark::State& state) {
     Fixture& f = Shared();
     double ours = 0;
     double floor = 0;
-    double peak_ratio = 0;
+    double peakRatio = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const auto t0 = Clock::now();
         std::vector<std::uint8_t> plain = PlainRead(f.file, f.size);
@@ -151,8 +151,8 @@ void BM_ReadAirportFile(benchmark::State& state) {
         plain = {};
 
         CTracksmithDoc doc;
-        const std::size_t before = g_in_use.load();
-        g_peak = before;
+        const std::size_t before = gInUse.load();
+        gPeak = before;
         const auto t2 = Clock::now();
         const auto result = aerolane::tracksmith::ReadAirportFile(f.file, doc);
         const auto t3 = Clock::now();
@@ -160,12 +160,12 @@ void BM_ReadAirportFile(benchmark::State& state) {
             state.SkipWithError("the generated file did not read cleanly");
             return;
         }
-        peak_ratio = static_cast<double>(g_peak.load() - before) / static_cast<double>(f.size);
+        peakRatio = static_cast<double>(gPeak.load() - before) / static_cast<double>(f.size);
         floor += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
     }
     state.counters["floor_ratio"] = floor / ours;
-    state.counters["peak_memory_ratio"] = peak_ratio;
+    state.counters["peak_memory_ratio"] = peakRatio;
     state.counters["MB/s"] =
         static_cast<double>(f.size) * static_cast<double>(state.iterations()) / ours / 1e6;
     state.counters["floor_MB/s"] =

@@ -63,11 +63,11 @@ struct Fixture {
         core->LayOut(kWidth, kHeight);
         PointCollector collector;
         core->DrawMap(collector);
-        floor_points = std::move(collector.Points());
+        floorPoints = std::move(collector.Points());
     }
     CTracksmithDoc doc;
     std::unique_ptr<MapViewCore> core;
-    std::vector<QPoint> floor_points;
+    std::vector<QPoint> floorPoints;
 };
 
 double Seconds(std::chrono::steady_clock::duration d) {
@@ -77,8 +77,8 @@ double Seconds(std::chrono::steady_clock::duration d) {
 void BM_MapDrawPass(benchmark::State& state) {
     static Fixture fixture;
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    double pass_total = 0.0;
-    double floor_total = 0.0;
+    double passTotal = 0.0;
+    double floorTotal = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         image.fill(Qt::white);
         const auto t0 = std::chrono::steady_clock::now();
@@ -93,19 +93,19 @@ void BM_MapDrawPass(benchmark::State& state) {
         {
             QPainter painter(&image);
             painter.setPen(aerolane::tracksmith::MapPenFor(MapPen::kApproach));
-            painter.drawPolyline(fixture.floor_points.data(),
-                                 static_cast<int>(fixture.floor_points.size()));
+            painter.drawPolyline(fixture.floorPoints.data(),
+                                 static_cast<int>(fixture.floorPoints.size()));
         }
         const auto t3 = std::chrono::steady_clock::now();
         state.SetIterationTime(Seconds(t1 - t0));
-        pass_total += Seconds(t1 - t0);
-        floor_total += Seconds(t3 - t2);
+        passTotal += Seconds(t1 - t0);
+        floorTotal += Seconds(t3 - t2);
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["points"] = static_cast<double>(fixture.floor_points.size());
+    state.counters["points"] = static_cast<double>(fixture.floorPoints.size());
     state.counters["floor_ms"] =
-        benchmark::Counter(floor_total * 1000.0, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = floor_total > 0.0 ? pass_total / floor_total : 0.0;
+        benchmark::Counter(floorTotal * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = floorTotal > 0.0 ? passTotal / floorTotal : 0.0;
 }
 BENCHMARK(BM_MapDrawPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

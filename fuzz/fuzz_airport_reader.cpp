@@ -92,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(written.Size() == expected);
 
     CTracksmithDoc again;
-    MemorySource written_source(written.Bytes());
-    const ReadResult reread = ReadAirportFile(written_source, "_fuzz_input.st", again);
+    MemorySource writtenSource(written.Bytes());
+    const ReadResult reread = ReadAirportFile(writtenSource, "_fuzz_input.st", again);
     Require(reread.Opened() && !reread.damaged && reread.objectsRead == result.objectsRead);
     CheckDocument(again, reread);
     Require(SameObjects(doc, again));

@@ -16,19 +16,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Section and key names from the first two lines of the input, so the
     // fuzzer can reach real matches.
-    const std::size_t first_end = bytes.find('\n');
-    const std::string_view first = bytes.substr(0, first_end);
+    const std::size_t firstEnd = bytes.find('\n');
+    const std::string_view first = bytes.substr(0, firstEnd);
     const std::string_view rest =
-        first_end == std::string_view::npos ? std::string_view{} : bytes.substr(first_end + 1);
+        firstEnd == std::string_view::npos ? std::string_view{} : bytes.substr(firstEnd + 1);
     const std::string_view second = rest.substr(0, rest.find('\n'));
 
-    for (const std::size_t buffer_size : {0u, 1u, 2u, 5u, 64u, 4096u}) {
+    for (const std::size_t bufferSize : {0u, 1u, 2u, 5u, 64u, 4096u}) {
         char buffer[4096];
-        const std::size_t n = profile.GetString(first, second, "d", buffer, buffer_size);
-        if (buffer_size > 0 && (n >= buffer_size || buffer[n] != '\0')) {
+        const std::size_t n = profile.GetString(first, second, "d", buffer, bufferSize);
+        if (bufferSize > 0 && (n >= bufferSize || buffer[n] != '\0')) {
             std::abort();
         }
-        if (buffer_size == 0 && n != 0) {
+        if (bufferSize == 0 && n != 0) {
             std::abort();
         }
     }

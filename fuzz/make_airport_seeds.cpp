@@ -31,27 +31,27 @@ int main(int argc, char** argv) {
     std::vector<std::pair<std::string, samples::AirportDescription>> seeds;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
         samples::AirportDescription d = samples::LargeAirport(6 + seed * 3, seed);
-        d.samples_per_track = 8;
+        d.samplesPerTrack = 8;
         seeds.emplace_back("small_" + std::to_string(seed), d);
     }
     const struct {
         const char* name;
         samples::RecordOrder order;
         bool extended;
-        bool special_ids;
+        bool specialIds;
     } variants[] = {
-        {"forward", samples::RecordOrder::Forward, true, false},
-        {"shuffled", samples::RecordOrder::Shuffled, true, false},
-        {"short_heads", samples::RecordOrder::Editor, false, false},
-        {"special_ids", samples::RecordOrder::Editor, true, true},
+        {"forward", samples::RecordOrder::kForward, true, false},
+        {"shuffled", samples::RecordOrder::kShuffled, true, false},
+        {"short_heads", samples::RecordOrder::kEditor, false, false},
+        {"special_ids", samples::RecordOrder::kEditor, true, true},
     };
     for (const auto& v : variants) {
         samples::AirportDescription d = samples::LargeAirport(10, 7);
-        d.samples_per_track = 8;
+        d.samplesPerTrack = 8;
         d.order = v.order;
-        d.extended_records = v.extended;
-        d.special_ids = v.special_ids;
-        d.generated_share = 0.5;
+        d.extendedRecords = v.extended;
+        d.specialIds = v.specialIds;
+        d.generatedShare = 0.5;
         seeds.emplace_back(v.name, d);
     }
     for (const auto& [name, description] : seeds) {

@@ -55,8 +55,8 @@ struct BuiltObject {
 };
 
 void Validate(const AirportDescription& description) {
-    const bool ground_slot = description.ground_tracks > 0 || description.statics > 0;
-    const std::size_t slots = description.runways.size() + (ground_slot ? 1 : 0);
+    const bool groundSlot = description.groundTracks > 0 || description.statics > 0;
+    const std::size_t slots = description.runways.size() + (groundSlot ? 1 : 0);
     if (slots > static_cast<std::size_t>(kRunwaySlotCount)) {
         throw std::invalid_argument("too many runways for 16 slots");
     }
@@ -75,7 +75,7 @@ void Validate(const AirportDescription& description) {
             throw std::invalid_argument("more than 65535 objects in one list");
         }
     }
-    if (description.ground_tracks > kMaxCount || description.statics > kMaxCount) {
+    if (description.groundTracks > kMaxCount || description.statics > kMaxCount) {
         throw std::invalid_argument("more than 65535 objects in one list");
     }
 }
@@ -85,8 +85,8 @@ public:
     explicit Builder(const AirportDescription& description)
         : d_(description),
           random_(description.seed),
-          latitude_(LatitudeUnitsFromDegrees(description.latitude_deg)),
-          longitude_(LongitudeUnitsFromDegrees(description.longitude_deg)),
+          latitude_(LatitudeUnitsFromDegrees(description.latitudeDeg)),
+          longitude_(LongitudeUnitsFromDegrees(description.longitudeDeg)),
           frame_(latitude_, longitude_),
           layout_(description) {}
 
@@ -112,39 +112,39 @@ private:
 
 void Builder::CommonFields(GeneratedObject& info, GeneratedKind kind, bool helipad) {
     info.kind = kind;
-    const bool generated = random_.Chance(d_.generated_share);
-    if (d_.special_ids) {
+    const bool generated = random_.Chance(d_.generatedShare);
+    if (d_.specialIds) {
         // Class code in bits 12..15 (codes 8 and up share the generated bit),
         // object identifier 4096..8191 stored less 4096.
         const int code = generated ? random_.Between(8, 13) : random_.Between(0, 7);
         const int identifier = random_.Between(4096, 8191);
-        info.class_word = static_cast<std::uint16_t>(code * 4096 + identifier - 4096);
+        info.classWord = static_cast<std::uint16_t>(code * 4096 + identifier - 4096);
     } else {
         std::uint16_t classes = 0;
         switch (kind) {
-            case GeneratedKind::Approach:
-            case GeneratedKind::Takeoff:
+            case GeneratedKind::kApproach:
+            case GeneratedKind::kTakeoff:
                 classes = helipad ? kClassHelicopter : Pick(random_, kFlightClasses);
                 break;
-            case GeneratedKind::Ground:
+            case GeneratedKind::kGround:
                 classes = Pick(random_, kGroundClasses);
                 break;
-            case GeneratedKind::Static:
+            case GeneratedKind::kStatic:
                 classes = Pick(random_, kStaticClasses);
                 break;
         }
-        info.class_word = static_cast<std::uint16_t>(classes | (generated ? kGeneratedMark : 0));
+        info.classWord = static_cast<std::uint16_t>(classes | (generated ? kGeneratedMark : 0));
     }
-    info.generated = (info.class_word & kGeneratedMark) != 0;
-    if (random_.Chance(d_.area_share)) {
+    info.generated = (info.classWord & kGeneratedMark) != 0;
+    if (random_.Chance(d_.areaShare)) {
         // Mostly the home region's airlines, some from the other region.
-        const int home = d_.longitude_deg < -30.0 ? 2 : 1;
+        const int home = d_.longitudeDeg < -30.0 ? 2 : 1;
         const int region = random_.Chance(0.8) ? home : 3 - home;
         const int area = random_.Between(1, kRegionAreas[region - 1]);
-        info.area_code = static_cast<std::uint16_t>(256 * region + area);
+        info.areaCode = static_cast<std::uint16_t>(256 * region + area);
     }
-    if (random_.Chance(d_.cog_share)) {
-        info.cog_height =
+    if (random_.Chance(d_.cogShare)) {
+        info.cogHeight =
             static_cast<std::int32_t>(std::lround(random_.Uniform(1.5, 5.0) * 65536.0));
         info.pitch = AngleUnits(random_.Uniform(-2.0, 3.0));
     }
@@ -153,45 +153,44 @@ void Builder::CommonFields(GeneratedObject& info, GeneratedKind kind, bool helip
 BuiltObject Builder::Track(GeneratedKind kind, std::size_t runway, std::size_t index) {
     BuiltObject built;
     GeneratedObject& info = built.info;
-    const bool helipad = kind != GeneratedKind::Ground && layout_.Runway(runway).helipad;
+    const bool helipad = kind != GeneratedKind::kGround && layout_.Runway(runway).helipad;
     CommonFields(info, kind, helipad);
 
-    const bool second_piece = random_.Chance(d_.multi_piece_share);
+    const bool secondPiece = random_.Chance(d_.multiPieceShare);
     FlightPath path;
     switch (kind) {
-        case GeneratedKind::Approach:
-            path = ApproachPath(layout_, layout_.Runway(runway), random_, second_piece,
-                                d_.statics + d_.ground_tracks + 1 + towed_++);
+        case GeneratedKind::kApproach:
+            path = ApproachPath(layout_, layout_.Runway(runway), random_, secondPiece,
+                                d_.statics + d_.groundTracks + 1 + towed_++);
             break;
-        case GeneratedKind::Takeoff:
-            path = TakeoffPath(layout_.Runway(runway), random_, second_piece);
+        case GeneratedKind::kTakeoff:
+            path = TakeoffPath(layout_.Runway(runway), random_, secondPiece);
             break;
         default:
-            path = GroundPath(layout_, d_.statics + index, index, random_, second_piece);
+            path = GroundPath(layout_, d_.statics + index, index, random_, secondPiece);
             break;
     }
-    if (!d_.unknown_blocks || random_.Chance(0.5)) {
+    if (!d_.unknownBlocks || random_.Chance(0.5)) {
         std::erase_if(path.steps,
-                      [](const PathStep& step) { return step.kind == PathStep::Kind::Radio; });
+                      [](const PathStep& step) { return step.kind == PathStep::Kind::kRadio; });
     }
     StepKind steps = d_.steps;
-    if (steps == StepKind::Mixed) {
+    if (steps == StepKind::kMixed) {
         // Rotate so every file with a few tracks holds both step kinds.
-        constexpr StepKind kRotation[] = {StepKind::Time, StepKind::Speed, StepKind::Mixed};
+        constexpr StepKind kRotation[] = {StepKind::kTime, StepKind::kSpeed, StepKind::kMixed};
         steps = kRotation[tracks_ % 3];
     }
     ++tracks_;
 
     TrackWriter writer(frame_, built.data, info);
-    if (random_.Chance(d_.header_block_share)) {
+    if (random_.Chance(d_.headerBlockShare)) {
         const std::string flight =
             std::string(Pick(random_, kAirlineCodes)) + std::to_string(random_.Between(100, 9899));
         writer.HeaderBlock(flight, 4 * static_cast<std::size_t>(random_.Between(4, 16)));
     }
-    const std::uint32_t samples =
-        d_.samples_per_track == 0 ? 0 : std::max(d_.samples_per_track, 8U);
+    const std::uint32_t samples = d_.samplesPerTrack == 0 ? 0 : std::max(d_.samplesPerTrack, 8U);
     info.seconds = EmitPath(path, steps, samples, writer);
-    if (d_.end_blocks) {
+    if (d_.endBlocks) {
         writer.EndBlock();
     }
     return built;
@@ -200,7 +199,7 @@ BuiltObject Builder::Track(GeneratedKind kind, std::size_t runway, std::size_t i
 BuiltObject Builder::Static(std::size_t index) {
     BuiltObject built;
     GeneratedObject& info = built.info;
-    CommonFields(info, GeneratedKind::Static, false);
+    CommonFields(info, GeneratedKind::kStatic, false);
     constexpr std::uint32_t kDensities[] = {1, 2, 4};
     const Stand stand = layout_.StandAt(index);
     info.density = kDensities[index % 3];
@@ -210,9 +209,9 @@ BuiltObject Builder::Static(std::size_t index) {
     sink.U16(kStaticBlock);
     sink.U16(static_cast<std::uint16_t>(kStaticBlockSize));
     sink.U32(info.density);
-    sink.I64(info.position.latitude_fixed);
-    sink.I64(info.position.longitude_fixed);
-    sink.I64(info.position.altitude_fixed);
+    sink.I64(info.position.latitudeFixed);
+    sink.I64(info.position.longitudeFixed);
+    sink.I64(info.position.altitudeFixed);
     sink.I32(0);  // pitch
     sink.I32(0);  // bank
     sink.U32(info.heading);
@@ -226,10 +225,10 @@ std::vector<std::pair<int, std::uint32_t>> Builder::FileOrder() const {
         const auto count =
             static_cast<std::uint32_t>(lists_[static_cast<std::size_t>(list)].size());
         for (std::uint32_t j = 0; j < count; ++j) {
-            order.emplace_back(list, d_.order == RecordOrder::Editor ? count - 1 - j : j);
+            order.emplace_back(list, d_.order == RecordOrder::kEditor ? count - 1 - j : j);
         }
     }
-    if (d_.order == RecordOrder::Shuffled) {
+    if (d_.order == RecordOrder::kShuffled) {
         SampleRandom shuffle(d_.seed ^ 0x5EEDF11EU);
         for (std::size_t i = order.size(); i > 1; --i) {
             std::swap(order[i - 1], order[shuffle.Below(static_cast<std::uint32_t>(i))]);
@@ -244,28 +243,28 @@ GeneratedAirport Builder::Build() {
         const RunwayDescription& runway = d_.runways[r];
         slots_[slot] = static_cast<std::uint16_t>(runway.number << 8 | runway.suffix);
         for (std::uint32_t j = 0; j < runway.approaches; ++j) {
-            lists_[2 * slot].push_back(Track(GeneratedKind::Approach, r, j));
+            lists_[2 * slot].push_back(Track(GeneratedKind::kApproach, r, j));
         }
         for (std::uint32_t j = 0; j < runway.takeoffs; ++j) {
-            lists_[2 * slot + 1].push_back(Track(GeneratedKind::Takeoff, r, j));
+            lists_[2 * slot + 1].push_back(Track(GeneratedKind::kTakeoff, r, j));
         }
     }
-    if (d_.ground_tracks > 0 || d_.statics > 0) {
+    if (d_.groundTracks > 0 || d_.statics > 0) {
         slots_[slot] = static_cast<std::uint16_t>(kGroundSlotRunway << 8);
         for (std::uint32_t j = 0; j < d_.statics; ++j) {
             lists_[2 * slot].push_back(Static(j));
         }
-        for (std::uint32_t j = 0; j < d_.ground_tracks; ++j) {
-            lists_[2 * slot + 1].push_back(Track(GeneratedKind::Ground, 0, j));
+        for (std::uint32_t j = 0; j < d_.groundTracks; ++j) {
+            lists_[2 * slot + 1].push_back(Track(GeneratedKind::kGround, 0, j));
         }
     }
 
     // Place the records.
-    const std::size_t head = d_.extended_records ? kExtendedRecordHead : kShortRecordHead;
+    const std::size_t head = d_.extendedRecords ? kExtendedRecordHead : kShortRecordHead;
     std::uint64_t offset = kAirportHeaderSize;
     for (const auto& [list, ordinal] : FileOrder()) {
         BuiltObject& object = lists_[static_cast<std::size_t>(list)][ordinal];
-        object.info.file_offset = static_cast<std::uint32_t>(offset);
+        object.info.fileOffset = static_cast<std::uint32_t>(offset);
         offset += head + object.data.size();
         if (offset > std::numeric_limits<std::uint32_t>::max()) {
             throw std::invalid_argument("the file would exceed 4 GiB");
@@ -285,26 +284,26 @@ GeneratedAirport Builder::Build() {
     for (std::size_t list = 0; list < lists_.size(); ++list) {
         auto& objects = lists_[list];
         header.counts[list] = static_cast<std::uint16_t>(objects.size());
-        header.listHeads[list] = objects.empty() ? 0 : objects.front().info.file_offset;
+        header.listHeads[list] = objects.empty() ? 0 : objects.front().info.fileOffset;
         for (std::size_t j = 0; j < objects.size(); ++j) {
             GeneratedObject& info = objects[j].info;
             info.list = static_cast<int>(list);
             info.ordinal = static_cast<std::uint32_t>(j);
-            info.slot_entry = slots_[list / 2];
-            info.data_size = static_cast<std::uint32_t>(objects[j].data.size());
+            info.slotEntry = slots_[list / 2];
+            info.dataSize = static_cast<std::uint32_t>(objects[j].data.size());
             (info.generated ? generated : manual) = true;
-            if (!d_.extended_records) {
+            if (!d_.extendedRecords) {
                 // What a reader sees without the extended head.
-                info.area_code = 0;
-                info.cog_height = kIgnoreAngle;
+                info.areaCode = 0;
+                info.cogHeight = kIgnoreAngle;
                 info.pitch = kIgnoreAngle;
             }
         }
     }
     header.flags = (manual ? AF_MANUAL_OBJECTS : 0) | (generated ? AF_GENERATED_OBJECTS : 0) |
-                   (d_.extended_records ? AF_EXTENDED_RECORDS : 0) |
-                   (d_.special_ids ? AF_SPECIAL_IDS : 0);
-    header.channelDelay = d_.channel_delay;
+                   (d_.extendedRecords ? AF_EXTENDED_RECORDS : 0) |
+                   (d_.specialIds ? AF_SPECIAL_IDS : 0);
+    header.channelDelay = d_.channelDelay;
     std::memcpy(header.reserved, d_.reserved, sizeof header.reserved);
 
     airport.bytes.reserve(static_cast<std::size_t>(offset));
@@ -318,8 +317,8 @@ GeneratedAirport Builder::Build() {
     for (const std::uint16_t count : header.counts) {
         sink.U16(count);
     }
-    for (const std::uint32_t list_head : header.listHeads) {
-        sink.U32(list_head);
+    for (const std::uint32_t listHead : header.listHeads) {
+        sink.U32(listHead);
     }
     sink.U32(header.flags);
     sink.U32(header.channelDelay);
@@ -331,13 +330,13 @@ GeneratedAirport Builder::Build() {
         const auto& objects = lists_[static_cast<std::size_t>(list)];
         const BuiltObject& object = objects[ordinal];
         const std::uint32_t next =
-            ordinal + 1 < objects.size() ? objects[ordinal + 1].info.file_offset : 0;
+            ordinal + 1 < objects.size() ? objects[ordinal + 1].info.fileOffset : 0;
         sink.U32(next);
-        sink.U32(object.info.data_size);
-        sink.U16(object.info.class_word);
-        if (d_.extended_records) {
-            sink.U16(object.info.area_code);
-            sink.I32(object.info.cog_height);
+        sink.U32(object.info.dataSize);
+        sink.U16(object.info.classWord);
+        if (d_.extendedRecords) {
+            sink.U16(object.info.areaCode);
+            sink.I32(object.info.cogHeight);
             sink.I32(object.info.pitch);
         }
         airport.bytes.insert(airport.bytes.end(), object.data.begin(), object.data.end());
@@ -345,7 +344,7 @@ GeneratedAirport Builder::Build() {
 
     for (auto& objects : lists_) {
         for (BuiltObject& object : objects) {
-            airport.total_sample_blocks += object.info.sample_blocks;
+            airport.totalSampleBlocks += object.info.sampleBlocks;
             airport.objects.push_back(std::move(object.info));
         }
     }

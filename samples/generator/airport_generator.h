@@ -94,17 +94,17 @@ inline constexpr std::int32_t kIgnoreAngle = static_cast<std::int32_t>(0x8000000
 
 // Which step kind the sample blocks of a track use.
 enum class StepKind {
-    Time,   // every sample carries a time step (flag bit 7 set)
-    Speed,  // every sample carries a speed (flag bit 7 clear)
-    Mixed,  // tracks choose per segment: time steps in the air, speeds on the ground
+    kTime,   // every sample carries a time step (flag bit 7 set)
+    kSpeed,  // every sample carries a speed (flag bit 7 clear)
+    kMixed,  // tracks choose per segment: time steps in the air, speeds on the ground
 };
 
 // Order of the records in the file. The editor writes Editor order; a reader
 // must accept any.
 enum class RecordOrder {
-    Editor,    // list 0 first, each list's records in reverse list order
-    Forward,   // list 0 first, each list in list order
-    Shuffled,  // all records in a seeded random order
+    kEditor,    // list 0 first, each list's records in reverse list order
+    kForward,   // list 0 first, each list in list order
+    kShuffled,  // all records in a seeded random order
 };
 
 struct RunwayDescription {
@@ -117,42 +117,42 @@ struct RunwayDescription {
 struct AirportDescription {
     std::string name = "Sample Airport";  // at most 31 characters are stored
     std::string icao = "ZZZZ";            // used for file names only
-    double latitude_deg = 0.0;            // reference point, north positive
-    double longitude_deg = 0.0;           // east positive
-    double elevation_m = 0.0;
+    double latitudeDeg = 0.0;             // reference point, north positive
+    double longitudeDeg = 0.0;            // east positive
+    double elevationM = 0.0;
     // One slot each, in this order: at most 16, or 15 when there are ground
     // tracks or statics (they take the slot after the runways).
     std::vector<RunwayDescription> runways;
-    std::uint32_t ground_tracks = 0;
+    std::uint32_t groundTracks = 0;
     std::uint32_t statics = 0;
     // Share of the tracks and statics that carry the generated mark (0 .. 1).
     // With special IDs it is the share with class codes 8 to 13, which occupy
     // the same bit.
-    double generated_share = 0.0;
+    double generatedShare = 0.0;
     // 0: realistic sample spacing; otherwise exactly this many sample blocks
     // per approach, take-off and ground track (at least 8 are made).
-    std::uint32_t samples_per_track = 0;
-    StepKind steps = StepKind::Mixed;
-    bool extended_records = true;
+    std::uint32_t samplesPerTrack = 0;
+    StepKind steps = StepKind::kMixed;
+    bool extendedRecords = true;
     // Share of the tracks that start with a header block (0 .. 1).
-    double header_block_share = 0.25;
+    double headerBlockShare = 0.25;
     // Share of the tracks that have a second piece (a later position block).
-    double multi_piece_share = 0.15;
+    double multiPieceShare = 0.15;
     // Close tracks with an end block of 32 bytes.
-    bool end_blocks = true;
+    bool endBlocks = true;
     // Add an unknown (radio) block to some tracks.
-    bool unknown_blocks = true;
+    bool unknownBlocks = true;
     // Class words in the special aircraft ID form (and AF_SPECIAL_IDS).
-    bool special_ids = false;
+    bool specialIds = false;
     // Share of the objects that carry an airline area code (0 .. 1); codes
     // refer to the sample Areas.CFG (regions 1 and 2).
-    double area_share = 0.5;
+    double areaShare = 0.5;
     // Share of the objects with a real centre-of-gravity height and pitch;
     // the others carry the ignore value.
-    double cog_share = 0.3;
-    std::uint32_t channel_delay = 0;  // seconds
-    std::uint8_t reserved[8] = {};    // header bytes 272..279 as written
-    RecordOrder order = RecordOrder::Editor;
+    double cogShare = 0.3;
+    std::uint32_t channelDelay = 0;  // seconds
+    std::uint8_t reserved[8] = {};   // header bytes 272..279 as written
+    RecordOrder order = RecordOrder::kEditor;
     std::uint32_t seed = 1;
 };
 
@@ -160,44 +160,44 @@ struct AirportDescription {
 struct GeneratedPosition {
     std::int32_t latitude = 0;   // latitude units
     std::int32_t longitude = 0;  // longitude units
-    double altitude_m = 0.0;
-    std::int64_t latitude_fixed = 0;  // 32.32 as stored
-    std::int64_t longitude_fixed = 0;
-    std::int64_t altitude_fixed = 0;
+    double altitudeM = 0.0;
+    std::int64_t latitudeFixed = 0;  // 32.32 as stored
+    std::int64_t longitudeFixed = 0;
+    std::int64_t altitudeFixed = 0;
 };
 
-enum class GeneratedKind { Approach = 0, Takeoff = 1, Ground = 2, Static = 3 };
+enum class GeneratedKind { kApproach = 0, kTakeoff = 1, kGround = 2, kStatic = 3 };
 
 // One object as written, in document order (list 0 .. 31, each along its
 // links from the head).
 struct GeneratedObject {
     int list = 0;               // 0 .. 31
     std::uint32_t ordinal = 0;  // position in its list
-    GeneratedKind kind = GeneratedKind::Static;
-    std::uint16_t slot_entry = 0;
-    std::uint16_t class_word = 0;
-    std::uint16_t area_code = 0;
-    std::int32_t cog_height = kIgnoreAngle;  // 16.16 metres
+    GeneratedKind kind = GeneratedKind::kStatic;
+    std::uint16_t slotEntry = 0;
+    std::uint16_t classWord = 0;
+    std::uint16_t areaCode = 0;
+    std::int32_t cogHeight = kIgnoreAngle;  // 16.16 metres
     std::int32_t pitch = kIgnoreAngle;
-    std::uint32_t file_offset = 0;  // record offset in the file
-    std::uint32_t data_size = 0;
+    std::uint32_t fileOffset = 0;  // record offset in the file
+    std::uint32_t dataSize = 0;
     bool generated = false;  // bit 15 of the class word
 
     // Tracks.
-    std::size_t sample_blocks = 0;
-    std::size_t time_samples = 0;   // of which with flag bit 7 set
-    std::size_t speed_samples = 0;  // of which with flag bit 7 clear
-    std::size_t wait_blocks = 0;
-    std::size_t marker_blocks = 0;
-    bool has_header_block = false;
-    bool has_end_block = false;
-    GeneratedPosition first;                      // the first position block
-    GeneratedPosition last;                       // the last position or sample block
-    std::vector<GeneratedPosition> piece_starts;  // every position block, first included
-    std::vector<GeneratedPosition> markers;       // current position at each marker block
+    std::size_t sampleBlocks = 0;
+    std::size_t timeSamples = 0;   // of which with flag bit 7 set
+    std::size_t speedSamples = 0;  // of which with flag bit 7 clear
+    std::size_t waitBlocks = 0;
+    std::size_t markerBlocks = 0;
+    bool hasHeaderBlock = false;
+    bool hasEndBlock = false;
+    GeneratedPosition first;                     // the first position block
+    GeneratedPosition last;                      // the last position or sample block
+    std::vector<GeneratedPosition> pieceStarts;  // every position block, first included
+    std::vector<GeneratedPosition> markers;      // current position at each marker block
     // Sum of every sample's step value plus every wait x 128, the way the map
     // fills the cached duration.
-    std::int64_t step_sum = 0;
+    std::int64_t stepSum = 0;
     double seconds = 0.0;  // the track's physical duration
 
     // Statics.
@@ -210,7 +210,7 @@ struct GeneratedAirport {
     std::vector<std::uint8_t> bytes;
     AirportHeader header{};  // as written (list heads hold file offsets)
     std::vector<GeneratedObject> objects;
-    std::size_t total_sample_blocks = 0;
+    std::size_t totalSampleBlocks = 0;
 };
 
 // Throws std::invalid_argument for descriptions that cannot be written (more

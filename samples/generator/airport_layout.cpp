@@ -21,12 +21,12 @@ constexpr std::uint32_t kBoundaryHeadings[] = {
 
 }  // namespace
 
-Vector2 HeadingVector(double heading_deg) {
-    return {std::sin(heading_deg * kDegree), std::cos(heading_deg * kDegree)};
+Vector2 HeadingVector(double headingDeg) {
+    return {std::sin(headingDeg * kDegree), std::cos(headingDeg * kDegree)};
 }
 
-Vector2 LeftOf(double heading_deg) {
-    return HeadingVector(heading_deg - 90.0);
+Vector2 LeftOf(double headingDeg) {
+    return HeadingVector(headingDeg - 90.0);
 }
 
 LocalPoint Offset(const LocalPoint& point, const Vector2& direction, double metres) {
@@ -35,15 +35,15 @@ LocalPoint Offset(const LocalPoint& point, const Vector2& direction, double metr
 }
 
 AirportLayout::AirportLayout(const AirportDescription& description)
-    : elevation_(description.elevation_m) {
+    : elevation_(description.elevationM) {
     for (const RunwayDescription& runway : description.runways) {
         RunwayGeometry geometry;
-        geometry.heading_deg = runway.number * 10.0;
+        geometry.headingDeg = runway.number * 10.0;
         geometry.helipad = runway.suffix == 4;
         // A runway and its reciprocal share one strip: its place depends on
         // the strip (number modulo 18) and on the side of a parallel.
         const int strip = runway.number % 18;
-        const double strip_heading = strip * 10.0;
+        const double stripHeading = strip * 10.0;
         LocalPoint centre{((strip * 37) % 11 - 5) * 150.0, ((strip * 53) % 7 - 3) * 150.0,
                           elevation_};
         double side = 0.0;  // metres left of the runway's own heading
@@ -52,22 +52,22 @@ AirportLayout::AirportLayout(const AirportDescription& description)
         } else if (runway.suffix == 3) {
             side = -700.0;
         }
-        centre = Offset(centre, LeftOf(geometry.heading_deg), side);
+        centre = Offset(centre, LeftOf(geometry.headingDeg), side);
         if (geometry.helipad) {
-            centre = Offset(centre, LeftOf(strip_heading), 1500.0);
+            centre = Offset(centre, LeftOf(stripHeading), 1500.0);
             geometry.length = 40.0;
         } else {
             geometry.length = 2400.0 + ((strip * 71) % 13) * 100.0;
         }
-        const Vector2 along = HeadingVector(geometry.heading_deg);
+        const Vector2 along = HeadingVector(geometry.headingDeg);
         geometry.threshold = Offset(centre, along, -geometry.length / 2.0);
         geometry.aim = geometry.helipad ? centre : Offset(geometry.threshold, along, 300.0);
         runways_.push_back(geometry);
     }
-    main_heading_ = runways_.empty() ? 90.0 : runways_.front().heading_deg;
-    apron_heading_ = main_heading_ - 90.0;  // the apron lies left of the first runway
-    apron_ = Offset(LocalPoint{0.0, 0.0, elevation_}, LeftOf(main_heading_), 1100.0);
-    const std::size_t stands = description.statics + description.ground_tracks;
+    mainHeading_ = runways_.empty() ? 90.0 : runways_.front().headingDeg;
+    apronHeading_ = mainHeading_ - 90.0;  // the apron lies left of the first runway
+    apron_ = Offset(LocalPoint{0.0, 0.0, elevation_}, LeftOf(mainHeading_), 1100.0);
+    const std::size_t stands = description.statics + description.groundTracks;
     columns_ = std::max<std::size_t>(
         20, static_cast<std::size_t>(std::ceil(std::sqrt(static_cast<double>(stands)))));
 }
@@ -75,8 +75,8 @@ AirportLayout::AirportLayout(const AirportDescription& description)
 Stand AirportLayout::StandAt(std::size_t k) const {
     const std::size_t column = k % columns_;
     const std::size_t row = k / columns_;
-    const Vector2 along = HeadingVector(main_heading_);
-    const Vector2 back = LeftOf(main_heading_);  // away from the runways
+    const Vector2 along = HeadingVector(mainHeading_);
+    const Vector2 back = LeftOf(mainHeading_);  // away from the runways
     LocalPoint point =
         Offset(apron_, along,
                (static_cast<double>(column) - static_cast<double>(columns_) / 2.0) * kStandSpacing);
@@ -88,10 +88,10 @@ Stand AirportLayout::StandAt(std::size_t k) const {
     switch (k % 5) {
         case 0:
         case 1:
-            stand.heading = HeadingUnits((row % 2 == 0) ? apron_heading_ + 180.0 : apron_heading_);
+            stand.heading = HeadingUnits((row % 2 == 0) ? apronHeading_ + 180.0 : apronHeading_);
             break;
         case 2:
-            stand.heading = HeadingUnits(apron_heading_ + 135.0);
+            stand.heading = HeadingUnits(apronHeading_ + 135.0);
             break;
         case 3:
             stand.heading = HeadingUnits(static_cast<double>((k * 37) % 360) + 0.5);
@@ -108,7 +108,7 @@ Stand AirportLayout::StandAt(std::size_t k) const {
 LocalPoint AirportLayout::TaxiwayAbeam(const LocalPoint& point) const {
     // The taxiway runs parallel to the first runway, 400 m towards the apron
     // from the reference point.
-    const Vector2 left = LeftOf(main_heading_);
+    const Vector2 left = LeftOf(mainHeading_);
     const double across = point.east * left.east + point.north * left.north;
     return Offset(point, left, 400.0 - across);
 }

@@ -16,13 +16,13 @@ struct Vector2 {
 };
 
 // Unit vector of a heading (degrees clockwise from north).
-Vector2 HeadingVector(double heading_deg);
+Vector2 HeadingVector(double headingDeg);
 // Unit vector 90 degrees left of a heading.
-Vector2 LeftOf(double heading_deg);
+Vector2 LeftOf(double headingDeg);
 LocalPoint Offset(const LocalPoint& point, const Vector2& direction, double metres);
 
 struct RunwayGeometry {
-    double heading_deg = 0.0;
+    double headingDeg = 0.0;
     double length = 0.0;
     LocalPoint threshold;  // where landing aircraft cross the runway start
     LocalPoint aim;        // touchdown point
@@ -46,14 +46,14 @@ public:
     // point.
     LocalPoint TaxiwayAbeam(const LocalPoint& point) const;
     double Elevation() const { return elevation_; }
-    double ApronHeading() const { return apron_heading_; }
+    double ApronHeading() const { return apronHeading_; }
 
 private:
     std::vector<RunwayGeometry> runways_;
     double elevation_;
-    LocalPoint apron_;      // centre of the apron front
-    double apron_heading_;  // heading from the apron towards the runways
-    double main_heading_;   // heading of the first runway
+    LocalPoint apron_;     // centre of the apron front
+    double apronHeading_;  // heading from the apron towards the runways
+    double mainHeading_;   // heading of the first runway
     std::size_t columns_;
 };
 

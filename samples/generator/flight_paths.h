@@ -16,8 +16,8 @@ namespace aerolane::samples {
 inline constexpr double kGlideSlopeDeg = 3.0;
 
 struct PathStep {
-    enum class Kind { Fly, Jump, Wait, Marker, Radio };
-    Kind kind = Kind::Fly;
+    enum class Kind { kFly, kJump, kWait, kMarker, kRadio };
+    Kind kind = Kind::kFly;
     LocalPoint to;                // Fly, Jump
     double speed = 0.0;           // Fly: speed on arrival (m/s); Jump: speed from there
     bool ground = false;          // Fly: on the ground (gear down, speeds in Mixed mode)
@@ -27,15 +27,15 @@ struct PathStep {
 
 struct FlightPath {
     Pose start;
-    double start_speed = 0.0;
+    double startSpeed = 0.0;
     std::vector<PathStep> steps;
 };
 
 FlightPath ApproachPath(const AirportLayout& layout, const RunwayGeometry& runway,
-                        SampleRandom& random, bool second_piece, std::size_t stand);
-FlightPath TakeoffPath(const RunwayGeometry& runway, SampleRandom& random, bool second_piece);
+                        SampleRandom& random, bool secondPiece, std::size_t stand);
+FlightPath TakeoffPath(const RunwayGeometry& runway, SampleRandom& random, bool secondPiece);
 FlightPath GroundPath(const AirportLayout& layout, std::size_t stand, std::size_t runway,
-                      SampleRandom& random, bool second_piece);
+                      SampleRandom& random, bool secondPiece);
 
 // Writes a path as blocks: a position block at the start and at every jump,
 // sample blocks along every fly step. samples 0 spaces samples realistically

@@ -59,12 +59,12 @@ LocalFrame::LocalFrame(std::int32_t latitude, std::int32_t longitude)
 
 GeneratedPosition LocalFrame::At(const LocalPoint& point) const {
     GeneratedPosition position;
-    position.latitude_fixed = Fixed(latitude_ + point.north);
-    position.longitude_fixed = Fixed(longitude_ + point.east * scale_);
-    position.altitude_fixed = FixedAltitude(point.altitude);
-    position.latitude = static_cast<std::int32_t>(position.latitude_fixed >> 32);
-    position.longitude = static_cast<std::int32_t>(position.longitude_fixed >> 32);
-    position.altitude_m = static_cast<double>(position.altitude_fixed) / kTwo32;
+    position.latitudeFixed = Fixed(latitude_ + point.north);
+    position.longitudeFixed = Fixed(longitude_ + point.east * scale_);
+    position.altitudeFixed = FixedAltitude(point.altitude);
+    position.latitude = static_cast<std::int32_t>(position.latitudeFixed >> 32);
+    position.longitude = static_cast<std::int32_t>(position.longitudeFixed >> 32);
+    position.altitudeM = static_cast<double>(position.altitudeFixed) / kTwo32;
     return position;
 }
 

@@ -39,9 +39,9 @@ AirportDescription Frankfurt(std::uint32_t seed) {
     AirportDescription d;
     d.name = "Frankfurt Main";
     d.icao = "EDDF";
-    d.latitude_deg = 50.033;
-    d.longitude_deg = 8.570;
-    d.elevation_m = 111.0;
+    d.latitudeDeg = 50.033;
+    d.longitudeDeg = 8.570;
+    d.elevationM = 111.0;
     d.seed = seed;
     return d;
 }
@@ -58,54 +58,54 @@ AirportDescription SampleAirport(std::string_view icao) {
     if (id == "LIPZ") {
         d.name = "Venezia Tessera";
         d.icao = id;
-        d.latitude_deg = 45.505;
-        d.longitude_deg = 12.352;
-        d.elevation_m = 2.0;
+        d.latitudeDeg = 45.505;
+        d.longitudeDeg = 12.352;
+        d.elevationM = 2.0;
         d.runways = {Runway(4, kRight, 6, 6), Runway(22, kLeft, 4, 4), Runway(4, kLeft, 2, 1),
                      Runway(22, kRight, 1, 2)};
-        d.ground_tracks = 8;
+        d.groundTracks = 8;
         d.statics = 30;
-        d.generated_share = 0.3;
-        d.channel_delay = 120;
+        d.generatedShare = 0.3;
+        d.channelDelay = 120;
         d.seed = 4505;
     } else if (id == "EDDF") {
         d = Frankfurt(5003);
         d.runways = {Runway(7, kLeft, 5, 3),   Runway(7, kRight, 3, 5),   Runway(25, kLeft, 4, 2),
                      Runway(25, kRight, 2, 4), Runway(7, kCentre, 2, 2),  Runway(25, kCentre, 2, 2),
                      Runway(18, kNone, 0, 6),  Runway(36, kHelipad, 1, 1)};
-        d.ground_tracks = 12;
+        d.groundTracks = 12;
         d.statics = 60;
-        d.generated_share = 0.5;
-        d.header_block_share = 0.4;
-        d.channel_delay = 300;
-        d.order = RecordOrder::Forward;
+        d.generatedShare = 0.5;
+        d.headerBlockShare = 0.4;
+        d.channelDelay = 300;
+        d.order = RecordOrder::kForward;
     } else if (id == "KBOS") {
         d.name = "Boston Logan Intl";
         d.icao = id;
-        d.latitude_deg = 42.363;
-        d.longitude_deg = -71.006;
-        d.elevation_m = 6.0;
+        d.latitudeDeg = 42.363;
+        d.longitudeDeg = -71.006;
+        d.elevationM = 6.0;
         d.runways = {Runway(4, kRight, 4, 3), Runway(22, kLeft, 3, 4), Runway(27, kNone, 3, 0),
                      Runway(33, kLeft, 2, 3)};
-        d.ground_tracks = 4;
+        d.groundTracks = 4;
         d.statics = 10;
-        d.generated_share = 1.0;  // an automatically made file only
-        d.order = RecordOrder::Shuffled;
+        d.generatedShare = 1.0;  // an automatically made file only
+        d.order = RecordOrder::kShuffled;
         d.seed = 4236;
     } else if (id == "LOWI") {
         d.name = "Innsbruck Kranebitten";
         d.icao = id;
-        d.latitude_deg = 47.260;
-        d.longitude_deg = 11.344;
-        d.elevation_m = 581.0;
+        d.latitudeDeg = 47.260;
+        d.longitudeDeg = 11.344;
+        d.elevationM = 581.0;
         d.runways = {Runway(8, kNone, 3, 2), Runway(26, kNone, 2, 3)};
-        d.ground_tracks = 3;
+        d.groundTracks = 3;
         d.statics = 12;
-        d.generated_share = 0.2;
-        d.extended_records = false;  // an old file with short record heads
-        d.special_ids = true;
-        d.steps = StepKind::Time;
-        d.channel_delay = 89;
+        d.generatedShare = 0.2;
+        d.extendedRecords = false;  // an old file with short record heads
+        d.specialIds = true;
+        d.steps = StepKind::kTime;
+        d.channelDelay = 89;
         d.seed = 4726;
     } else {
         throw std::invalid_argument("unknown sample airport: " + id);
@@ -117,10 +117,10 @@ AirportDescription SmallAirport(std::uint32_t seed) {
     AirportDescription d = SampleAirport("LIPZ");
     d.name = "Venezia Tessera (small)";
     d.runways = {Runway(4, kRight, 1, 1)};
-    d.ground_tracks = 1;
+    d.groundTracks = 1;
     d.statics = 3;
-    d.samples_per_track = 8;
-    d.header_block_share = 0.5;
+    d.samplesPerTrack = 8;
+    d.headerBlockShare = 0.5;
     d.seed = seed;
     return d;
 }
@@ -133,11 +133,11 @@ AirportDescription LargeAirport(std::size_t objects, std::uint32_t seed) {
     }
     AirportDescription d = Frankfurt(seed);
     d.name = "Frankfurt Main (large)";
-    d.samples_per_track = 8;
-    d.generated_share = 0.5;
+    d.samplesPerTrack = 8;
+    d.generatedShare = 0.5;
     d.statics = static_cast<std::uint32_t>(std::min(objects * 35 / 100, kListLimit));
-    d.ground_tracks = static_cast<std::uint32_t>(std::min(objects * 15 / 100, kListLimit));
-    std::size_t flights = objects - d.statics - d.ground_tracks;
+    d.groundTracks = static_cast<std::uint32_t>(std::min(objects * 15 / 100, kListLimit));
+    std::size_t flights = objects - d.statics - d.groundTracks;
     // Four runways unless more lists are needed; never more runways than
     // flights, since a slot needs an object.
     std::size_t runways =
@@ -152,7 +152,7 @@ AirportDescription LargeAirport(std::size_t objects, std::uint32_t seed) {
         const std::size_t spill = flights - lists * kListLimit;
         flights -= spill;
         d.statics += static_cast<std::uint32_t>(std::min(spill, kListLimit - d.statics));
-        d.ground_tracks = static_cast<std::uint32_t>(objects - flights - d.statics);
+        d.groundTracks = static_cast<std::uint32_t>(objects - flights - d.statics);
     }
     for (std::size_t r = 0; r < runways; ++r) {
         RunwayDescription runway = kManyRunways[r];
@@ -170,18 +170,18 @@ AirportDescription AirportWithSamples(std::size_t samples, std::uint32_t seed) {
     AirportDescription d = Frankfurt(seed);
     d.name = "Frankfurt Main (long tracks)";
     // Time steps only: a track's summed step values stay well inside 32 bits.
-    d.steps = StepKind::Time;
-    const std::size_t per_track =
+    d.steps = StepKind::kTime;
+    const std::size_t perTrack =
         samples >= 8 * kPerTrack ? kPerTrack : std::max<std::size_t>(8, samples / 8);
-    const std::size_t tracks = std::max<std::size_t>(1, (samples + per_track - 1) / per_track);
+    const std::size_t tracks = std::max<std::size_t>(1, (samples + perTrack - 1) / perTrack);
     if (tracks > 8 * std::size_t{65535}) {
         throw std::invalid_argument("sample count out of range");
     }
-    d.samples_per_track = static_cast<std::uint32_t>(per_track);
+    d.samplesPerTrack = static_cast<std::uint32_t>(perTrack);
     // Four runways share the flights; a ninth of the tracks taxi.
     const std::size_t ground = tracks / 9;
     const std::size_t flights = tracks - ground;
-    d.ground_tracks = static_cast<std::uint32_t>(ground);
+    d.groundTracks = static_cast<std::uint32_t>(ground);
     d.statics = 64;
     for (std::size_t r = 0; r < 4; ++r) {
         RunwayDescription runway = kManyRunways[r];

@@ -25,9 +25,9 @@ AirportDescription NorthApron() {
     AirportDescription d = SampleAirport("LIPZ");
     d.name = "Venezia Tessera north apron";
     d.runways.clear();
-    d.ground_tracks = 3;
+    d.groundTracks = 3;
     d.statics = 9;
-    d.generated_share = 0.0;
+    d.generatedShare = 0.0;
     d.seed = 4506;
     return d;
 }
@@ -84,17 +84,17 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint
     }
 }
 
-std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& main_folder) {
+std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& mainFolder) {
     const std::filesystem::path common = std::filesystem::path(kOrbFolder) / kCommonFolder;
     std::error_code error;
-    std::filesystem::create_directories(main_folder / common, error);
+    std::filesystem::create_directories(mainFolder / common, error);
     if (error) {
-        throw std::runtime_error("cannot create " + (main_folder / common).string() + ": " +
+        throw std::runtime_error("cannot create " + (mainFolder / common).string() + ": " +
                                  error.message());
     }
     std::vector<std::filesystem::path> written;
     const auto write = [&](const std::filesystem::path& name, std::span<const std::uint8_t> bytes) {
-        WriteFileBytes(main_folder / common / name, bytes);
+        WriteFileBytes(mainFolder / common / name, bytes);
         written.push_back(common / name);
     };
     for (const SampleFile& sample : kSampleFiles) {

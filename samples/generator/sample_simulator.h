@@ -26,7 +26,7 @@ std::string SampleTempoIni();
 // Writes the folder below `mainFolder` (created if missing; files replaced
 // whole). Returns the files written, relative to `mainFolder`. Throws
 // std::runtime_error when a file cannot be written.
-std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& main_folder);
+std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::path& mainFolder);
 
 // Writes a whole file through a temporary file in the same folder and a
 // rename. Throws std::runtime_error on failure.

@@ -9,12 +9,12 @@ TrackWriter::TrackWriter(const LocalFrame& frame, std::vector<std::uint8_t>& dat
 
 GeneratedPosition TrackWriter::PositionRecord(const Pose& pose) {
     const GeneratedPosition position = frame_.At(pose.point);
-    sink_.I64(position.latitude_fixed);
-    sink_.I64(position.longitude_fixed);
-    sink_.I64(position.altitude_fixed);
-    sink_.I32(AngleUnits(pose.pitch_deg));
-    sink_.I32(AngleUnits(pose.bank_deg));
-    sink_.U32(HeadingUnits(pose.heading_deg));
+    sink_.I64(position.latitudeFixed);
+    sink_.I64(position.longitudeFixed);
+    sink_.I64(position.altitudeFixed);
+    sink_.I32(AngleUnits(pose.pitchDeg));
+    sink_.I32(AngleUnits(pose.bankDeg));
+    sink_.U32(HeadingUnits(pose.headingDeg));
     return position;
 }
 
@@ -26,31 +26,31 @@ void TrackWriter::HeaderBlock(std::string_view flight, std::size_t size) {
     sink_.U16(static_cast<std::uint16_t>(size));
     sink_.U32(static_cast<std::uint32_t>(size));
     sink_.Text(flight, size - 8);
-    info_.has_header_block = true;
+    info_.hasHeaderBlock = true;
 }
 
 void TrackWriter::PositionBlock(const Pose& pose) {
     sink_.U16(kPositionBlock);
     sink_.U16(static_cast<std::uint16_t>(kPositionBlockSize));
     current_ = PositionRecord(pose);
-    if (info_.piece_starts.empty()) {
+    if (info_.pieceStarts.empty()) {
         info_.first = current_;
     }
-    info_.piece_starts.push_back(current_);
+    info_.pieceStarts.push_back(current_);
     info_.last = current_;
 }
 
-void TrackWriter::SampleBlock(const Pose& pose, std::uint32_t step, bool time_step,
+void TrackWriter::SampleBlock(const Pose& pose, std::uint32_t step, bool timeStep,
                               std::uint8_t flags) {
     sink_.U16(kSampleBlock);
     sink_.U16(static_cast<std::uint16_t>(kSampleBlockSize));
     current_ = PositionRecord(pose);
     sink_.U32(step);
-    sink_.U8(static_cast<std::uint8_t>((flags & 0x7F) | (time_step ? kSampleTimeStepFlag : 0)));
+    sink_.U8(static_cast<std::uint8_t>((flags & 0x7F) | (timeStep ? kSampleTimeStepFlag : 0)));
     sink_.Zeros(3);
-    ++info_.sample_blocks;
-    ++(time_step ? info_.time_samples : info_.speed_samples);
-    info_.step_sum += step;
+    ++info_.sampleBlocks;
+    ++(timeStep ? info_.timeSamples : info_.speedSamples);
+    info_.stepSum += step;
     info_.last = current_;
 }
 
@@ -58,14 +58,14 @@ void TrackWriter::WaitBlock(std::int32_t wait) {
     sink_.U16(kWaitBlock);
     sink_.U16(static_cast<std::uint16_t>(kWaitBlockSize));
     sink_.I32(wait);
-    ++info_.wait_blocks;
-    info_.step_sum += static_cast<std::int64_t>(wait) * 128;
+    ++info_.waitBlocks;
+    info_.stepSum += static_cast<std::int64_t>(wait) * 128;
 }
 
 void TrackWriter::MarkerBlock() {
     sink_.U16(kMarkerBlock);
     sink_.U16(static_cast<std::uint16_t>(kMarkerBlockSize));
-    ++info_.marker_blocks;
+    ++info_.markerBlocks;
     info_.markers.push_back(current_);
 }
 
@@ -80,7 +80,7 @@ void TrackWriter::EndBlock() {
     sink_.U16(kEndBlock);
     sink_.U16(static_cast<std::uint16_t>(kEndBlockSize));
     sink_.Zeros(kEndBlockSize - 4);
-    info_.has_end_block = true;
+    info_.hasEndBlock = true;
 }
 
 }  // namespace aerolane::samples

@@ -14,9 +14,9 @@ namespace aerolane::samples {
 
 struct Pose {
     LocalPoint point;
-    double heading_deg = 0.0;  // clockwise from north
-    double pitch_deg = 0.0;    // nose up positive
-    double bank_deg = 0.0;
+    double headingDeg = 0.0;  // clockwise from north
+    double pitchDeg = 0.0;    // nose up positive
+    double bankDeg = 0.0;
 };
 
 // Sample flags besides the step kind.
@@ -31,7 +31,7 @@ public:
     void PositionBlock(const Pose& pose);
     // time_step: the step value is a time in 1/32768 s, else a speed in
     // 1/65536 m/s.
-    void SampleBlock(const Pose& pose, std::uint32_t step, bool time_step, std::uint8_t flags);
+    void SampleBlock(const Pose& pose, std::uint32_t step, bool timeStep, std::uint8_t flags);
     void WaitBlock(std::int32_t wait);  // 1/256 s
     void MarkerBlock();
     void RadioBlock(std::uint32_t kilohertz);

@@ -21,9 +21,8 @@ using aerolane::samples::AirportDescription;
 void WriteAirport(const AirportDescription& description, const std::string& out) {
     const auto airport = aerolane::samples::GenerateAirport(description);
     aerolane::samples::WriteFileBytes(out, airport.bytes);
-    std::cout << out << ": " << airport.objects.size() << " objects, "
-              << airport.total_sample_blocks << " sample blocks, " << airport.bytes.size()
-              << " bytes\n";
+    std::cout << out << ": " << airport.objects.size() << " objects, " << airport.totalSampleBlocks
+              << " sample blocks, " << airport.bytes.size() << " bytes\n";
 }
 
 int Run(int argc, char** argv) {

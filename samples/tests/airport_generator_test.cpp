@@ -37,7 +37,7 @@ std::int64_t I64(const Bytes& b, std::size_t at) {
 struct Record {
     int list = 0;
     std::uint32_t offset = 0;
-    std::uint16_t class_word = 0;
+    std::uint16_t classWord = 0;
     std::size_t data = 0;  // file offset of the data
     std::uint32_t size = 0;
 };
@@ -89,7 +89,7 @@ std::vector<Record> ReadChains(const Bytes& b) {
             r.list = list;
             r.offset = offset;
             r.size = U32(b, offset + 4);
-            r.class_word = U16(b, offset + 8);
+            r.classWord = U16(b, offset + 8);
             r.data = offset + head;
             EXPECT_LE(r.data + r.size, b.size());
             records.push_back(r);
@@ -108,7 +108,7 @@ std::uint16_t SlotEntry(const Bytes& b, int list) {
 AirportDescription Variant(const char* icao, RecordOrder order, bool extended) {
     AirportDescription d = SampleAirport(icao);
     d.order = order;
-    d.extended_records = extended;
+    d.extendedRecords = extended;
     return d;
 }
 
@@ -123,8 +123,8 @@ std::vector<Case> Cases() {
         {"EDDF", SampleAirport("EDDF")},
         {"KBOS", SampleAirport("KBOS")},
         {"LOWI", SampleAirport("LOWI")},
-        {"LIPZ_forward_short", Variant("LIPZ", RecordOrder::Forward, false)},
-        {"EDDF_shuffled", Variant("EDDF", RecordOrder::Shuffled, true)},
+        {"LIPZ_forward_short", Variant("LIPZ", RecordOrder::kForward, false)},
+        {"EDDF_shuffled", Variant("EDDF", RecordOrder::kShuffled, true)},
         {"small", SmallAirport(2)},
         {"large", LargeAirport(3000, 11)},
         {"long_tracks", AirportWithSamples(20000, 3)},
@@ -151,23 +151,23 @@ TEST_P(GeneratedFile, HasSoundStructure) {
     const Bytes& b = airport.bytes;
     ASSERT_GE(b.size(), kAirportHeaderSize);
     const std::uint32_t flags = U32(b, kFlagsOffset);
-    EXPECT_EQ((flags & AF_EXTENDED_RECORDS) != 0, d.extended_records);
-    EXPECT_EQ((flags & AF_SPECIAL_IDS) != 0, d.special_ids);
-    EXPECT_EQ(U32(b, kChannelDelayOffset), d.channel_delay);
+    EXPECT_EQ((flags & AF_EXTENDED_RECORDS) != 0, d.extendedRecords);
+    EXPECT_EQ((flags & AF_SPECIAL_IDS) != 0, d.specialIds);
+    EXPECT_EQ(U32(b, kChannelDelayOffset), d.channelDelay);
 
     // Slots contiguous from 0, each with objects; lists behind them empty.
-    int used_slots = 0;
-    while (used_slots < kRunwaySlotCount && SlotEntry(b, 2 * used_slots) != 0) {
-        ++used_slots;
+    int usedSlots = 0;
+    while (usedSlots < kRunwaySlotCount && SlotEntry(b, 2 * usedSlots) != 0) {
+        ++usedSlots;
     }
     for (int list = 0; list < kListCount; ++list) {
         const auto count = U16(b, kCountsOffset + 2 * static_cast<std::size_t>(list));
-        if (list / 2 >= used_slots) {
+        if (list / 2 >= usedSlots) {
             EXPECT_EQ(count, 0) << list;
             EXPECT_EQ(SlotEntry(b, list), 0) << list;
         }
     }
-    for (int slot = 0; slot < used_slots; ++slot) {
+    for (int slot = 0; slot < usedSlots; ++slot) {
         EXPECT_GT(U16(b, kCountsOffset + 4 * static_cast<std::size_t>(slot)) +
                       U16(b, kCountsOffset + 4 * static_cast<std::size_t>(slot) + 2),
                   0)
@@ -176,7 +176,7 @@ TEST_P(GeneratedFile, HasSoundStructure) {
 
     const std::vector<Record> records = ReadChains(b);
     ASSERT_EQ(records.size(), airport.objects.size());
-    const std::size_t head = d.extended_records ? 20 : 10;
+    const std::size_t head = d.extendedRecords ? 20 : 10;
     std::size_t total = kAirportHeaderSize;
     bool manual = false;
     bool generated = false;
@@ -186,73 +186,73 @@ TEST_P(GeneratedFile, HasSoundStructure) {
         const GeneratedObject& o = airport.objects[i];
         SCOPED_TRACE(testing::Message() << "list " << r.list << " object " << o.ordinal);
         total += head + r.size;
-        EXPECT_EQ(r.offset, o.file_offset);
+        EXPECT_EQ(r.offset, o.fileOffset);
         EXPECT_EQ(r.list, o.list);
-        EXPECT_EQ(r.class_word, o.class_word);
-        ((r.class_word & kGeneratedMark) != 0 ? generated : manual) = true;
+        EXPECT_EQ(r.classWord, o.classWord);
+        ((r.classWord & kGeneratedMark) != 0 ? generated : manual) = true;
 
         const std::vector<Block> blocks = Blocks(b, r);
         ASSERT_FALSE(blocks.empty());
-        const bool statics_list =
+        const bool staticsList =
             (SlotEntry(b, r.list) >> 8) == kGroundSlotRunway && r.list % 2 == 0;
-        if (statics_list) {
+        if (staticsList) {
             ASSERT_EQ(blocks.size(), 1U);
             EXPECT_EQ(blocks[0].type, kStaticBlock);
             EXPECT_EQ(U32(b, blocks[0].at + kStaticDensityOffset), o.density);
-            EXPECT_EQ(I64(b, blocks[0].at + kStaticLatitudeOffset), o.position.latitude_fixed);
-            EXPECT_EQ(I64(b, blocks[0].at + kStaticLongitudeOffset), o.position.longitude_fixed);
+            EXPECT_EQ(I64(b, blocks[0].at + kStaticLatitudeOffset), o.position.latitudeFixed);
+            EXPECT_EQ(I64(b, blocks[0].at + kStaticLongitudeOffset), o.position.longitudeFixed);
             EXPECT_EQ(U32(b, blocks[0].at + kStaticHeadingOffset), o.heading);
             continue;
         }
         std::size_t first = 0;
         if (blocks[0].type == kHeaderBlock) {
-            EXPECT_TRUE(o.has_header_block);
+            EXPECT_TRUE(o.hasHeaderBlock);
             first = 1;
         }
         ASSERT_LT(first, blocks.size());
         EXPECT_EQ(blocks[first].type, kPositionBlock);
-        EXPECT_EQ(I64(b, blocks[first].at + kBlockTripleOffset), o.first.latitude_fixed);
-        std::size_t time_samples = 0;
-        std::size_t speed_samples = 0;
+        EXPECT_EQ(I64(b, blocks[first].at + kBlockTripleOffset), o.first.latitudeFixed);
+        std::size_t timeSamples = 0;
+        std::size_t speedSamples = 0;
         // The geometry handed to other tests must match the bytes.
-        std::vector<std::int64_t> piece_starts;
+        std::vector<std::int64_t> pieceStarts;
         std::vector<std::int64_t> markers;
         std::int64_t current = 0;
         for (const Block& block : blocks) {
             if (block.type == kSampleBlock) {
                 EXPECT_EQ(block.length, kSampleBlockSize);
                 const bool time = (b[block.at + kSampleFlagsOffset] & kSampleTimeStepFlag) != 0;
-                ++(time ? time_samples : speed_samples);
+                ++(time ? timeSamples : speedSamples);
                 EXPECT_GT(U32(b, block.at + kSampleStepOffset), 0U);
                 current = I64(b, block.at + kBlockTripleOffset + 8);
             } else if (block.type == kPositionBlock) {
                 current = I64(b, block.at + kBlockTripleOffset + 8);
-                piece_starts.push_back(current);
+                pieceStarts.push_back(current);
             } else if (block.type == kMarkerBlock) {
                 markers.push_back(current);
             }
         }
-        EXPECT_EQ(time_samples, o.time_samples);
-        EXPECT_EQ(speed_samples, o.speed_samples);
-        EXPECT_EQ(current, o.last.longitude_fixed);
-        std::vector<std::int64_t> expected_starts;
-        for (const GeneratedPosition& p : o.piece_starts) {
-            expected_starts.push_back(p.longitude_fixed);
+        EXPECT_EQ(timeSamples, o.timeSamples);
+        EXPECT_EQ(speedSamples, o.speedSamples);
+        EXPECT_EQ(current, o.last.longitudeFixed);
+        std::vector<std::int64_t> expectedStarts;
+        for (const GeneratedPosition& p : o.pieceStarts) {
+            expectedStarts.push_back(p.longitudeFixed);
         }
-        EXPECT_EQ(piece_starts, expected_starts);
-        std::vector<std::int64_t> expected_markers;
+        EXPECT_EQ(pieceStarts, expectedStarts);
+        std::vector<std::int64_t> expectedMarkers;
         for (const GeneratedPosition& p : o.markers) {
-            expected_markers.push_back(p.longitude_fixed);
+            expectedMarkers.push_back(p.longitudeFixed);
         }
-        EXPECT_EQ(markers, expected_markers);
-        samples += time_samples + speed_samples;
-        if (o.has_end_block) {
+        EXPECT_EQ(markers, expectedMarkers);
+        samples += timeSamples + speedSamples;
+        if (o.hasEndBlock) {
             // Every position and sample block lies before the walk limit.
             EXPECT_EQ(blocks.back().type, kEndBlock);
             EXPECT_EQ(blocks.back().length, r.size >= 32 ? 32U : 0U);
         }
     }
-    EXPECT_EQ(samples, airport.total_sample_blocks);
+    EXPECT_EQ(samples, airport.totalSampleBlocks);
     EXPECT_EQ(b.size(), total);
     EXPECT_EQ((flags & AF_MANUAL_OBJECTS) != 0, manual);
     EXPECT_EQ((flags & AF_GENERATED_OBJECTS) != 0, generated);
@@ -263,18 +263,18 @@ INSTANTIATE_TEST_SUITE_P(Samples, GeneratedFile, ::testing::ValuesIn(Cases()),
 
 TEST(GeneratedFile, EditorOrderPutsListsInReverse) {
     const GeneratedAirport airport = GenerateAirport(SampleAirport("LIPZ"));
-    std::uint32_t previous_list_end = 0;
-    int previous_list = -1;
+    std::uint32_t previousListEnd = 0;
+    int previousList = -1;
     for (std::size_t i = 0; i < airport.objects.size(); ++i) {
         const GeneratedObject& o = airport.objects[i];
-        if (o.list != previous_list) {
+        if (o.list != previousList) {
             // A new list starts after every record of the lists before it.
-            EXPECT_GT(o.file_offset, previous_list_end);
-            previous_list = o.list;
+            EXPECT_GT(o.fileOffset, previousListEnd);
+            previousList = o.list;
         } else {
-            EXPECT_LT(o.file_offset, airport.objects[i - 1].file_offset);
+            EXPECT_LT(o.fileOffset, airport.objects[i - 1].fileOffset);
         }
-        previous_list_end = std::max(previous_list_end, o.file_offset);
+        previousListEnd = std::max(previousListEnd, o.fileOffset);
     }
 }
 
@@ -306,13 +306,13 @@ TEST(GeneratedFile, ApproachesFollowTheGlidePath) {
                 }
             }
             ASSERT_NE(touchdown, 0U);
-            const double start_altitude = real(I64(b, samples.front() + 20));
+            const double startAltitude = real(I64(b, samples.front() + 20));
             for (const std::size_t at : samples) {
                 if (at == touchdown) {
                     break;
                 }
                 const double altitude = real(I64(b, at + 20));
-                if (altitude >= start_altitude) {
+                if (altitude >= startAltitude) {
                     continue;  // level intercept before the glide path
                 }
                 const double north = real(I64(b, at + 4)) - real(I64(b, touchdown + 4));
@@ -330,8 +330,8 @@ TEST(GeneratedFile, ApproachesFollowTheGlidePath) {
 
 TEST(GeneratedFile, MixesStepKindsDensitiesAndHeadings) {
     const GeneratedAirport airport = GenerateAirport(SampleAirport("EDDF"));
-    std::size_t time_samples = 0;
-    std::size_t speed_samples = 0;
+    std::size_t timeSamples = 0;
+    std::size_t speedSamples = 0;
     std::size_t waits = 0;
     std::size_t markers = 0;
     std::size_t headers = 0;
@@ -339,19 +339,19 @@ TEST(GeneratedFile, MixesStepKindsDensitiesAndHeadings) {
     std::set<std::uint32_t> densities;
     std::set<std::uint32_t> octants;
     for (const GeneratedObject& o : airport.objects) {
-        time_samples += o.time_samples;
-        speed_samples += o.speed_samples;
-        waits += o.wait_blocks;
-        markers += o.marker_blocks;
-        headers += o.has_header_block ? 1 : 0;
-        pieces += o.piece_starts.size() > 1 ? 1 : 0;
-        if (o.kind == GeneratedKind::Static) {
+        timeSamples += o.timeSamples;
+        speedSamples += o.speedSamples;
+        waits += o.waitBlocks;
+        markers += o.markerBlocks;
+        headers += o.hasHeaderBlock ? 1 : 0;
+        pieces += o.pieceStarts.size() > 1 ? 1 : 0;
+        if (o.kind == GeneratedKind::kStatic) {
             densities.insert(o.density);
             octants.insert((o.heading + 0x10000000U) >> 29);
         }
     }
-    EXPECT_GT(time_samples, 0U);
-    EXPECT_GT(speed_samples, 0U);
+    EXPECT_GT(timeSamples, 0U);
+    EXPECT_GT(speedSamples, 0U);
     EXPECT_GT(waits, 0U);
     EXPECT_GT(markers, 0U);
     EXPECT_GT(headers, 0U);
@@ -365,7 +365,7 @@ TEST(ReadyMadeDescriptions, HoldTheRequestedAmounts) {
         EXPECT_EQ(GenerateAirport(LargeAirport(objects, 5)).objects.size(), objects) << objects;
     }
     for (const std::size_t samples : {1, 100, 9000}) {
-        EXPECT_GE(GenerateAirport(AirportWithSamples(samples, 5)).total_sample_blocks, samples)
+        EXPECT_GE(GenerateAirport(AirportWithSamples(samples, 5)).totalSampleBlocks, samples)
             << samples;
     }
     EXPECT_THROW(SampleAirport("XXXX"), std::invalid_argument);
@@ -378,7 +378,7 @@ TEST(ReadyMadeDescriptions, GeneratedOnlyAirportHasOnlyTheGeneratedFlag) {
 }
 
 TEST(InvalidDescription, IsRefused) {
-    const auto with_runways = [](std::vector<RunwayDescription> runways, std::uint32_t statics) {
+    const auto withRunways = [](std::vector<RunwayDescription> runways, std::uint32_t statics) {
         AirportDescription d;
         d.runways = std::move(runways);
         d.statics = statics;
@@ -390,16 +390,16 @@ TEST(InvalidDescription, IsRefused) {
         AirportDescription description;
     };
     const Bad cases[] = {
-        {"16 runways and a ground slot", with_runways(std::vector(16, one), 1)},
-        {"runway without objects", with_runways({RunwayDescription{9, 0, 0, 0}}, 0)},
-        {"runway number 37", with_runways({RunwayDescription{37, 0, 1, 1}}, 0)},
-        {"suffix index 5", with_runways({RunwayDescription{9, 5, 1, 1}}, 0)},
-        {"65536 statics", with_runways({}, 65536)},
+        {"16 runways and a ground slot", withRunways(std::vector(16, one), 1)},
+        {"runway without objects", withRunways({RunwayDescription{9, 0, 0, 0}}, 0)},
+        {"runway number 37", withRunways({RunwayDescription{37, 0, 1, 1}}, 0)},
+        {"suffix index 5", withRunways({RunwayDescription{9, 5, 1, 1}}, 0)},
+        {"65536 statics", withRunways({}, 65536)},
     };
     for (const Bad& bad : cases) {
         EXPECT_THROW(GenerateAirport(bad.description), std::invalid_argument) << bad.what;
     }
-    EXPECT_NO_THROW(GenerateAirport(with_runways(std::vector(16, one), 0)));
+    EXPECT_NO_THROW(GenerateAirport(withRunways(std::vector(16, one), 0)));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST(SampleSimulator, WritesCommonFolder) {
     EXPECT_EQ(std::string(tempo.begin(), tempo.end()), SampleTempoIni());
 
     // The shared readers see what the editor and the converter will see.
-    const PrivateProfile tempo_profile = PrivateProfile::Parse(SampleTempoIni());
-    EXPECT_EQ(tempo_profile.GetInt("Defaults", "Internal", 7), 0U);
+    const PrivateProfile tempoProfile = PrivateProfile::Parse(SampleTempoIni());
+    EXPECT_EQ(tempoProfile.GetInt("Defaults", "Internal", 7), 0U);
     const std::vector<AreaRegion> regions =
         ReadAreasConfig(PrivateProfile::Parse(SampleAreasConfig()));
     ASSERT_EQ(regions.size(), 2U);
@@ -53,8 +53,8 @@ TEST(SampleSimulator, WritesCommonFolder) {
     }
     for (const std::string& id : SampleAirportIds()) {
         for (const GeneratedObject& object : GenerateAirport(SampleAirport(id)).objects) {
-            EXPECT_TRUE(object.area_code == 0 || codes.contains(object.area_code))
-                << id << " " << object.area_code;
+            EXPECT_TRUE(object.areaCode == 0 || codes.contains(object.areaCode))
+                << id << " " << object.areaCode;
         }
     }
 

@@ -7,26 +7,26 @@
 
 namespace aerolane::stfile {
 
-void RegisterCheckCommand(CLI::App& app, int& exit_code) {
+void RegisterCheckCommand(CLI::App& app, int& exitCode) {
     auto file = std::make_shared<std::string>();
     CLI::App* check = app.add_subcommand(
         "check", "Exit 0 when intact, 1 when damaged but readable, 2 when not an airport file");
     check->add_option("FILE", *file, "airport file (.st)")->required();
-    check->callback([file, &exit_code] {
+    check->callback([file, &exitCode] {
         tracksmith::CTracksmithDoc doc;
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
         if (!result.Opened()) {
             std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
-            exit_code = kExitNotAirport;
+            exitCode = kExitNotAirport;
         } else if (result.outOfMemory) {
             std::cerr << *file << ": out of memory after " << result.objectsRead << " objects\n";
-            exit_code = kExitDamaged;
+            exitCode = kExitDamaged;
         } else if (result.damaged) {
             std::cerr << *file << ": damaged: " << result.firstDamage << '\n';
-            exit_code = kExitDamaged;
+            exitCode = kExitDamaged;
         } else {
             std::cout << *file << ": " << result.objectsRead << " objects, intact\n";
-            exit_code = kExitIntact;
+            exitCode = kExitIntact;
         }
     });
 }

@@ -7,20 +7,20 @@
 
 namespace aerolane::stfile {
 
-void RegisterDumpCommand(CLI::App& app, int& exit_code) {
+void RegisterDumpCommand(CLI::App& app, int& exitCode) {
     auto file = std::make_shared<std::string>();
     CLI::App* dump = app.add_subcommand("dump", "Print an airport file as JSON");
     dump->add_option("FILE", *file, "airport file (.st)")->required();
-    dump->callback([file, &exit_code] {
+    dump->callback([file, &exitCode] {
         tracksmith::CTracksmithDoc doc;
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
         if (!result.Opened()) {
             std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
-            exit_code = kExitNotAirport;
+            exitCode = kExitNotAirport;
             return;
         }
         std::cout << AirportToJson(doc, result).dump(2) << '\n';
-        exit_code = result.damaged || result.outOfMemory ? kExitDamaged : kExitIntact;
+        exitCode = result.damaged || result.outOfMemory ? kExitDamaged : kExitIntact;
     });
 }
 

@@ -8,13 +8,13 @@ int main(int argc, char** argv) {
     try {
         CLI::App app{"Inspect, check, rewrite and draw airport traffic files (.st)", "stfile"};
         app.require_subcommand(1);
-        int exit_code = 0;
-        aerolane::stfile::RegisterDumpCommand(app, exit_code);
-        aerolane::stfile::RegisterCheckCommand(app, exit_code);
-        aerolane::stfile::RegisterRewriteCommand(app, exit_code);
-        aerolane::stfile::RegisterRenderCommand(app, exit_code);
+        int exitCode = 0;
+        aerolane::stfile::RegisterDumpCommand(app, exitCode);
+        aerolane::stfile::RegisterCheckCommand(app, exitCode);
+        aerolane::stfile::RegisterRewriteCommand(app, exitCode);
+        aerolane::stfile::RegisterRenderCommand(app, exitCode);
         CLI11_PARSE(app, argc, argv);
-        return exit_code;
+        return exitCode;
     } catch (const std::exception& e) {
         std::cerr << "stfile: " << e.what() << '\n';
         return aerolane::stfile::kExitFailure;

@@ -29,13 +29,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
         return false;
     }
     try {
-        std::size_t used_w = 0;
-        std::size_t used_h = 0;
+        std::size_t usedW = 0;
+        std::size_t usedH = 0;
         const std::string w = text.substr(0, x);
         const std::string h = text.substr(x + 1);
-        width = std::stoi(w, &used_w);
-        height = std::stoi(h, &used_h);
-        return used_w == w.size() && used_h == h.size() && !w.empty() && !h.empty();
+        width = std::stoi(w, &usedW);
+        height = std::stoi(h, &usedH);
+        return usedW == w.size() && usedH == h.size() && !w.empty() && !h.empty();
     } catch (const std::exception&) {
         return false;
     }
@@ -48,13 +48,13 @@ bool ParseCentre(const std::string& text, double& latitude, double& longitude) {
         return false;
     }
     try {
-        std::size_t used_lat = 0;
-        std::size_t used_lon = 0;
+        std::size_t usedLat = 0;
+        std::size_t usedLon = 0;
         const std::string lat = text.substr(0, comma);
         const std::string lon = text.substr(comma + 1);
-        latitude = std::stod(lat, &used_lat);
-        longitude = std::stod(lon, &used_lon);
-        return used_lat == lat.size() && used_lon == lon.size() && std::abs(latitude) <= 90.0 &&
+        latitude = std::stod(lat, &usedLat);
+        longitude = std::stod(lon, &usedLon);
+        return usedLat == lat.size() && usedLon == lon.size() && std::abs(latitude) <= 90.0 &&
                std::isfinite(longitude);
     } catch (const std::exception&) {
         return false;
@@ -63,7 +63,7 @@ bool ParseCentre(const std::string& text, double& latitude, double& longitude) {
 
 }  // namespace
 
-void RegisterRenderCommand(CLI::App& app, int& exit_code) {
+void RegisterRenderCommand(CLI::App& app, int& exitCode) {
     auto args = std::make_shared<RenderArguments>();
     CLI::App* render = app.add_subcommand(
         "render", "Draw the map of an airport file to PNG, SVG or PDF (by OUT's extension)");
@@ -73,7 +73,7 @@ void RegisterRenderCommand(CLI::App& app, int& exit_code) {
     render->add_option("--center", args->centre,
                        "map centre LAT,LON in decimal degrees (default: the airport)");
     render->add_option("--size", args->size, "picture size WxH in pixels (default 1024x768)");
-    render->callback([args, &exit_code] {
+    render->callback([args, &exitCode] {
         tracksmith::MapRenderOptions options;
         if (!ParseSize(args->size, options.width, options.height)) {
             throw CLI::ValidationError("--size", "expected WxH, for example 1920x1080");
@@ -101,7 +101,7 @@ void RegisterRenderCommand(CLI::App& app, int& exit_code) {
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(args->file, doc);
         if (!result.Opened()) {
             std::cerr << args->file << ": " << NotAnAirportReason(result) << '\n';
-            exit_code = kExitNotAirport;
+            exitCode = kExitNotAirport;
             return;
         }
         // Pictures need no display.
@@ -115,15 +115,15 @@ void RegisterRenderCommand(CLI::App& app, int& exit_code) {
         std::string error;
         if (!tracksmith::RenderMapToFile(doc, args->out, options, error)) {
             std::cerr << error << '\n';
-            exit_code = kExitWriteFailed;
+            exitCode = kExitWriteFailed;
             return;
         }
         if (result.damaged || result.outOfMemory) {
             std::cerr << args->file << ": damaged, drew what could be read\n";
-            exit_code = kExitDamaged;
+            exitCode = kExitDamaged;
             return;
         }
-        exit_code = kExitIntact;
+        exitCode = kExitIntact;
     });
 }
 

@@ -16,33 +16,33 @@ struct RewriteOptions {
 
 }  // namespace
 
-void RegisterRewriteCommand(CLI::App& app, int& exit_code) {
+void RegisterRewriteCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<RewriteOptions>();
     CLI::App* rewrite = app.add_subcommand(
         "rewrite", "Read an airport file and write it again as the editor saves it");
     rewrite->add_option("IN", options->in, "airport file to read")->required();
     rewrite->add_option("OUT", options->out, "file to write (replaced safely)")->required();
-    rewrite->callback([options, &exit_code] {
+    rewrite->callback([options, &exitCode] {
         tracksmith::CTracksmithDoc doc;
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(options->in, doc);
         if (!result.Opened()) {
             std::cerr << options->in << ": " << NotAnAirportReason(result) << '\n';
-            exit_code = kExitNotAirport;
+            exitCode = kExitNotAirport;
             return;
         }
         const tracksmith::SaveResult saved = tracksmith::SaveAirportFile(options->out, doc);
         if (!saved.ok) {
             std::cerr << saved.error << '\n';
-            exit_code = kExitWriteFailed;
+            exitCode = kExitWriteFailed;
             return;
         }
         if (result.damaged || result.outOfMemory) {
             std::cerr << options->in << ": damaged, wrote what could be read: "
                       << (result.outOfMemory ? "out of memory" : result.firstDamage) << '\n';
-            exit_code = kExitDamaged;
+            exitCode = kExitDamaged;
             return;
         }
-        exit_code = kExitIntact;
+        exitCode = kExitIntact;
     });
 }
 

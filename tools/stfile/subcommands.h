@@ -1,15 +1,15 @@
 // The subcommands of stfile. Each source file adds one subcommand to the app;
-// its callback stores the process exit code in `exit_code`.
+// its callback stores the process exit code in `exitCode`.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 namespace aerolane::stfile {
 
-void RegisterDumpCommand(CLI::App& app, int& exit_code);
-void RegisterCheckCommand(CLI::App& app, int& exit_code);
-void RegisterRewriteCommand(CLI::App& app, int& exit_code);
-void RegisterRenderCommand(CLI::App& app, int& exit_code);
+void RegisterDumpCommand(CLI::App& app, int& exitCode);
+void RegisterCheckCommand(CLI::App& app, int& exitCode);
+void RegisterRewriteCommand(CLI::App& app, int& exitCode);
+void RegisterRenderCommand(CLI::App& app, int& exitCode);
 
 // Exit codes shared by the subcommands.
 inline constexpr int kExitIntact = 0;

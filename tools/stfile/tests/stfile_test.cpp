@@ -22,7 +22,7 @@ using aerolane::tracksmith::testing::Static;
 using aerolane::tracksmith::testing::Track;
 
 struct ToolRun {
-    int exit_code;
+    int exitCode;
     std::string out;
     std::string err;
 };
@@ -85,7 +85,7 @@ TEST_F(StfileTest, CheckExitCodesTellIntactDamagedAndNotAnAirport) {
     const struct {
         const char* name;
         fs::path path;
-        int exit_code;
+        int exitCode;
     } cases[] = {
         {"intact", Put("good.st", GoodFile()), 0},
         {"damaged", Put("bad.st", DamagedFile()), 1},
@@ -94,8 +94,8 @@ TEST_F(StfileTest, CheckExitCodesTellIntactDamagedAndNotAnAirport) {
     };
     for (const auto& c : cases) {
         const ToolRun run = Stfile("check " + c.path.string());
-        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.err;
-        if (c.exit_code != 0) {
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        if (c.exitCode != 0) {
             EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
         }
     }
@@ -103,7 +103,7 @@ TEST_F(StfileTest, CheckExitCodesTellIntactDamagedAndNotAnAirport) {
 
 TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     const ToolRun run = Stfile("dump " + Put("_lipz_north.st", GoodFile()).string());
-    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto json = nlohmann::json::parse(run.out);
     EXPECT_EQ(json["icao"], "LIPZ");
     EXPECT_EQ(json["name"], "Test Field");
@@ -129,23 +129,23 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     EXPECT_EQ(json["lists"][1]["objects"][0]["data_size"], 44);
 
     const ToolRun damaged = Stfile("dump " + Put("bad.st", DamagedFile()).string());
-    EXPECT_EQ(damaged.exit_code, 1);
+    EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(nlohmann::json::parse(damaged.out)["damaged"], true);
 }
 
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
     const fs::path in = Put("in.st", GoodFile());
     const fs::path out = folder_ / "out.st";
-    ASSERT_EQ(Stfile("rewrite " + in.string() + " " + out.string()).exit_code, 0);
+    ASSERT_EQ(Stfile("rewrite " + in.string() + " " + out.string()).exitCode, 0);
     const fs::path again = folder_ / "again.st";
-    ASSERT_EQ(Stfile("rewrite " + out.string() + " " + again.string()).exit_code, 0);
+    ASSERT_EQ(Stfile("rewrite " + out.string() + " " + again.string()).exitCode, 0);
     EXPECT_EQ(Slurp(out), Slurp(again));
-    EXPECT_EQ(Stfile("check " + out.string()).exit_code, 0);
+    EXPECT_EQ(Stfile("check " + out.string()).exitCode, 0);
 
     const ToolRun bad = Stfile("rewrite " + Put("empty.st", {}).string() + " " + out.string());
-    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_EQ(bad.exitCode, 2);
     EXPECT_EQ(Slurp(out), Slurp(again)) << "nothing written for an unreadable input";
-    EXPECT_EQ(Stfile("rewrite " + in.string() + " " + (folder_ / "no" / "x.st").string()).exit_code,
+    EXPECT_EQ(Stfile("rewrite " + in.string() + " " + (folder_ / "no" / "x.st").string()).exitCode,
               3);
 }
 
@@ -156,7 +156,7 @@ TEST_F(StfileTest, RenderDrawsTheMapAndTellsDamageAndWriteFailures) {
         const char* name;
         std::string arguments;
         fs::path picture;
-        int exit_code;
+        int exitCode;
     } cases[] = {
         {"intact", good.string(), folder_ / "good.png", 0},
         {"damaged", bad.string(), folder_ / "bad.svg", 1},
@@ -165,11 +165,11 @@ TEST_F(StfileTest, RenderDrawsTheMapAndTellsDamageAndWriteFailures) {
     };
     for (const auto& c : cases) {
         const ToolRun run = Stfile("render --size 64x48 " + c.arguments + " " + c.picture.string());
-        EXPECT_EQ(run.exit_code, c.exit_code) << c.name << ": " << run.err;
-        EXPECT_EQ(fs::exists(c.picture), c.exit_code <= 1) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err;
+        EXPECT_EQ(fs::exists(c.picture), c.exitCode <= 1) << c.name;
     }
     EXPECT_EQ(Slurp(folder_ / "good.png").substr(1, 3), "PNG");
-    EXPECT_NE(Stfile("render " + good.string() + " " + (folder_ / "x.bmp").string()).exit_code, 0);
+    EXPECT_NE(Stfile("render " + good.string() + " " + (folder_ / "x.bmp").string()).exitCode, 0);
     EXPECT_FALSE(fs::exists(folder_ / "x.bmp"));
 }
 

@@ -55,9 +55,9 @@ bool Inside(const QImage& image, MapPoint p) {
 
 int TrackIcon(GeneratedKind kind) {
     switch (kind) {
-        case GeneratedKind::Approach:
+        case GeneratedKind::kApproach:
             return kIconApproach;
-        case GeneratedKind::Takeoff:
+        case GeneratedKind::kTakeoff:
             return kIconTakeoff;
         default:
             return kIconGround;
@@ -111,7 +111,7 @@ TEST_P(MapPictureTest, IconsStandAtTheirProjectedPoints) {
     ASSERT_EQ(airport.objects.size(), core.Objects().size());
     for (std::size_t i = 0; i < airport.objects.size(); ++i) {
         const samples::GeneratedObject& object = airport.objects[i];
-        if (object.kind == GeneratedKind::Static) {
+        if (object.kind == GeneratedKind::kStatic) {
             const int icon = static_cast<int>((object.heading + 0x10000000U) >> 29);
             check(icon, object.position, 80, "static", i);
         } else {
