@@ -45,7 +45,7 @@ while [ $# -gt 0 ]; do
 done
 [ -n "$mode" ] || { sed -n '2,20p' "$0"; exit 2; }
 
-presets=(linux windows fuzz)
+presets=(linux windows fuzz fuzz32)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fixes=${reuse:-${collect:-$work/fixes}}

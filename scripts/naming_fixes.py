@@ -45,9 +45,9 @@ def under(root, path, folders):
 
 
 def cmd_units(args):
-    """Prints 'preset<TAB>file' for every own TU; fuzz only adds what linux lacks."""
+    """Prints 'preset<TAB>file' for every own TU; the fuzz presets only add what
+    the presets before them lack."""
     root = os.path.realpath(args.root)
-    seen_linux = set()
     covered = set()
     for preset in args.presets:
         db = os.path.join(root, "build", preset, "compile_commands.json")
@@ -57,10 +57,8 @@ def cmd_units(args):
             f = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
             if not own_file(root, f):
                 continue
-            if preset == "fuzz" and f in seen_linux:
+            if preset.startswith("fuzz") and f in covered:
                 continue
-            if preset == "linux":
-                seen_linux.add(f)
             covered.add(f)
             print(f"{preset}\t{f}")
     # Sources no preset compiles are invisible to clang-tidy: say so.
