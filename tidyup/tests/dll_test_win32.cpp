@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/airport_header.h"
@@ -64,13 +65,15 @@ public:
         CloseHandle(mutex_);
     }
 
-    static void SetPath(const std::string& path) {
+    static void SetPath(const std::string& path, DWORD type = REG_SZ) {
+        SetPathBytes(type, std::string_view(path.c_str(), path.size() + 1));
+    }
+    static void SetPathBytes(DWORD type, std::string_view bytes) {
         HKEY key = Create();
         ASSERT_NE(key, nullptr);
-        ASSERT_EQ(
-            RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
-                           static_cast<DWORD>(path.size() + 1)),
-            ERROR_SUCCESS);
+        ASSERT_EQ(RegSetValueExA(key, "Path", 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                 static_cast<DWORD>(bytes.size())),
+                  ERROR_SUCCESS);
         RegCloseKey(key);
     }
     static void RemovePath() {
@@ -386,12 +389,21 @@ INSTANTIATE_TEST_SUITE_P(TrailingBackslash, TidyupDllFolder, testing::Bool(),
 TEST_F(TidyupDll, RegistryFailuresShowTheirMessageAndDeleteNothing) {
     struct Case {
         const char* label;
-        void (*prepare)();
+        void (*prepare)(const std::string& root);
     };
+    // A value of another type is no folder name, even when its bytes spell one.
     const Case cases[] = {
-        {"key missing", [] { RegistryGuard::RemoveKey(); }},
-        {"value missing", [] { RegistryGuard::RemovePath(); }},
-        {"value empty", [] { RegistryGuard::SetPath(""); }},
+        {"key missing", [](const std::string&) { RegistryGuard::RemoveKey(); }},
+        {"value missing", [](const std::string&) { RegistryGuard::RemovePath(); }},
+        {"value empty", [](const std::string&) { RegistryGuard::SetPath(""); }},
+        {"binary value", [](const std::string& root) { RegistryGuard::SetPath(root, REG_BINARY); }},
+        {"list value",
+         [](const std::string& root) {
+             RegistryGuard::SetPathBytes(
+                 REG_MULTI_SZ, std::string(root.c_str(), root.size() + 1) + std::string(1, '\0'));
+         }},
+        {"number value",
+         [](const std::string&) { RegistryGuard::SetPathBytes(REG_DWORD, std::string(4, 'C')); }},
     };
     for (const char* path : {"Scenery\\VEXOTr00.BGL", "ORB\\Common\\_TEMP.ST",
                              "ORB\\Common\\Aircraft.REG", "ORB\\Aerlan\\Aerlan.hlp"}) {
@@ -402,7 +414,7 @@ TEST_F(TidyupDll, RegistryFailuresShowTheirMessageAndDeleteNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         RegistryGuard::SetPath(sim_.Root());
-        c.prepare();
+        c.prepare(sim_.Root());
 
         const std::vector<SeenBox> boxes = RunUninstall();
 
@@ -419,6 +431,16 @@ TEST_F(TidyupDll, RegistryFailuresShowTheirMessageAndDeleteNothing) {
     char temp[MAX_PATH] = {};
     GetTempPathA(MAX_PATH, temp);
     SetCurrentDirectoryA(temp);
+}
+
+// Installers may store the folder as an expandable string; it names the
+// folder just the same.
+TEST_F(TidyupDll, ExpandableStringPathIsTheFolder) {
+    sim_.Write("ORB\\Common\\_TEMP.ST", "x");
+    RegistryGuard::SetPath(sim_.Root(), REG_EXPAND_SZ);
+
+    EXPECT_TRUE(RunUninstall().empty());
+    EXPECT_FALSE(sim_.Exists("ORB\\Common\\_TEMP.ST"));
 }
 
 }  // namespace

@@ -8,6 +8,12 @@ namespace {
 constexpr const char* kSimulatorKey = "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1";
 constexpr const char* kPathValue = "Path";
 
+// Only a string names a folder; bytes of any other type that happen to spell
+// one are not the installer's record.
+bool IsString(DWORD type) {
+    return type == REG_SZ || type == REG_EXPAND_SZ;
+}
+
 }  // namespace
 
 RegistrySimulatorKey::~RegistrySimulatorKey() {
@@ -26,8 +32,10 @@ bool RegistrySimulatorKey::Open() {
 
 std::optional<std::uint32_t> RegistrySimulatorKey::PathSize() {
     DWORD size = 0;
+    DWORD type = 0;
     if (key_ == nullptr ||
-        RegQueryValueExA(key_, kPathValue, nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        RegQueryValueExA(key_, kPathValue, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        !IsString(type)) {
         return std::nullopt;
     }
     return size;
@@ -35,9 +43,11 @@ std::optional<std::uint32_t> RegistrySimulatorKey::PathSize() {
 
 std::optional<std::uint32_t> RegistrySimulatorKey::ReadPath(char* buffer, std::uint32_t capacity) {
     DWORD size = capacity;
+    DWORD type = 0;
     if (key_ == nullptr ||
-        RegQueryValueExA(key_, kPathValue, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer),
-                         &size) != ERROR_SUCCESS) {
+        RegQueryValueExA(key_, kPathValue, nullptr, &type, reinterpret_cast<BYTE*>(buffer),
+                         &size) != ERROR_SUCCESS ||
+        !IsString(type)) {
         return std::nullopt;
     }
     return size;
