@@ -42,9 +42,7 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         throw std::runtime_error("cannot enter the simulator folder " + simFolder.string());
     }
     dataBlock = std::make_unique<std::uint8_t[]>(sim::data::kDataBlockSize);
-    std::memset(dataBlock.get(), 0, sim::data::kDataBlockSize);
-    std::memcpy(dataBlock.get() + sim::data::kFrameTime, &options.frameTime, 2);
-    std::memcpy(dataBlock.get() + sim::data::kRate, &options.rate, 2);
+    FillDataBlock(options.dataBlockFill.value_or(0));
     InstallServices(*this);
     AddHost(this);
     if (!window.Create(this, options.showWindow)) {
@@ -102,6 +100,34 @@ void HostState::EndSimulator(const char* why) {
     }
     ended = true;
     Record(std::string("simulator ended (") + why + ")");
+}
+
+void HostState::FillDataBlock(std::uint32_t pattern) {
+    std::uint8_t* block = dataBlock.get();
+    if (pattern == 0) {
+        std::memset(block, 0, sim::data::kDataBlockSize);
+    } else {
+        static_assert(sim::data::kDataBlockSize % 4 == 0);
+        for (std::size_t i = 0; i < sim::data::kDataBlockSize; i += 4) {
+            std::memcpy(block + i, &pattern, 4);
+        }
+    }
+    std::memcpy(block + sim::data::kFrameTime, &options.frameTime, 2);
+    std::memcpy(block + sim::data::kRate, &options.rate, 2);
+    WriteHostObject();
+}
+
+void HostState::ShowMenuBar(bool other) {
+    Record(other ? "menu bar: the other one shown" : "menu bar: the first one shown again");
+    window.ShowMenu(other);
+    RepaintFrame();
+}
+
+bool HostState::SetForeignSubclass(bool add) {
+    const bool ok = add ? foreign.Add(window.Window()) : foreign.Remove();
+    Record(std::string("foreign subclass ") + (add ? "added" : "removed") +
+           (ok ? "" : ": refused, it is " + std::string(add ? "in place" : "not in place")));
+    return ok;
 }
 
 // --- Host objects -------------------------------------------------------------------
@@ -286,6 +312,34 @@ HWND Host::ViewWindow() const {
 
 HMENU Host::MenuBar() const {
     return state_->window.Menu();
+}
+
+HMENU Host::OtherMenuBar() const {
+    return state_->window.OtherMenu();
+}
+
+void Host::ShowOtherMenuBar() {
+    state_->ShowMenuBar(true);
+}
+
+void Host::ShowFirstMenuBar() {
+    state_->ShowMenuBar(false);
+}
+
+bool Host::AddForeignSubclass() {
+    return state_->SetForeignSubclass(true);
+}
+
+bool Host::RemoveForeignSubclass() {
+    return state_->SetForeignSubclass(false);
+}
+
+std::size_t Host::ForeignSubclassMessages() const {
+    return state_->foreign.Messages();
+}
+
+bool Host::InitModuleAgain(const std::string& name) {
+    return state_->InitModuleAgain(name);
 }
 
 WNDPROC Host::OriginalWindowProc() const {

@@ -168,6 +168,20 @@ void HostState::Apply(const FlightChange& change) {
         case Kind::kEnd:
             EndSimulator("flight script");
             return;
+        case Kind::kFill:
+            FillDataBlock(static_cast<std::uint32_t>(change.value));
+            std::snprintf(text, sizeof text, "flight: data block filled with 0x%08X",
+                          static_cast<unsigned>(change.value));
+            break;
+        case Kind::kMenuBar:
+            ShowMenuBar(change.value != 0);
+            return;
+        case Kind::kSubclass:
+            SetForeignSubclass(change.value != 0);
+            return;
+        case Kind::kInit:
+            InitModuleAgain(change.name);
+            return;
     }
     Record(text);
 }

@@ -218,6 +218,27 @@ void HostState::DeinitModule(LoadedModule& module) {
     }
 }
 
+bool HostState::InitModuleAgain(const std::string& name) {
+    for (const auto& module : modules) {
+        if (module->unloaded || !module->initialised ||
+            !aerolane::EqualsNoCase(module->name, name)) {
+            continue;
+        }
+        Record("module " + module->path + ": init again, without deinit");
+        const WNDPROC before =
+            reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC));
+        if (module->linkage->init != nullptr) {
+            module->linkage->init();
+        }
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC)) != before) {
+            Record("module " + module->path + ": main window procedure replaced again");
+        }
+        return true;
+    }
+    Record("no initialised module named " + name + " to init again");
+    return false;
+}
+
 bool HostState::InitAll() {
     if (initialised) {
         return !deinitialised;

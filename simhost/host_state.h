@@ -21,6 +21,7 @@
 #include "simhost/core/record_lists.h"
 #include "simhost/sim_host.h"
 #include "simhost/win/dialog_answerer.h"
+#include "simhost/win/foreign_subclass.h"
 #include "simhost/win/main_window.h"
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
@@ -127,6 +128,11 @@ public:
     std::int32_t SelectByName(const char* name);
     std::int32_t GetName(const void* object, std::uint32_t what, char* buffer, std::uint32_t size);
     void WriteHostObject();
+    void ShowMenuBar(bool other);
+    bool SetForeignSubclass(bool add);
+    bool InitModuleAgain(const std::string& name);
+    // Every byte of the data block from pattern, then the host's own fields.
+    void FillDataBlock(std::uint32_t pattern);
 
     // Event handlers, window hooks and sound ends inside an unloaded image.
     void DropCodeIn(const LoadedModule& module);
@@ -143,6 +149,7 @@ public:
     RecordLists lists;
     Random16 random;
     MainWindow window;
+    ForeignSubclass foreign;
     DialogAnswerer answerer;
     std::vector<DialogRecord> dialogs;
 

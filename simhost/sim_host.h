@@ -40,6 +40,10 @@ struct HostOptions {
     bool viewpointFollowsUser = true;      // copy the user position to the viewpoint each frame
     bool showWindow = true;                // show the main window (headless Wine is fine)
     bool cancelUnansweredDialogs = false;  // end modal dialogs nobody answers with IDCANCEL
+    // The data block's bytes before the host sets its own fields: zeros, or
+    // this u32 repeated (little-endian), so a module that reads a field
+    // nobody set sees garbage rather than a convenient 0.
+    std::optional<std::uint32_t> dataBlockFill;
 };
 
 // Where a module expects the record-list services of module 1: the standard
@@ -123,6 +127,9 @@ inline constexpr UINT kMenuOptionsSettings = 40101;
 inline constexpr UINT kMenuOptionsSound = 40102;
 inline constexpr UINT kMenuViewsNew = 40201;
 inline constexpr UINT kMenuHelpAbout = 40301;
+// Ids of the second menu bar (ShowOtherMenuBar), above the first one's.
+inline constexpr UINT kMenuOtherFlightEnd = 41001;
+inline constexpr UINT kMenuOtherWorldGo = 41101;
 
 class HostState;
 
@@ -150,6 +157,10 @@ public:
     // Calls deinit in reverse load order and unloads every module.
     void Deinit();
     bool Initialised() const;
+    // Calls the init of a loaded, initialised module again, without deinit
+    // (as a simulator that restarts a module might). False when no loaded
+    // module has that file name (stem, any case).
+    bool InitModuleAgain(const std::string& name);
     std::vector<ModuleInfo> Modules() const;
     // The record of host module `id` (1-39, module 2: the data block), or the
     // Linkage of a loaded module with that id; nullptr when none.
@@ -185,7 +196,20 @@ public:
     // --- Main window -------------------------------------------------------------
     HWND MainWindow() const;
     HWND ViewWindow() const;  // the second window GetMainWindow reports
-    HMENU MenuBar() const;
+    HMENU MenuBar() const;    // the first menu bar, shown unless the other one is
+    HMENU OtherMenuBar() const;
+    // The simulator switches to its other menu bar, and back to the first
+    // (the frame repaints either way: WM_NCPAINT reaches the procedure).
+    void ShowOtherMenuBar();
+    void ShowFirstMenuBar();
+    // Another module subclasses the main window over whatever procedure it
+    // has now, passing every message on; Remove unwinds it the way such
+    // modules do, putting back the procedure it saw, whoever is on top.
+    // False when it is already in place (Add) or not (Remove).
+    bool AddForeignSubclass();
+    bool RemoveForeignSubclass();
+    // Messages the foreign subclasser saw while in place.
+    std::size_t ForeignSubclassMessages() const;
     // The main window's own procedure (what a hook must put back).
     WNDPROC OriginalWindowProc() const;
     // Messages that reached the host's own window procedure, oldest first.

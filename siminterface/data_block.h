@@ -42,8 +42,10 @@ inline constexpr std::size_t kHostObjectNamed = 0x11E0 + 8;  // u32, 0 = no name
 inline constexpr std::size_t kHostObjectSize = 16;
 inline constexpr std::size_t kUserPlaced = 0x11F0;  // u32
 
-// Room for fields added later; the host allocates at least this much.
-inline constexpr std::size_t kDataBlockSize = 0x2000;
+// Host variable ids reach any 24-bit offset, so the block's extent is the
+// simulator's to know; modules take it as the whole 24-bit range, and the
+// stand-in host allocates that much.
+inline constexpr std::size_t kDataBlockSize = 0x01000000;
 
 static_assert(kUserLatitudeInt == kUserPosition + kPositionLatitudeOffset + 4);
 static_assert(kUserLongitudeInt == kUserPosition + kPositionLongitudeOffset + 4);

@@ -368,6 +368,18 @@ TEST_F(HubInHost, HostVariables) {
     EXPECT_EQ(write(0x04000010, 0xCAFEF00DU), 0);
     EXPECT_EQ(host_->Read<std::uint32_t>(16), 0xCAFEF00DU);
 
+    // An id reaches any 24-bit offset, far beyond the fields named so far.
+    for (const std::uint32_t offset : {0x2000U, 0x123456U, 0xFFFFFCU}) {
+        SCOPED_TRACE(offset);
+        host_->Write<std::uint32_t>(offset, 0x89ABCDEFU);
+        EXPECT_EQ(read(0x04000000 | offset), 0x89ABCDEFU);
+        EXPECT_EQ(write(0x03000000 | offset, 0x1234U), 0);
+        EXPECT_EQ(host_->Read<std::uint32_t>(offset), 0x89AB1234U);
+    }
+    host_->Write<std::uint16_t>(0xFFFFFE, 0xBEEF);
+    EXPECT_EQ(read(0x03FFFFFE), 0xBEEFU) << "the last 16-bit field";
+    EXPECT_EQ(read(0x04FFFFFE), 0U) << "a 32-bit field past the block";
+
     using NoOperation = std::int32_t(SIMCALL*)(std::uint32_t);
     EXPECT_EQ(Service<NoOperation>(ns::kNoOperation)(123), 1);
 }

@@ -59,6 +59,8 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
         {"heading", Kind::kHeading, 1},     {"ground", Kind::kGround, 1},
         {"elevation", Kind::kElevation, 1}, {"poke", Kind::kPoke, 3},
         {"command", Kind::kCommand, 1},     {"end", Kind::kEnd, 0},
+        {"fill", Kind::kFill, 1},           {"menubar", Kind::kMenuBar, 1},
+        {"subclass", Kind::kSubclass, 1},   {"init", Kind::kInit, 1},
     };
     const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
                                      [&](const Shape& s) { return command == s.name; });
@@ -125,6 +127,31 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
             break;
         }
         case Kind::kEnd:
+            break;
+        case Kind::kFill: {
+            auto pattern = ParseUnsigned(words[2]);
+            if (change->frame != 0) {
+                return "'fill' applies at frame 0 only";
+            }
+            if (!pattern || *pattern > 0xFFFFFFFFU) {
+                return "32-bit fill pattern expected";
+            }
+            change->value = *pattern;
+            break;
+        }
+        case Kind::kMenuBar:
+        case Kind::kSubclass: {
+            const bool bar = shape->kind == Kind::kMenuBar;
+            const char* on = bar ? "other" : "add";
+            const char* off = bar ? "first" : "remove";
+            if (words[2] != on && words[2] != off) {
+                return std::string(on) + " or " + off + " expected";
+            }
+            change->value = words[2] == on ? 1 : 0;
+            break;
+        }
+        case Kind::kInit:
+            change->name = words[2];
             break;
     }
     return std::nullopt;

@@ -10,6 +10,11 @@
 //   FRAME poke OFFSET 1|2|4 VALUE   raw data block write (numbers may be 0x hex)
 //   FRAME command ID             WM_COMMAND with this id to the main window
 //   FRAME end                    ends the run (like EndSimulator)
+//   0 fill VALUE                 fills the data block with this u32 (frame 0 only)
+//   FRAME menubar other|first    shows the second menu bar, or the first again
+//   FRAME subclass add|remove    a foreign subclasser hooks the main window, or
+//                                unwinds its hook
+//   FRAME init NAME              calls the init of a loaded module again
 #pragma once
 
 #include <cstdint>
@@ -21,14 +26,29 @@
 namespace aerolane::simhost {
 
 struct FlightChange {
-    enum class Kind { kPosition, kAltitude, kHeading, kGround, kElevation, kPoke, kCommand, kEnd };
+    enum class Kind {
+        kPosition,
+        kAltitude,
+        kHeading,
+        kGround,
+        kElevation,
+        kPoke,
+        kCommand,
+        kEnd,
+        kFill,
+        kMenuBar,
+        kSubclass,
+        kInit,
+    };
     std::uint64_t frame = 0;
     Kind kind = Kind::kEnd;
     double first = 0;   // latitude, altitude, heading, elevation (degrees / metres)
     double second = 0;  // longitude
     std::uint32_t offset = 0;
     std::uint32_t width = 0;
-    std::uint64_t value = 0;  // ground, poke value, command id
+    std::uint64_t value = 0;  // ground, poke value, command id, fill pattern; menubar
+                              // and subclass: 1 = other / add, 0 = first / remove
+    std::string name;         // init: the module's file name
 };
 
 // Changes in frame order (stable for equal frames), or nullopt with

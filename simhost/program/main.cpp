@@ -3,11 +3,13 @@
 //
 //   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
 //           [--early-lists NAME] [--host-object NAME] [--answer ID] [--seed N]
+//           [--fill-data PATTERN]
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@ int Run(int argc, char** argv) {
     unsigned frames = 0;
     std::string script;
     std::uint32_t seed = 1;
+    std::optional<std::uint32_t> fill;
     app.add_option("folder", folder, "simulator folder (becomes the current directory)")
         ->required();
     app.add_option("--module", modules,
@@ -60,6 +63,8 @@ int Run(int argc, char** argv) {
     app.add_option("--host-object", hostObjects, "name SelectByName can select")
         ->allow_extra_args(false);
     app.add_option("--seed", seed, "seed of Random16");
+    app.add_option("--fill-data", fill,
+                   "u32 (0x hex allowed) repeated over the data block instead of zeros");
     app.add_option("--answer", answers,
                    "control id pressed in the next modal dialog (in order; else IDCANCEL)")
         ->allow_extra_args(false);
@@ -83,6 +88,7 @@ int Run(int argc, char** argv) {
 
     aerolane::simhost::HostOptions options;
     options.randomSeed = seed;
+    options.dataBlockFill = fill;
     options.showWindow = true;
     // A run must not stop at a dialog nobody answers.
     options.cancelUnansweredDialogs = true;

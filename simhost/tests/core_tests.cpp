@@ -389,6 +389,35 @@ TEST(FlightScriptTest, ParsesChangesInFrameOrder) {
     EXPECT_EQ((*changes)[5].value, 40101U);
 }
 
+TEST(FlightScriptTest, ParsesTheHostsOwnMoves) {
+    const char* text =
+        "0 fill 0xDEADBEEF\n"
+        "2 menubar other\n"
+        "3 menubar first\n"
+        "4 subclass add\n"
+        "5 subclass remove\n"
+        "6 init Nexus\n";
+    std::string error;
+    auto changes = ParseFlightScript(text, &error);
+    ASSERT_TRUE(changes) << error;
+    using Kind = FlightChange::Kind;
+    struct Expected {
+        Kind kind;
+        std::uint64_t value;
+        const char* name;
+    };
+    const Expected expected[] = {
+        {Kind::kFill, 0xDEADBEEF, ""}, {Kind::kMenuBar, 1, ""},  {Kind::kMenuBar, 0, ""},
+        {Kind::kSubclass, 1, ""},      {Kind::kSubclass, 0, ""}, {Kind::kInit, 0, "Nexus"},
+    };
+    ASSERT_EQ(changes->size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ((*changes)[i].kind, expected[i].kind) << i;
+        EXPECT_EQ((*changes)[i].value, expected[i].value) << i;
+        EXPECT_EQ((*changes)[i].name, expected[i].name) << i;
+    }
+}
+
 TEST(FlightScriptTest, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
@@ -405,6 +434,11 @@ TEST(FlightScriptTest, ReportsTheLineOfAnError) {
         {"5 poke 0x10 1 256", "line 1: value that fits the width expected"},
         {"5 heading north", "line 1: number expected"},
         {"5", "line 1: command expected"},
+        {"5 fill 0xA5A5A5A5", "line 1: 'fill' applies at frame 0 only"},
+        {"0 fill 0x100000000", "line 1: 32-bit fill pattern expected"},
+        {"5 menubar second", "line 1: other or first expected"},
+        {"5 subclass on", "line 1: add or remove expected"},
+        {"5 init", "line 1: 'init' takes 1 argument(s)"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,7 +267,75 @@ TEST_F(HostTest, ReportsWhatModulesLeaveBehindAtDeinit) {
     }
 }
 
+TEST_F(HostTest, InitAgainCallsTheModulesInitWithoutDeinit) {
+    Host& host = Start();
+    ASSERT_TRUE(host.LoadModule(kProbe));
+    ASSERT_TRUE(host.Init());
+    const auto probe = aerolane::simhost::testing::kProbeId;
+    EXPECT_TRUE(host.InitModuleAgain("simhostprobe")) << "the file name, any case";
+    EXPECT_EQ(Query(probe, aerolane::simhost::testing::kInitCalls), 2U);
+    EXPECT_EQ(Query(probe, aerolane::simhost::testing::kDeinitCalls), 0U);
+    EXPECT_FALSE(host.InitModuleAgain("Nothing"));
+}
+
+// --- Data block ------------------------------------------------------------------------
+
+TEST_F(HostTest, DataBlockCoversEveryOffsetAndIsZeroOrThePattern) {
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> fill;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"zeros by default", std::nullopt, 0},
+        {"a pattern", 0xA5C3E1F0U, 0xA5C3E1F0U},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostOptions options;
+        options.dataBlockFill = c.fill;
+        Host& host = Start(options);
+        ASSERT_EQ(host.DataBlockSize(), std::size_t{1} << 24) << "every 24-bit offset";
+        for (const std::size_t offset : {std::size_t{0x10}, std::size_t{0x2000},
+                                         std::size_t{0x7FFFF0}, host.DataBlockSize() - 4}) {
+            EXPECT_EQ(host.Read<std::uint32_t>(offset), c.expected) << offset;
+        }
+        // The host's own fields are set over the pattern.
+        EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kFrameTime), 1820U);
+        EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kRate), 256U);
+        EXPECT_EQ(host.Read<std::uint32_t>(sim::data::kHostObjectNamed), 0U);
+        host_.reset();
+    }
+}
+
 // --- Main window ----------------------------------------------------------------------
+
+TEST_F(HostTest, ShowsTheOtherMenuBarAndTheFirstAgain) {
+    Host& host = Start();
+    ASSERT_NE(host.OtherMenuBar(), nullptr);
+    ASSERT_NE(host.OtherMenuBar(), host.MenuBar());
+    host.ShowOtherMenuBar();
+    EXPECT_EQ(GetMenu(host.MainWindow()), host.OtherMenuBar());
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(host.OtherMenuBar(), 0), 0),
+              aerolane::simhost::kMenuOtherFlightEnd);
+    host.ShowFirstMenuBar();
+    EXPECT_EQ(GetMenu(host.MainWindow()), host.MenuBar());
+    EXPECT_EQ(LogLinesContaining("menu bar: the").size(), 2U);
+}
+
+TEST_F(HostTest, ForeignSubclassPassesMessagesOnAndUnwindsToWhatItSaw) {
+    Host& host = Start();
+    ASSERT_TRUE(host.AddForeignSubclass());
+    EXPECT_FALSE(host.AddForeignSubclass()) << "one at a time";
+    host.ClearReceivedMessages();
+    host.SendToMainWindow(WM_COMMAND, kMenuOptionsSound, 0);
+    EXPECT_EQ(host.ReceivedMessages(WM_COMMAND).size(), 1U);
+    EXPECT_GE(host.ForeignSubclassMessages(), 1U);
+    ASSERT_TRUE(host.RemoveForeignSubclass());
+    EXPECT_FALSE(host.RemoveForeignSubclass());
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.MainWindow(), GWLP_WNDPROC)),
+              host.OriginalWindowProc());
+}
 
 TEST_F(HostTest, CommandsAModuleDoesNotTakeReachTheSimulatorUnchanged) {
     Host& host = Start();

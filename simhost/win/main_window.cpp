@@ -52,24 +52,31 @@ bool RegisterClasses() {
     return registered;
 }
 
-HMENU BuildMenuBar() {
-    struct Item {
-        const char* popup;
-        UINT id;
-        const char* text;
-    };
-    static constexpr Item kItems[] = {
-        {"&Flight", kMenuFlightReset, "&Reset Flight"},
-        {"&Flight", kMenuFlightExit, "E&xit"},
-        {"&Options", kMenuOptionsSettings, "&Settings..."},
-        {"&Options", kMenuOptionsSound, "S&ound"},
-        {"&Views", kMenuViewsNew, "&New View"},
-        {"&Help", kMenuHelpAbout, "&About..."},
-    };
+struct MenuBarItem {
+    const char* popup;
+    UINT id;
+    const char* text;
+};
+
+constexpr MenuBarItem kFirstBar[] = {
+    {"&Flight", kMenuFlightReset, "&Reset Flight"},
+    {"&Flight", kMenuFlightExit, "E&xit"},
+    {"&Options", kMenuOptionsSettings, "&Settings..."},
+    {"&Options", kMenuOptionsSound, "S&ound"},
+    {"&Views", kMenuViewsNew, "&New View"},
+    {"&Help", kMenuHelpAbout, "&About..."},
+};
+constexpr MenuBarItem kOtherBar[] = {
+    {"&Flight", kMenuOtherFlightEnd, "&End Slew"},
+    {"&World", kMenuOtherWorldGo, "&Go to Airport..."},
+};
+
+template <std::size_t N>
+HMENU BuildMenuBar(const MenuBarItem (&items)[N]) {
     HMENU bar = CreateMenu();
     HMENU popup = nullptr;
     const char* current = nullptr;
-    for (const Item& item : kItems) {
+    for (const MenuBarItem& item : items) {
         if (current == nullptr || std::string_view(current) != item.popup) {
             popup = CreatePopupMenu();
             AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), item.popup);
@@ -93,13 +100,16 @@ bool MainWindow::Create(MainWindowSink* sink, bool show) {
     if (!RegisterClasses()) {
         return false;
     }
-    menu_ = BuildMenuBar();
+    menu_ = BuildMenuBar(kFirstBar);
+    otherMenu_ = BuildMenuBar(kOtherBar);
     window_ = CreateWindowExA(0, kMainClass, "Flight Simulator (stand-in host)",
                               WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                               800, 600, nullptr, menu_, GetModuleHandleA(nullptr), sink);
     if (window_ == nullptr) {
         DestroyMenu(menu_);
+        DestroyMenu(otherMenu_);
         menu_ = nullptr;
+        otherMenu_ = nullptr;
         return false;
     }
     view_ = CreateWindowExA(0, kViewClass, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 560, window_,
@@ -122,16 +132,31 @@ void MainWindow::Unhook() {
     }
 }
 
+void MainWindow::ShowMenu(bool other) {
+    if (window_ != nullptr) {
+        SetMenu(window_, other ? otherMenu_ : menu_);
+        DrawMenuBar(window_);
+    }
+}
+
 void MainWindow::Destroy() {
     if (window_ == nullptr) {
         return;
     }
     Unhook();
-    // The window owns its menu bar, including popups modules added to it.
+    // The window owns the bar it shows, including popups modules added to it;
+    // the other one is ours to destroy.
+    HMENU shown = GetMenu(window_);
     DestroyWindow(window_);
+    for (HMENU bar : {menu_, otherMenu_}) {
+        if (bar != shown && IsMenu(bar)) {
+            DestroyMenu(bar);
+        }
+    }
     window_ = nullptr;
     view_ = nullptr;
     menu_ = nullptr;
+    otherMenu_ = nullptr;
 }
 
 }  // namespace aerolane::simhost

@@ -33,12 +33,17 @@ public:
     HWND Window() const { return window_; }
     HWND View() const { return view_; }
     HMENU Menu() const { return menu_; }
+    // A second menu bar the simulator shows in another mode (its own popups
+    // and higher ids); the window owns whichever is shown.
+    HMENU OtherMenu() const { return otherMenu_; }
+    void ShowMenu(bool other);
     static WNDPROC Procedure();
 
 private:
     HWND window_ = nullptr;
     HWND view_ = nullptr;
     HMENU menu_ = nullptr;
+    HMENU otherMenu_ = nullptr;
 };
 
 }  // namespace aerolane::simhost
