@@ -30,19 +30,30 @@ bool HubMenuBar::LoadStrings() {
 
 void HubMenuBar::FreeStringsAndDestroyPopup() {
     strings_.Free();
-    DestroyPopup(GetMenu(static_cast<HWND>(host::MainWindow())));
+    DestroyPopups();
     base_ = 0;
 }
 
-void HubMenuBar::DestroyPopup(HMENU bar) {
-    if (popup_ == nullptr) {
-        return;
+void HubMenuBar::DestroyPopups() {
+    for (const BuiltPopup& built : built_) {
+        if (IsMenu(built.bar)) {
+            DetachFromBar(built.bar, built.popup);
+        }
+        // A bar destroyed with the popup in it took the popup along.
+        if (IsMenu(built.popup)) {
+            DestroyMenu(built.popup);
+        }
     }
-    DetachFromBar(bar, popup_);
-    if (IsMenu(popup_)) {
-        DestroyMenu(popup_);
+    built_.clear();
+}
+
+std::uint32_t HubMenuBar::BaseFor(HMENU bar) const {
+    for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
+        if (it->bar == bar) {
+            return it->base;
+        }
     }
-    popup_ = nullptr;
+    return base_;
 }
 
 void HubMenuBar::EnsureHubMenu(HMENU bar) {
@@ -53,10 +64,12 @@ void HubMenuBar::EnsureHubMenu(HMENU bar) {
     if (scan.hubPresent || scan.largestId == 0) {
         return;
     }
+    // A popup the bar lost may still sit in another bar; it lives until deinit.
+    const std::uint32_t previous = base_;
     base_ = scan.largestId + 1;
-    // The bar lost the previous popup; it is no longer anyone's to show.
-    DestroyPopup(bar);
-    Build(bar);
+    if (!Build(bar)) {
+        base_ = previous;
+    }
 }
 
 bool HubMenuBar::Build(HMENU bar) {
@@ -74,16 +87,18 @@ bool HubMenuBar::Build(HMENU bar) {
         DestroyMenu(popup);
         return false;
     }
-    popup_ = popup;
+    built_.push_back({bar, popup, base_});
     return true;
 }
 
 bool HubMenuBar::HandleMenuCommand(HWND window, std::uint32_t command) {
-    // Before the popup exists no command can be the hub's.
-    if (base_ == 0 || command < base_ || command > base_ + kAboutCommand) {
+    // Before a popup exists no command can be the hub's; after, the ids are
+    // those of the popup in the bar the window shows.
+    const std::uint32_t base = BaseFor(GetMenu(window));
+    if (base == 0 || command < base || command > base + kAboutCommand) {
         return false;
     }
-    switch (command - base_) {
+    switch (command - base) {
         case kMainSwitchCommand:
             mainSwitch_.Toggle();
             break;

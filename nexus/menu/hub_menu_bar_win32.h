@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/window_hook_win32.h"
@@ -38,19 +39,32 @@ public:
     void EnsureHubMenu(HMENU bar) override;
     bool HandleMenuCommand(HWND window, std::uint32_t command) override;
 
-    HMENU Popup() const { return popup_; }
+    // The popup built last and its base.
+    HMENU Popup() const { return built_.empty() ? nullptr : built_.back().popup; }
     std::uint32_t CommandBase() const { return base_; }
 
 private:
+    // A popup the hub put into a bar. The simulator may show another bar and
+    // later this one again, so each stays alive, with the base of its ids,
+    // until deinit.
+    struct BuiltPopup {
+        HMENU bar;
+        HMENU popup;
+        std::uint32_t base;
+    };
+
     bool Build(HMENU bar);
-    // Takes the popup out of `bar` (if it is there) and destroys it.
-    void DestroyPopup(HMENU bar);
+    // The base of the popup built for `bar`, else the last one built.
+    std::uint32_t BaseFor(HMENU bar) const;
+    // Takes every popup out of its bar (where that still exists) and
+    // destroys it.
+    void DestroyPopups();
 
     MainSwitchControl& mainSwitch_;
     MenuActions& actions_;
     MenuStrings strings_;
-    HMENU popup_ = nullptr;
-    std::uint32_t base_ = 0;  // 0 until the popup was built
+    std::vector<BuiltPopup> built_;
+    std::uint32_t base_ = 0;  // 0 until a popup was built
 };
 
 }  // namespace aerolane::nexus

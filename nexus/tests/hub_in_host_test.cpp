@@ -91,11 +91,15 @@ protected:
         std::ofstream(SettingsFile(), std::ios::binary) << text;
     }
 
-    void Start() {
+    // beforeInit: what the simulator does between loading and init.
+    void Start(void (*beforeInit)(aerolane::simhost::Host&) = nullptr) {
         aerolane::simhost::HostOptions options;
         options.showWindow = false;
         host_ = std::make_unique<aerolane::simhost::Host>(folder_, options);
         ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
+        if (beforeInit != nullptr) {
+            beforeInit(*host_);
+        }
         ASSERT_TRUE(host_->Init());
         linkage_ = host_->ModuleRecord(sim::kModuleNexus);
         ASSERT_NE(linkage_, nullptr);
@@ -109,8 +113,8 @@ protected:
     // The frame repaints: the hub makes sure its popup is in the bar.
     void RepaintFrame() { host_->SendToMainWindow(WM_NCPAINT, 1, 0); }
 
-    std::optional<HMENU> HubPopup() const {
-        HMENU bar = host_->MenuBar();
+    std::optional<HMENU> HubPopup() const { return HubPopupIn(host_->MenuBar()); }
+    static std::optional<HMENU> HubPopupIn(HMENU bar) {
         for (int i = 0; i < GetMenuItemCount(bar); ++i) {
             char title[32] = {};
             GetMenuStringA(bar, static_cast<UINT>(i), title, sizeof title, MF_BYPOSITION);
@@ -203,6 +207,91 @@ TEST_F(HubInHost, PopupIsRebuiltWhenTheBarLosesIt) {
 
     EXPECT_TRUE(MainSwitchChecked()) << "the new popup shows the switch as it is now";
     EXPECT_EQ(MainSwitchCommand(), command) << "same bar, same base";
+}
+
+TEST_F(HubInHost, EveryBarKeepsAWorkingPopupUntilDeinit) {
+    Start();
+    const UINT firstCommand = MainSwitchCommand();
+    ASSERT_NE(firstCommand, 0U);
+
+    // The simulator shows its other bar, then the first one again.
+    host_->ShowOtherMenuBar();
+    RepaintFrame();
+    const auto other = HubPopupIn(host_->OtherMenuBar());
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Items(*other)[0].id, aerolane::simhost::kMenuOtherWorldGo + 1 + 64)
+        << "the other bar's ids";
+    host_->ShowFirstMenuBar();
+    RepaintFrame();
+
+    const auto first = HubPopup();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(IsMenu(*first)) << "the first bar's popup is still alive";
+    ASSERT_EQ(Items(*first).size(), 3U);
+    EXPECT_EQ(Items(*first)[0].id, firstCommand);
+    host_->ClearReceivedMessages();
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, firstCommand, 0), 0);
+    EXPECT_TRUE(host_->ReceivedMessages(WM_COMMAND).empty()) << "the first bar's command is ours";
+    EXPECT_NE(ReadText(SettingsFile()).find("MainSwitch=1"), std::string::npos);
+
+    const int firstCount = GetMenuItemCount(host_->MenuBar());
+    const int otherCount = GetMenuItemCount(host_->OtherMenuBar());
+    host_->Deinit();
+    EXPECT_EQ(GetMenuItemCount(host_->MenuBar()), firstCount - 1);
+    EXPECT_EQ(GetMenuItemCount(host_->OtherMenuBar()), otherCount - 1);
+    EXPECT_FALSE(IsMenu(*first));
+    EXPECT_FALSE(IsMenu(*other));
+}
+
+TEST_F(HubInHost, SecondInitKeepsTheOneHook) {
+    Start();
+    const UINT command = MainSwitchCommand();
+    const LONG_PTR hooked = GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC);
+    ASSERT_TRUE(host_->InitModuleAgain("Nexus"));
+    EXPECT_EQ(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC), hooked);
+
+    host_->ClearReceivedMessages();
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, aerolane::simhost::kMenuOptionsSound, 0), 0);
+    EXPECT_EQ(host_->ReceivedMessages(WM_COMMAND).size(), 1U);
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, command, 0), 0);
+    EXPECT_EQ(host_->ReceivedMessages(WM_COMMAND).size(), 1U) << "still the hub's command";
+
+    host_->Deinit();
+    EXPECT_FALSE(host_->HookLeftAtDeinit());
+}
+
+// Another add-on subclasses the main window before or after the hub and
+// unwinds its hook the naive way; the simulator's procedure keeps getting
+// every message and deinit leaves the window as the simulator made it.
+TEST_F(HubInHost, ForeignSubclassUnwoundInEitherOrder) {
+    struct Case {
+        const char* what;
+        bool foreignFirst;
+    };
+    const Case cases[] = {{"foreign before the hub", true}, {"foreign after the hub", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.foreignFirst) {
+            Start([](aerolane::simhost::Host& host) { ASSERT_TRUE(host.AddForeignSubclass()); });
+        } else {
+            Start();
+            ASSERT_TRUE(host_->AddForeignSubclass());
+        }
+        RepaintFrame();
+        ASSERT_TRUE(host_->RemoveForeignSubclass());
+
+        host_->ClearReceivedMessages();
+        host_->SendToMainWindow(WM_COMMAND, aerolane::simhost::kMenuOptionsSound, 0);
+        host_->SendToMainWindow(WM_NCPAINT, 1, 0);
+        EXPECT_EQ(host_->ReceivedMessages(WM_COMMAND).size(), 1U);
+        EXPECT_EQ(host_->ReceivedMessages(WM_NCPAINT).size(), 1U);
+
+        host_->Deinit();
+        EXPECT_FALSE(host_->HookLeftAtDeinit());
+        EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
+                  host_->OriginalWindowProc());
+        host_.reset();
+    }
 }
 
 TEST_F(HubInHost, MainSwitchFromTheSettingsFile) {
