@@ -17,10 +17,6 @@ namespace {
 using disk::SeekTo;
 using disk::SeekToEnd;
 
-std::string Describe(const std::filesystem::path& path, int error) {
-    return path.string() + ": " + std::strerror(error);
-}
-
 // Collects appended bytes in a large buffer of its own and hands them to the
 // file in big unbuffered writes: a save appends one small record after the
 // other. Patches of bytes already written go to the buffer or the file.
@@ -121,30 +117,17 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
 
 std::unique_ptr<DiskFileSource> DiskFileSource::Open(const std::filesystem::path& path,
                                                      std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error != nullptr) {
-            *error = Describe(path, EISDIR);
-        }
-        return nullptr;
-    }
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    std::uint64_t size = 0;
+    std::string reason;
+    std::FILE* file = disk::OpenForReading(path, size, reason);
     if (file == nullptr) {
         if (error != nullptr) {
-            *error = Describe(path, errno);
+            *error = path.string() + ": " + reason;
         }
         return nullptr;
     }
     // The reader keeps its own window over the file.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        std::fclose(file);
-        if (error != nullptr) {
-            *error = path.string() + ": " + ec.message();
-        }
-        return nullptr;
-    }
     return std::unique_ptr<DiskFileSource>(new DiskFileSource(file, size));
 }
 

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,7 +21,64 @@ void SyncFolder(const std::filesystem::path& folder) {
     }
 }
 
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a folder, not a file";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe, not a file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket, not a file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device, not a file";
+    }
+    return "not a regular file";
+}
+
 }  // namespace
+
+std::FILE* OpenForReading(const std::filesystem::path& path, std::uint64_t& size,
+                          std::string& reason) {
+    // Looked at first, so that no device sees an open; then checked again on
+    // the open file, which O_NONBLOCK keeps from waiting should a pipe have
+    // taken the name in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = KindOf(info.st_mode);
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return nullptr;
+    }
+    if (::fstat(fd, &info) != 0) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = KindOf(info.st_mode);
+        ::close(fd);
+        return nullptr;
+    }
+    // Reads of a regular file never wait; plain blocking reads from here.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (file == nullptr) {
+        reason = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return file;
+}
 
 bool SeekTo(std::FILE* file, std::uint64_t offset) {
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;

@@ -27,6 +27,48 @@ std::string SystemText(DWORD code) {
 
 }  // namespace
 
+std::FILE* OpenForReading(const std::filesystem::path& path, std::uint64_t& size,
+                          std::string& reason) {
+    const std::string name = path.string();
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = "a folder, not a file";
+        return nullptr;
+    }
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = SystemText(GetLastError());
+        return nullptr;
+    }
+    // Names such as CON or a pipe open as something other than a disk file.
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        reason = "a device or pipe, not a file";
+        return nullptr;
+    }
+    if (GetFileSizeEx(handle, &length) == 0) {
+        reason = SystemText(GetLastError());
+        CloseHandle(handle);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY | _O_RDONLY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        reason = "no file descriptor left";
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "rb");
+    if (file == nullptr) {
+        _close(fd);
+        reason = "no stream left";
+        return nullptr;
+    }
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return file;
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }

@@ -13,6 +13,12 @@ namespace aerolane::tracksmith::disk {
 bool SeekTo(std::FILE* file, std::uint64_t offset);
 bool SeekToEnd(std::FILE* file);
 
+// An existing regular file opened for binary reading, with its size. Named
+// pipes, devices and folders are refused without waiting on them: opening
+// such a thing for reading can block for good.
+std::FILE* OpenForReading(const std::filesystem::path& path, std::uint64_t& size,
+                          std::string& reason);
+
 // A new file opened for binary writing; null when it cannot be made, with
 // `exists` set when the name was taken.
 std::FILE* CreateNew(const std::filesystem::path& path, bool& exists, std::string& reason);

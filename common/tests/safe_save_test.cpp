@@ -11,6 +11,10 @@
 
 #include "common/disk_file.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace aerolane::tracksmith {
 namespace {
 
@@ -201,11 +205,28 @@ TEST_F(SafeSaveTest, DiskSourceReadsExactlyTheRangesInsideTheFile) {
     }
 }
 
-TEST_F(SafeSaveTest, OpeningAMissingFileOrAFolderSaysWhy) {
-    for (const fs::path& path : {folder_ / "absent.st", folder_}) {
+TEST_F(SafeSaveTest, OnlyRegularFilesAreOpenedAndTheRestSayWhy) {
+    const struct {
+        const char* name;
+        fs::path path;
+        const char* says;
+    } cases[] = {
+        {"missing", folder_ / "absent.st", ""},
+        {"folder", folder_, "folder"},
+#ifndef _WIN32
+        // Opening these for reading would wait for a writer or read forever.
+        {"named pipe", folder_ / "fifo.st", "pipe"},
+        {"device", "/dev/zero", "device"},
+#endif
+    };
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.st").c_str(), 0600), 0);
+#endif
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_EQ(DiskFileSource::Open(path, &error), nullptr) << path;
-        EXPECT_NE(error.find(path.filename().string()), std::string::npos) << error;
+        EXPECT_EQ(DiskFileSource::Open(c.path, &error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.path.filename().string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     }
 }
 
