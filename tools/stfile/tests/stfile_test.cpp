@@ -143,6 +143,34 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     EXPECT_EQ(nlohmann::json::parse(damaged.out)["damaged"], true);
 }
 
+TEST_F(StfileTest, DumpTakesFileNamesThatAreNotUtf8) {
+    // "_\xE0\xFFz_1.st" in Windows-1252: the id is upper-cased as that code
+    // page does (\xFF becomes \x9F) and shown as the name field is.
+    const fs::path path = Put("_\xE0\xFFz_1.st", GoodFile());
+    const ToolRun run = Stfile("dump '" + path.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["icao"], "\u00C0\u009FZ");
+}
+
+TEST_F(StfileTest, UsageErrorsExitFourAndHelpZero) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+    } cases[] = {
+        {"", 4},
+        {"bogus", 4},
+        {"check", 4},
+        {"check a.st b.st", 4},
+        {"render --zoom x a.st b.png", 4},
+        {"--help", 0},
+        {"dump --help", 0},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Stfile(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.err;
+    }
+}
+
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
     const fs::path in = Put("in.st", GoodFile());
     const fs::path out = folder_ / "out.st";
