@@ -37,11 +37,21 @@ struct SaveResult {
     std::string error;  // why the save failed; the old file is untouched then
 };
 
+struct SaveOptions {
+    // False: always a named temporary file, as on file systems that have no
+    // unnamed ones.
+    bool unnamedTemporary = true;
+};
+
 // Runs `write` on a sink over a new temporary file in the target's folder; when
 // it returns true and the data reached the disk, the temporary file replaces
 // `target`. On any failure the temporary file is removed and `target` keeps its
-// old content.
+// old content. A symbolic link is followed and the file it leads to replaced;
+// a target that is read-only or no regular file is refused and left alone.
+// On Linux the temporary file has no name until it is complete, so a killed
+// save leaves nothing; a named one left by an earlier killed save of the same
+// target is removed.
 SaveResult SafeSave(const std::filesystem::path& target,
-                    const std::function<bool(ByteSink&)>& write);
+                    const std::function<bool(ByteSink&)>& write, const SaveOptions& options = {});
 
 }  // namespace aerolane::tracksmith

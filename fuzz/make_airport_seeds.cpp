@@ -21,8 +21,8 @@ void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& b
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_airport_seeds FOLDER\n");
+    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "--beyond-window")) {
+        std::fprintf(stderr, "usage: make_airport_seeds FOLDER [--beyond-window]\n");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
         d.specialIds = v.specialIds;
         d.generatedShare = 0.5;
         seeds.emplace_back(v.name, d);
+    }
+    if (argc == 3) {
+        // Larger than the reader's window (256 KiB) and shuffled, so that a
+        // ranged read moves the window both ways.
+        samples::AirportDescription d = samples::LargeAirport(40, 11);
+        d.samplesPerTrack = 400;
+        d.order = samples::RecordOrder::kShuffled;
+        seeds.emplace_back("beyond_window", d);
     }
     for (const auto& [name, description] : seeds) {
         Write(folder / (name + ".st"), samples::GenerateAirportFile(description));

@@ -1,10 +1,12 @@
 #include "common/disk_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <new>
 #include <random>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -16,10 +18,6 @@ namespace {
 
 using disk::SeekTo;
 using disk::SeekToEnd;
-
-std::string Describe(const std::filesystem::path& path, int error) {
-    return path.string() + ": " + std::strerror(error);
-}
 
 // Collects appended bytes in a large buffer of its own and hands them to the
 // file in big unbuffered writes: a save appends one small record after the
@@ -107,6 +105,10 @@ private:
     int error_ = 0;
 };
 
+constexpr std::size_t kTemporaryDigits = 12;
+constexpr std::string_view kTemporaryEnd = ".tmp";
+
+// ".NAME.<12 hex digits>.tmp" beside NAME; recognised again by IsTemporaryOf.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
     static std::mt19937_64 generator{std::random_device{}()};
     char suffix[24];
@@ -117,34 +119,74 @@ std::filesystem::path TemporaryNameBeside(const std::filesystem::path& target) {
     return name;
 }
 
+bool IsTemporaryOf(std::string_view name, const std::string& targetName) {
+    const std::string start = "." + targetName + ".";
+    if (name.size() != start.size() + kTemporaryDigits + kTemporaryEnd.size() ||
+        name.substr(0, start.size()) != start || !name.ends_with(kTemporaryEnd)) {
+        return false;
+    }
+    const std::string_view digits = name.substr(start.size(), kTemporaryDigits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A save killed before it renamed its named temporary leaves it behind; the
+// next save of the same file takes it away. Only files of exactly our
+// pattern are touched. One that is in use (a save running elsewhere on
+// Windows) cannot be removed and stays.
+void RemoveLeftTemporaries(const std::filesystem::path& target) {
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::string targetName = target.filename().string();
+    std::error_code ec;
+    std::vector<std::filesystem::path> left;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code statusError;
+        if (IsTemporaryOf(it->path().filename().string(), targetName) &&
+            it->symlink_status(statusError).type() == std::filesystem::file_type::regular) {
+            left.push_back(it->path());
+        }
+    }
+    for (const std::filesystem::path& path : left) {
+        std::filesystem::remove(path, ec);
+    }
+}
+
+// Saving through a symbolic link replaces the file it leads to; the link
+// stays. False when the links go round.
+bool FollowLinks(const std::filesystem::path& target, std::filesystem::path& resolved) {
+    constexpr int kMaxLinks = 40;
+    resolved = target;
+    for (int i = 0; i < kMaxLinks; ++i) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(resolved, ec))) {
+            return true;
+        }
+        const std::filesystem::path to = std::filesystem::read_symlink(resolved, ec);
+        if (ec) {
+            return true;
+        }
+        resolved = to.is_absolute() ? to : resolved.parent_path() / to;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<DiskFileSource> DiskFileSource::Open(const std::filesystem::path& path,
                                                      std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error != nullptr) {
-            *error = Describe(path, EISDIR);
-        }
-        return nullptr;
-    }
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    std::uint64_t size = 0;
+    std::string reason;
+    std::FILE* file = disk::OpenForReading(path, size, reason);
     if (file == nullptr) {
         if (error != nullptr) {
-            *error = Describe(path, errno);
+            *error = path.string() + ": " + reason;
         }
         return nullptr;
     }
     // The reader keeps its own window over the file.
     std::setvbuf(file, nullptr, _IONBF, 0);
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) {
-        std::fclose(file);
-        if (error != nullptr) {
-            *error = path.string() + ": " + ec.message();
-        }
-        return nullptr;
-    }
     return std::unique_ptr<DiskFileSource>(new DiskFileSource(file, size));
 }
 
@@ -163,13 +205,27 @@ bool DiskFileSource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
 }
 
 SaveResult SafeSave(const std::filesystem::path& target,
-                    const std::function<bool(ByteSink&)>& write) {
+                    const std::function<bool(ByteSink&)>& write, const SaveOptions& options) {
     SaveResult result;
-    std::filesystem::path temporary;
-    std::FILE* file = nullptr;
     std::string reason;
+    std::filesystem::path real;
+    if (!FollowLinks(target, real)) {
+        result.error = "cannot replace " + target.string() + ": too many symbolic links";
+        return result;
+    }
+    if (!disk::MayReplace(real, reason)) {
+        result.error = "cannot replace " + target.string() + ": " + reason;
+        return result;
+    }
+    RemoveLeftTemporaries(real);
+
+    // Where the system allows it the file has no name while it is written,
+    // so that a save killed midway leaves nothing behind.
+    std::FILE* file = options.unnamedTemporary ? disk::CreateUnnamed(real.parent_path()) : nullptr;
+    const bool unnamed = file != nullptr;
+    std::filesystem::path temporary;
     for (int attempt = 0; attempt < 8 && file == nullptr; ++attempt) {
-        temporary = TemporaryNameBeside(target);
+        temporary = TemporaryNameBeside(real);
         bool exists = false;
         file = disk::CreateNew(temporary, exists, reason);
         if (file == nullptr && !exists) {
@@ -210,17 +266,32 @@ SaveResult SafeSave(const std::filesystem::path& target,
     if (flushed && !disk::SyncToDisk(file, reason)) {
         flushed = false;
     }
+    // Complete and on the disk: now it gets a name, beside the target.
+    bool named = !unnamed;
+    for (int attempt = 0; attempt < 8 && flushed && !named; ++attempt) {
+        temporary = TemporaryNameBeside(real);
+        bool exists = false;
+        named = disk::GiveName(file, temporary, exists, reason);
+        if (!named && !exists) {
+            break;
+        }
+    }
+    if (!named) {
+        flushed = false;
+    }
     if (std::fclose(file) != 0 && flushed) {
         flushed = false;
         reason = std::strerror(errno);
     }
     std::error_code ec;
     if (!flushed) {
-        std::filesystem::remove(temporary, ec);
+        if (named) {
+            std::filesystem::remove(temporary, ec);
+        }
         result.error = "cannot write " + target.string() + (reason.empty() ? "" : ": " + reason);
         return result;
     }
-    if (!disk::ReplaceWith(temporary, target, reason)) {
+    if (!disk::ReplaceWith(temporary, real, reason)) {
         result.error = "cannot replace " + target.string() + ": " + reason;
         std::filesystem::remove(temporary, ec);
         return result;

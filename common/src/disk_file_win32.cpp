@@ -27,6 +27,80 @@ std::string SystemText(DWORD code) {
 
 }  // namespace
 
+std::FILE* OpenForReading(const std::filesystem::path& path, std::uint64_t& size,
+                          std::string& reason) {
+    const std::string name = path.string();
+    const DWORD attributes = GetFileAttributesA(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = "a folder, not a file";
+        return nullptr;
+    }
+    HANDLE handle = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        reason = SystemText(GetLastError());
+        return nullptr;
+    }
+    // Names such as CON or a pipe open as something other than a disk file.
+    LARGE_INTEGER length{};
+    if (GetFileType(handle) != FILE_TYPE_DISK) {
+        CloseHandle(handle);
+        reason = "a device or pipe, not a file";
+        return nullptr;
+    }
+    if (GetFileSizeEx(handle, &length) == 0) {
+        reason = SystemText(GetLastError());
+        CloseHandle(handle);
+        return nullptr;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<std::intptr_t>(handle), _O_BINARY | _O_RDONLY);
+    if (fd == -1) {
+        CloseHandle(handle);
+        reason = "no file descriptor left";
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "rb");
+    if (file == nullptr) {
+        _close(fd);
+        reason = "no stream left";
+        return nullptr;
+    }
+    size = static_cast<std::uint64_t>(length.QuadPart);
+    return file;
+}
+
+bool MayReplace(const std::filesystem::path& target, std::string& reason) {
+    const DWORD attributes = GetFileAttributesA(target.string().c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            return true;
+        }
+        reason = SystemText(error);
+        return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        reason = "a folder, not a file";
+        return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        reason = "the file is read-only";
+        return false;
+    }
+    return true;
+}
+
+std::FILE* CreateUnnamed(const std::filesystem::path& /*folder*/) {
+    return nullptr;
+}
+
+bool GiveName(std::FILE* /*file*/, const std::filesystem::path& /*path*/, bool& exists,
+              std::string& reason) {
+    exists = false;
+    reason = "not supported";
+    return false;
+}
+
 bool SeekTo(std::FILE* file, std::uint64_t offset) {
     return _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
 }
@@ -76,24 +150,15 @@ bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
     const std::string from = temporary.string();
     const std::string to = target.string();
     const DWORD attributes = GetFileAttributesA(to.c_str());
-    const bool replacingFile =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    // A read-only file cannot be replaced; the new one is made read-only
-    // before the move, the old one loses the flag only for the move itself.
-    const bool readOnly = replacingFile && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    if (replacingFile) {
+    // The new file takes the old one's attributes (MayReplace refused a
+    // read-only one).
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
         SetFileAttributesA(from.c_str(), attributes);
-    }
-    if (readOnly) {
-        SetFileAttributesA(to.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
     }
     // Write-through: the call returns once the move is on the disk.
     if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ==
         0) {
         const DWORD error = GetLastError();
-        if (readOnly) {
-            SetFileAttributesA(to.c_str(), attributes);
-        }
         // The caller removes the temporary; it must not be read-only then.
         SetFileAttributesA(from.c_str(), FILE_ATTRIBUTE_NORMAL);
         reason = SystemText(error);

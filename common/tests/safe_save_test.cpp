@@ -11,6 +11,14 @@
 
 #include "common/disk_file.h"
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 namespace aerolane::tracksmith {
 namespace {
 
@@ -130,18 +138,122 @@ TEST_F(SafeSaveTest, ANewFileIsCreatedAndPatchesOutsideItAreRefused) {
     EXPECT_EQ(EntriesInFolder(), 1U);
 }
 
-TEST_F(SafeSaveTest, AReadOnlyFileIsReplacedAndStaysReadOnly) {
+TEST_F(SafeSaveTest, AReadOnlyFileIsRefusedAndLeftAlone) {
+    // Renaming over it would work (the folder is writable), but the user
+    // made the file read-only; every platform refuses alike.
     const fs::path path = folder_ / "VEXOTr03.BGL";
     Spit(path, {'o', 'l', 'd'});
     fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
 
     const SaveResult saved = SafeSave(path, WriteNew);
-    ASSERT_TRUE(saved.ok) << saved.error;
-    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_FALSE(saved.ok);
+    EXPECT_NE(saved.error.find("read-only"), std::string::npos) << saved.error;
+    EXPECT_NE(saved.error.find(path.filename().string()), std::string::npos) << saved.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::owner_write, fs::perms::none);
     EXPECT_EQ(EntriesInFolder(), 1U);
 }
+
+#ifndef _WIN32
+TEST_F(SafeSaveTest, SavingThroughALinkReplacesTheFileItLeadsTo) {
+    fs::create_directories(folder_ / "real");
+    const fs::path file = folder_ / "real" / "lipz.st";
+    Spit(file, {'o', 'l', 'd'});
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // A relative link to a link, as a user's shortcut folder might hold.
+    fs::create_symlink("real/lipz.st", folder_ / "inner.st");
+    fs::create_symlink("inner.st", folder_ / "outer.st");
+
+    const SaveResult saved = SafeSave(folder_ / "outer.st", WriteNew);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(Slurp(file), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "outer.st"));
+    EXPECT_TRUE(fs::is_symlink(folder_ / "inner.st"));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "real"), fs::directory_iterator()), 1);
+
+    fs::create_symlink("loop.st", folder_ / "loop.st");
+    const SaveResult looped = SafeSave(folder_ / "loop.st", WriteNew);
+    EXPECT_FALSE(looped.ok);
+    EXPECT_NE(looped.error.find("loop.st"), std::string::npos) << looped.error;
+}
+
+// Starts a save of many megabytes in a child process that writes slowly,
+// and kills it once a good part of the data is in the temporary file.
+void KillASaveMidway(const fs::path& target, const SaveOptions& options) {
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        SafeSave(
+            target,
+            [&](ByteSink& sink) {
+                const std::vector<std::uint8_t> piece(std::size_t{1} << 20, 0x5A);
+                for (int i = 0; i < 4000; ++i) {
+                    if (!sink.Append(piece)) {
+                        return false;
+                    }
+                    if (i == 12) {
+                        const char byte = 1;
+                        static_cast<void>(::write(ready[1], &byte, 1));
+                    }
+                    if (i >= 12) {
+                        ::usleep(20000);
+                    }
+                }
+                return true;
+            },
+            options);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the child wrote its data";
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_F(SafeSaveTest, AKilledSaveLeavesOnlyTheOldFile) {
+    const fs::path path = folder_ / "kjfk.st";
+    const std::vector<std::uint8_t> oldBytes = {'o', 'l', 'd'};
+    Spit(path, oldBytes);
+    KillASaveMidway(path, {});
+    EXPECT_EQ(Slurp(path), oldBytes);
+    EXPECT_EQ(EntriesInFolder(), 1U) << "the unnamed temporary went with the process";
+}
+
+TEST_F(SafeSaveTest, TheNextSaveRemovesWhatAKilledNamedSaveLeft) {
+    const fs::path path = folder_ / "kjfk.st";
+    const std::vector<std::uint8_t> oldBytes = {'o', 'l', 'd'};
+    Spit(path, oldBytes);
+    KillASaveMidway(path, SaveOptions{.unnamedTemporary = false});
+    EXPECT_EQ(Slurp(path), oldBytes);
+    ASSERT_EQ(EntriesInFolder(), 2U) << "where no unnamed file can be had, one is left";
+
+    // Look-alikes that are not ours, or of another file, stay.
+    const char* others[] = {
+        ".kjfk.st.0123456789ab.tmp.bak", ".kjfk.st.0123456789a.tmp",  ".kjfk.st.0123456789AB.tmp",
+        ".kjfk.st.0123456789abc.tmp",    ".lipz.st.0123456789ab.tmp", "kjfk.st.0123456789ab.tmp",
+    };
+    for (const char* name : others) {
+        Spit(folder_ / name, {'x'});
+    }
+    const SaveResult saved = SafeSave(path, WriteNew);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(EntriesInFolder(), 1U + std::size(others));
+    for (const char* name : others) {
+        EXPECT_TRUE(fs::exists(folder_ / name)) << name;
+    }
+}
+#endif
 
 TEST_F(SafeSaveTest, FailuresToCreateOrReplaceNameTheTargetAndLeaveNothing) {
     // A folder in the target's place cannot be replaced by a file.
@@ -201,11 +313,28 @@ TEST_F(SafeSaveTest, DiskSourceReadsExactlyTheRangesInsideTheFile) {
     }
 }
 
-TEST_F(SafeSaveTest, OpeningAMissingFileOrAFolderSaysWhy) {
-    for (const fs::path& path : {folder_ / "absent.st", folder_}) {
+TEST_F(SafeSaveTest, OnlyRegularFilesAreOpenedAndTheRestSayWhy) {
+    const struct {
+        const char* name;
+        fs::path path;
+        const char* says;
+    } cases[] = {
+        {"missing", folder_ / "absent.st", ""},
+        {"folder", folder_, "folder"},
+#ifndef _WIN32
+        // Opening these for reading would wait for a writer or read forever.
+        {"named pipe", folder_ / "fifo.st", "pipe"},
+        {"device", "/dev/zero", "device"},
+#endif
+    };
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo((folder_ / "fifo.st").c_str(), 0600), 0);
+#endif
+    for (const auto& c : cases) {
         std::string error;
-        EXPECT_EQ(DiskFileSource::Open(path, &error), nullptr) << path;
-        EXPECT_NE(error.find(path.filename().string()), std::string::npos) << error;
+        EXPECT_EQ(DiskFileSource::Open(c.path, &error), nullptr) << c.name;
+        EXPECT_NE(error.find(c.path.filename().string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_order.h"
+#include "tracksmith/document/title_case.h"
 
 namespace aerolane::stfile {
 
@@ -60,7 +61,10 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
                                      const tracksmith::ReadResult& result) {
     const AirportHeader& header = doc.Header();
     nlohmann::ordered_json json;
-    json["icao"] = doc.IcaoId();
+    // The id comes from the file name: UTF-8 as Linux names are, else
+    // single bytes like the name field.
+    const std::string& icao = doc.IcaoId();
+    json["icao"] = tracksmith::IsValidUtf8(icao) ? icao : Latin1ToUtf8(icao.data(), icao.size());
     json["name"] = Latin1ToUtf8(header.name, sizeof header.name);
     json["latitude"] = header.latitude;
     json["longitude"] = header.longitude;

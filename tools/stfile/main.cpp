@@ -13,7 +13,15 @@ int main(int argc, char** argv) {
         aerolane::stfile::RegisterCheckCommand(app, exitCode);
         aerolane::stfile::RegisterRewriteCommand(app, exitCode);
         aerolane::stfile::RegisterRenderCommand(app, exitCode);
-        CLI11_PARSE(app, argc, argv);
+        try {
+            app.parse(argc, argv);
+        } catch (const CLI::ParseError& e) {
+            // Help is asked for and answered; anything else is a usage error.
+            const int shown = app.exit(e);
+            return shown == static_cast<int>(CLI::ExitCodes::Success)
+                       ? shown
+                       : aerolane::stfile::kExitFailure;
+        }
         return exitCode;
     } catch (const std::exception& e) {
         std::cerr << "stfile: " << e.what() << '\n';

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <vector>
 
-#include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/offset_set.h"
+#include "tracksmith/document/title_case.h"
 #include "tracksmith/document/track_blocks.h"
 
 namespace aerolane::tracksmith {
@@ -15,7 +15,7 @@ std::string IcaoIdFromTitle(std::string_view title) {
         title.remove_prefix(1);
     }
     title = title.substr(0, title.find_first_of("_."));
-    return UpperAscii(title);
+    return UpperCaseTitle(title);
 }
 
 // Walks the 32 record chains of one file into a document. Reads go through a

@@ -45,7 +45,17 @@ bool WriteAirportFile(ByteSink& sink, CTracksmithDoc& doc) {
     if (sink.Size() != 0) {
         return false;
     }
-    AirportHeader scratch = doc.Header();
+    // A file holding a manual object must say so, or the uninstaller deletes
+    // it; likewise for generated ones. Flags the objects do not need are
+    // left as they are.
+    AirportHeader& header = doc.Header();
+    if (doc.ManualCount() > 0) {
+        header.flags |= AF_MANUAL_OBJECTS;
+    }
+    if (doc.GeneratedCount() > 0) {
+        header.flags |= AF_GENERATED_OBJECTS;
+    }
+    AirportHeader scratch = header;
     // Every record written carries the extended head.
     scratch.flags |= AF_EXTENDED_RECORDS;
     for (std::uint32_t& head : scratch.listHeads) {

@@ -49,6 +49,36 @@ bool CTracksmithDoc::IsGenerated(const TrafficObject& object) const {
     return !UsesSpecialIds() && (object.ClassWord() & OBJ_GENERATED) != 0;
 }
 
+void CTracksmithDoc::SetUsesSpecialIds(bool on) {
+    if (on == UsesSpecialIds()) {
+        return;
+    }
+    if (on) {
+        header_.flags |= AF_SPECIAL_IDS;
+    } else {
+        header_.flags &= ~AF_SPECIAL_IDS;
+    }
+    RecountObjects();
+    modified_ = true;
+}
+
+void CTracksmithDoc::RecountObjects() {
+    generatedCount_ = 0;
+    manualCount_ = 0;
+    for (const TrafficObject* head : lists_) {
+        for (const TrafficObject* o = head; o != nullptr; o = o->next_) {
+            ++(IsGenerated(*o) ? generatedCount_ : manualCount_);
+        }
+    }
+    header_.flags &= ~(AF_GENERATED_OBJECTS | AF_MANUAL_OBJECTS);
+    if (generatedCount_ > 0) {
+        header_.flags |= AF_GENERATED_OBJECTS;
+    }
+    if (manualCount_ > 0) {
+        header_.flags |= AF_MANUAL_OBJECTS;
+    }
+}
+
 void CTracksmithDoc::AddObserver(DocumentObserver* observer) {
     if (observer != nullptr &&
         std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {

@@ -56,6 +56,13 @@ public:
     // uses special aircraft IDs, see above).
     bool IsGenerated(const TrafficObject& object) const;
 
+    // Switches the class word form. The same class words then mean other
+    // things, so both counters and the AF_MANUAL_OBJECTS and
+    // AF_GENERATED_OBJECTS flags are redone from the objects; later removals
+    // take from the right counter. Marks the document modified when the form
+    // changes; sends no hint.
+    void SetUsesSpecialIds(bool on);
+
     // Views register themselves; the document does not own them.
     void AddObserver(DocumentObserver* observer);
     void RemoveObserver(DocumentObserver* observer);
@@ -84,6 +91,7 @@ public:
 
 private:
     void DecrementCounters(const TrafficObject& object);
+    void RecountObjects();
     void RemoveSlot(int slot);
 
     AirportHeader header_{};

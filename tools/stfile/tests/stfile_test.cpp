@@ -1,6 +1,7 @@
 // End to end: runs the stfile program on small files and looks at its exit
 // code, output and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -51,11 +52,18 @@ protected:
         return path;
     }
 
+    fs::path Fifo(const std::string& name) {
+        fs::path path = folder_ / name;
+        EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        return path;
+    }
+
     ToolRun Stfile(const std::string& arguments) {
         const fs::path out = folder_ / "stdout";
         const fs::path err = folder_ / "stderr";
-        const std::string command =
-            std::string(STFILE_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+        // A run that hangs (a pipe opened for reading) fails instead.
+        const std::string command = "timeout 60 " + std::string(STFILE_PATH) + " " + arguments +
+                                    " >" + out.string() + " 2>" + err.string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     }
@@ -91,6 +99,8 @@ TEST_F(StfileTest, CheckExitCodesTellIntactDamagedAndNotAnAirport) {
         {"damaged", Put("bad.st", DamagedFile()), 1},
         {"empty", Put("empty.st", {}), 2},
         {"missing", folder_ / "missing.st", 2},
+        {"folder", folder_, 2},
+        {"named pipe", Fifo("fifo.st"), 2},  // used to wait for a writer
     };
     for (const auto& c : cases) {
         const ToolRun run = Stfile("check " + c.path.string());
@@ -131,6 +141,34 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
     const ToolRun damaged = Stfile("dump " + Put("bad.st", DamagedFile()).string());
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_EQ(nlohmann::json::parse(damaged.out)["damaged"], true);
+}
+
+TEST_F(StfileTest, DumpTakesFileNamesThatAreNotUtf8) {
+    // "_\xE0\xFFz_1.st" in Windows-1252: the id is upper-cased as that code
+    // page does (\xFF becomes \x9F) and shown as the name field is.
+    const fs::path path = Put("_\xE0\xFFz_1.st", GoodFile());
+    const ToolRun run = Stfile("dump '" + path.string() + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["icao"], "\u00C0\u009FZ");
+}
+
+TEST_F(StfileTest, UsageErrorsExitFourAndHelpZero) {
+    const struct {
+        const char* arguments;
+        int exitCode;
+    } cases[] = {
+        {"", 4},
+        {"bogus", 4},
+        {"check", 4},
+        {"check a.st b.st", 4},
+        {"render --zoom x a.st b.png", 4},
+        {"--help", 0},
+        {"dump --help", 0},
+    };
+    for (const auto& c : cases) {
+        const ToolRun run = Stfile(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.err;
+    }
 }
 
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {

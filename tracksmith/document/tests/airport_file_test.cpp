@@ -376,6 +376,28 @@ TEST(AirportFileRead, IcaoIdComesFromTheFileTitle) {
     }
 }
 
+TEST(AirportFileRead, IcaoIdUpperCasesLettersAsTheAnsiCodePageDoes) {
+    // Left: the title; right: its id. UTF-8 titles stay UTF-8; other bytes
+    // are Windows-1252.
+    const std::pair<const char*, const char*> cases[] = {
+        {"_\xC3\xA0\xC3\xA9\xC3\xBE_x.st", "\xC3\x80\xC3\x89\xC3\x9E"},  // àéþ: ÀÉÞ
+        {"\xC3\xB7\xC3\xBF.st", "\xC3\xB7\xC5\xB8"},                     // ÷ stays, ÿ: Ÿ
+        {"\xC5\xA1\xC5\x93\xC5\xBE.st", "\xC5\xA0\xC5\x92\xC5\xBD"},     // šœž: ŠŒŽ
+        {"\xC2\xB5\xC3\x9F\xC2\xAA.st", "\xC2\xB5\xC3\x9F\xC2\xAA"},     // µßª stay
+        {"\xD0\xB6"
+         "ab.st",
+         "\xD0\xB6"
+         "AB"},                                  // other scripts are left alone
+        {"_\xE0\xE9\xFE_x.st", "\xC0\xC9\xDE"},  // Windows-1252 bytes
+        {"\xF7\xFF\x9A\x9C\x9E.st", "\xF7\x9F\x8A\x8C\x8E"},
+        {"\xB5\xDF\xAA\xE0.st", "\xB5\xDF\xAA\xC0"},
+        {"\xC3\xA0\xE0.st", "\xC3\xA0\xC0"},  // not UTF-8 as a whole: bytes
+    };
+    for (const auto& [title, id] : cases) {
+        EXPECT_EQ(IcaoIdFromTitle(title), id) << title;
+    }
+}
+
 TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
     const auto block = [](std::uint16_t type, std::int16_t length, std::size_t size) {
         std::vector<std::uint8_t> bytes(size, 0);

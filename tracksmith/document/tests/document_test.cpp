@@ -208,6 +208,90 @@ TEST(DocumentSpecialIds, ClassCodesAboveSevenAreNeverTakenForTheGeneratedMark) {
     EXPECT_EQ(doc.ManualCount(), 1);
 }
 
+TEST(DocumentSpecialIds, SwitchingTheFormRecountsSoRemovalsHitTheRightCounter) {
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(9);
+    // Code 9 in the special form, generated in the normal one.
+    const std::uint16_t code9 = (9 << 12) | 0x0004;
+    file.AddList(0, {Track(1, code9), Track(2, 0x0002), Track(3, 0x1004)});
+    file.Header().flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS;
+    CTracksmithDoc doc;
+    ASSERT_TRUE(Load(doc, file.Bytes()).Opened());
+    ASSERT_EQ(doc.GeneratedCount(), 1);
+
+    const struct {
+        bool special;
+        int generated;
+        int manual;
+        std::uint32_t flags;
+    } steps[] = {
+        {true, 0, 3, AF_MANUAL_OBJECTS},
+        {true, 0, 3, AF_MANUAL_OBJECTS},  // no change
+        {false, 1, 2, AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
+    };
+    for (const auto& step : steps) {
+        doc.SetModifiedFlag(false);
+        const bool changes = doc.UsesSpecialIds() != step.special;
+        doc.SetUsesSpecialIds(step.special);
+        EXPECT_EQ(doc.UsesSpecialIds(), step.special);
+        EXPECT_EQ(doc.IsModified(), changes);
+        EXPECT_EQ(doc.GeneratedCount(), step.generated);
+        EXPECT_EQ(doc.ManualCount(), step.manual);
+        EXPECT_EQ(doc.Header().flags & (AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS), step.flags);
+    }
+
+    // In the special form the code-9 object is manual: removing it must not
+    // take the generated counter below what the normal form then finds.
+    doc.SetUsesSpecialIds(true);
+    ASSERT_TRUE(doc.RemoveTrafficObject(doc.ListHead(0), nullptr));
+    EXPECT_EQ(doc.ManualCount(), 2);
+    doc.SetUsesSpecialIds(false);
+    EXPECT_EQ(doc.GeneratedCount(), 0);
+    EXPECT_EQ(doc.ManualCount(), 2);
+    EXPECT_EQ(doc.Header().flags & (AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS), AF_MANUAL_OBJECTS);
+}
+
+TEST(DocumentSave, TheFlagsSayWhatKindsOfObjectTheFileHolds) {
+    // The uninstaller deletes files whose manual flag is clear.
+    const std::uint16_t generated = OBJ_GENERATED | 0x0002;
+    const struct {
+        const char* name;
+        std::uint32_t stored;
+        std::vector<std::uint16_t> classWords;
+        std::uint32_t written;
+    } cases[] = {
+        {"manual object, flag clear", 0, {0x0001}, AF_MANUAL_OBJECTS},
+        {"generated object, flag clear", 0, {generated}, AF_GENERATED_OBJECTS},
+        {"both, both clear", 0, {generated, 0x0001}, AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
+        {"flags beyond the objects stay",
+         AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS,
+         {0x0001},
+         AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS},
+        {"special form: all manual", AF_SPECIAL_IDS, {(9 << 12) | 1}, AF_MANUAL_OBJECTS},
+    };
+    for (const auto& c : cases) {
+        FileBuilder file;
+        file.Header().runwaySlots[0] = Slot(9);
+        file.Header().flags |= c.stored;
+        std::vector<testing::TestRecord> records;
+        for (const std::uint16_t word : c.classWords) {
+            records.push_back(Track(static_cast<std::int32_t>(records.size()), word));
+        }
+        file.AddList(0, records);
+        CTracksmithDoc doc;
+        ASSERT_TRUE(Load(doc, file.Bytes()).Opened()) << c.name;
+        MemorySink sink;
+        ASSERT_TRUE(WriteAirportFile(sink, doc)) << c.name;
+        CTracksmithDoc back;
+        MemorySource source(sink.Bytes());
+        ASSERT_TRUE(ReadAirportFile(source, "_test.st", back).Opened()) << c.name;
+        EXPECT_EQ(back.Header().flags & (AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS), c.written)
+            << c.name;
+        EXPECT_EQ(doc.Header().flags & (AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS), c.written)
+            << c.name << ": the document agrees with its file";
+    }
+}
+
 TEST_F(DocumentTest, OnlyTheSelectHintLeavesTheDocumentUnmodified) {
     const std::pair<int, HintObject> hints[] = {
         {HINT_SELECT_OBJECT, doc_.ListHead(0)},  {HINT_SELECT_OBJECT, AirportNode{}},
