@@ -290,6 +290,20 @@ std::size_t Host::HandlersLeftAtDeinit() const {
     return state_->handlersLeftAtDeinit;
 }
 
+const std::vector<HostFailure>& Host::Failures() const {
+    return state_->failures;
+}
+
+void Host::DeclareServices(std::uint32_t id, std::vector<std::uint32_t> argBytes) {
+    state_->declaredServices[id] = std::move(argBytes);
+    for (const auto& m : state_->modules) {
+        if (!m->unloaded && m->model == nullptr && m->linkage->moduleId == id &&
+            m->guarded == nullptr) {
+            state_->GuardServices(*m);
+        }
+    }
+}
+
 bool Host::HookLeftAtDeinit() const {
     return state_->hookLeftAtDeinit;
 }

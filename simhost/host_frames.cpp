@@ -59,7 +59,10 @@ void HostState::FireEvent(std::uint32_t event) {
     if (deinitialised) {
         return;
     }
-    events.Fire(event);
+    events.Fire(event, [this, event](sim::EventHandler handler) {
+        CallModule(reinterpret_cast<const void*>(handler), {}, event,
+                   ("event " + std::to_string(event) + " handler").c_str());
+    });
 }
 
 std::vector<std::string> HostState::MenuBarTitles() const {

@@ -93,7 +93,7 @@ const void* HostState::RecordFor(std::uint32_t id, ListServices which) const {
     }
     for (const auto& m : modules) {
         if (!m->unloaded && m->model == nullptr && m->linkage->moduleId == id) {
-            return m->linkage;
+            return m->guarded != nullptr ? static_cast<const void*>(m->guarded.get()) : m->linkage;
         }
     }
     return nullptr;
@@ -101,7 +101,8 @@ const void* HostState::RecordFor(std::uint32_t id, ListServices which) const {
 
 LoadedModule* HostState::FindByLinkage(const void* linkage) {
     for (const auto& m : modules) {
-        if (!m->unloaded && m->linkage == linkage) {
+        if (!m->unloaded &&
+            (m->linkage == linkage || (m->guarded != nullptr && &m->guarded->header == linkage))) {
             return m.get();
         }
     }
@@ -141,6 +142,7 @@ LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
     std::tie(module->imageBegin, module->imageEnd) = ImageRange(handle);
     module->lists = ListServicesFor(module->name);
     module->references = 1;
+    GuardServices(*module);
     LoadedModule* loaded = module.get();
     modules.push_back(std::move(module));
     Record("module " + path + " loaded: id " + Hex(linkage->moduleId) +
@@ -196,7 +198,7 @@ void HostState::InitModule(LoadedModule& module) {
     Record("module " + module.path + ": init");
     const bool hooked = window.Hooked();
     if (module.linkage->init != nullptr) {
-        module.linkage->init();
+        CallModule(reinterpret_cast<const void*>(module.linkage->init), {}, 0, "init");
     }
     if (!hooked && window.Hooked()) {
         Record("module " + module.path + ": main window procedure replaced");
@@ -211,7 +213,7 @@ void HostState::DeinitModule(LoadedModule& module) {
     Record("module " + module.path + ": deinit");
     const bool hooked = window.Hooked();
     if (module.linkage->deinit != nullptr) {
-        module.linkage->deinit();
+        CallModule(reinterpret_cast<const void*>(module.linkage->deinit), {}, 0, "deinit");
     }
     if (hooked && !window.Hooked()) {
         Record("module " + module.path + ": main window procedure restored");
@@ -272,14 +274,23 @@ void HostState::DeinitAll() {
     for (const std::uint32_t event :
          {sim::kEventFrame, sim::kEventTimer, sim::kEventPeriodic, sim::kEventSceneDraw}) {
         if (events.Count(event) != 0) {
-            Record("event " + std::to_string(event) + ": " + std::to_string(events.Count(event)) +
-                   " handler(s) left attached at deinit");
+            Leftover(HostFailure::Kind::kHandlersLeft, event,
+                     "event " + std::to_string(event) + ": " + std::to_string(events.Count(event)) +
+                         " handler(s) left attached at deinit");
         }
     }
     hookLeftAtDeinit = window.Hooked();
     if (hookLeftAtDeinit) {
-        Record("main window procedure not restored at deinit; the host restores it");
+        Leftover(HostFailure::Kind::kHookLeft, 0,
+                 "main window procedure not restored at deinit; the host restores it");
         window.Unhook();
+    }
+    for (const auto& [handle, sound] : soundTable) {
+        if (sound.playing) {
+            Leftover(HostFailure::Kind::kSoundsPlaying, handle,
+                     "sound #" + std::to_string(handle) + " \"" + sound.name +
+                         "\" still playing at deinit");
+        }
     }
     soundEnds.clear();
     for (std::size_t i = modules.size(); i-- > 0;) {
@@ -295,8 +306,9 @@ void HostState::DropCodeIn(const LoadedModule& module) {
     }
     const std::size_t dropped = events.RemoveInRange(module.imageBegin, module.imageEnd);
     if (dropped != 0 && !deinitialised) {
-        Record("module " + module.path + ": " + std::to_string(dropped) +
-               " event handler(s) left attached at unload, detached");
+        Leftover(HostFailure::Kind::kHandlersLeft, module.linkage->moduleId,
+                 "module " + module.path + ": " + std::to_string(dropped) +
+                     " event handler(s) left attached at unload, detached");
     }
     std::erase_if(soundEnds, [&](const PendingSoundEnd& end) {
         const auto address = reinterpret_cast<std::uintptr_t>(end.handler);
@@ -306,7 +318,8 @@ void HostState::DropCodeIn(const LoadedModule& module) {
         const auto proc =
             static_cast<std::uintptr_t>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC));
         if (proc >= module.imageBegin && proc < module.imageEnd) {
-            Record("module " + module.path + ": main window still hooked at unload, restored");
+            Leftover(HostFailure::Kind::kHookLeft, module.linkage->moduleId,
+                     "module " + module.path + ": main window still hooked at unload, restored");
             window.Unhook();
         }
     }
@@ -344,7 +357,8 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     Record("LoadModule(\"" + std::string(path) + "\", " + std::to_string(kind) + ")");
     if (kind == sim::kModuleKindProgram) {
         if (LoadedModule* m = LoadProgram(std::string(path) + ".DLL", true)) {
-            *slot = reinterpret_cast<std::uintptr_t>(m->linkage);
+            *slot = reinterpret_cast<std::uintptr_t>(
+                m->guarded != nullptr ? static_cast<const void*>(m->guarded.get()) : m->linkage);
         }
         return;
     }
@@ -360,7 +374,8 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     }
     if (IsModelModule(bytes)) {
         if (LoadedModule* m = LoadProgram(file, true)) {
-            *slot = reinterpret_cast<std::uintptr_t>(m->linkage);
+            *slot = reinterpret_cast<std::uintptr_t>(
+                m->guarded != nullptr ? static_cast<const void*>(m->guarded.get()) : m->linkage);
         }
         return;
     }
@@ -383,7 +398,8 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     model->descriptor.count = parsed->count;
     model->descriptor.tag = parsed->tag;
     model->linkage.services[sim::kModelDescriptorService] =
-        reinterpret_cast<sim::ServiceProc>(kDescriptorServices[index]);
+        guard.Guard(reinterpret_cast<const void*>(kDescriptorServices[index]), 4, 0,
+                    sim::kModelDescriptorService);
     auto module = std::make_unique<LoadedModule>();
     module->path = file;
     module->name = std::filesystem::path(file).stem().string();
@@ -421,6 +437,106 @@ void HostState::ServiceGetModuleInstance(const void* linkage, sim::InstanceHandl
     }
     LoadedModule* module = FindByLinkage(linkage);
     *instance = module != nullptr ? module->handle : nullptr;
+}
+
+// --- Checks -------------------------------------------------------------------
+
+void HostState::Fail(HostFailure::Kind kind, std::uint32_t module, std::uint32_t number,
+                     std::string text) {
+    Record("FAILED: " + text);
+    failures.push_back({kind, module, number, std::move(text)});
+}
+
+void HostState::Leftover(HostFailure::Kind kind, std::uint32_t module, std::string text) {
+    if (options.strict) {
+        Fail(kind, module, 0, std::move(text));
+    } else {
+        Record(std::move(text));
+    }
+}
+
+void HostState::OnGuardFault(const GuardedCallFault& fault) {
+    if (fault.kind == GuardedCallFault::Kind::kTrap) {
+        Fail(HostFailure::Kind::kUnservedSlot, fault.module, fault.number,
+             "module " + Hex(fault.module) + " service " + std::to_string(fault.number) +
+                 " called, which the host does not serve");
+        return;
+    }
+    const std::int32_t left = fault.unpopped;
+    Fail(HostFailure::Kind::kStack, fault.module, fault.number,
+         "module " + Hex(fault.module) + " service " + std::to_string(fault.number) +
+             ": stack pointer off after the call, " + std::to_string(left > 0 ? left : -left) +
+             (left > 0 ? " bytes left on the stack" : " bytes popped too many"));
+}
+
+std::uint32_t HostState::CallModule(const void* fn, std::span<const std::uint32_t> args,
+                                    std::uint32_t number, const char* what) {
+    std::int32_t left = 0;
+    const std::uint32_t result = CheckedCall(fn, args, &left);
+    if (left != 0) {
+        const std::uint32_t id = ModuleIdAt(fn);
+        Fail(HostFailure::Kind::kStack, id, number,
+             "module " + Hex(id) + " " + what + ": stack pointer off after the call, " +
+                 std::to_string(left > 0 ? left : -left) +
+                 (left > 0 ? " bytes left on the stack" : " bytes popped too many"));
+    }
+    return result;
+}
+
+std::uint32_t HostState::ModuleIdAt(const void* address) const {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    for (const auto& m : modules) {
+        if (!m->unloaded && at >= m->imageBegin && at < m->imageEnd) {
+            return m->linkage->moduleId;
+        }
+    }
+    return 0;
+}
+
+void HostState::Serve(HostRecord& record, std::size_t k, const void* fn, std::uint32_t words) {
+    record.services[k] =
+        guard.Guard(fn, words * 4, record.header.moduleId, static_cast<std::uint32_t>(k));
+}
+
+void HostState::TrapUnserved() {
+    auto trap = [this](HostRecord& record) {
+        for (std::size_t k = 0; k < kRecordServices; ++k) {
+            if (record.services[k] == nullptr) {
+                record.services[k] =
+                    guard.Trap(record.header.moduleId, static_cast<std::uint32_t>(k));
+            }
+        }
+    };
+    for (std::uint32_t id = 1; id <= kLastHostModule; ++id) {
+        if (id != sim::kModuleDataBlock) {
+            trap(records[id]);
+        }
+    }
+    trap(earlyCore);
+}
+
+void HostState::GuardServices(LoadedModule& module) {
+    auto declared = declaredServices.find(module.linkage->moduleId);
+    if (declared == declaredServices.end()) {
+        return;
+    }
+    // The module's own record has as many services as were declared; the
+    // rest of the copy stays 0.
+    auto record = std::make_unique<HostRecord>();
+    record->header = *module.linkage;
+    const auto* services = reinterpret_cast<const sim::ServiceProc*>(
+        reinterpret_cast<const std::uint8_t*>(module.linkage) + sim::kLinkageServicesOffset);
+    const std::vector<std::uint32_t>& bytes = declared->second;
+    for (std::size_t k = 0; k < bytes.size() && k < kRecordServices; ++k) {
+        if (services[k] == nullptr || bytes[k] == Host::kNotChecked) {
+            record->services[k] = services[k];
+        } else {
+            record->services[k] =
+                guard.Guard(reinterpret_cast<const void*>(services[k]), bytes[k],
+                            module.linkage->moduleId, static_cast<std::uint32_t>(k));
+        }
+    }
+    module.guarded = std::move(record);
 }
 
 }  // namespace aerolane::simhost

@@ -113,7 +113,9 @@ void HostState::DeliverSoundEnds() {
         it->second.playing = false;
         RecordSound(SoundCall::Op::kEnd, it->second.name, end.handle, 0);
         if (end.handler != nullptr) {
-            end.handler(end.handle);
+            const std::uint32_t args[] = {end.handle};
+            CallModule(reinterpret_cast<const void*>(end.handler), args, sim::kStartSound,
+                       "sound end handler (given to service 1/176)");
         }
     }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "simhost/core/model_file.h"
 #include "simhost/core/record_lists.h"
 #include "simhost/sim_host.h"
+#include "simhost/win/call_guard_win32.h"
 #include "simhost/win/dialog_answerer.h"
 #include "simhost/win/foreign_subclass.h"
 #include "simhost/win/main_window.h"
@@ -59,6 +61,9 @@ struct LoadedModule {
     bool unloaded = false;
     std::unique_ptr<ModelSlot> model;  // data-format aircraft model
     int modelIndex = -1;
+    // The Linkage others reach it by when its services are declared: the
+    // same record with each declared service behind a stack check.
+    std::unique_ptr<HostRecord> guarded;
 };
 
 struct PendingSoundEnd {
@@ -137,6 +142,25 @@ public:
     // Event handlers, window hooks and sound ends inside an unloaded image.
     void DropCodeIn(const LoadedModule& module);
 
+    // Checks (host_modules.cpp).
+    void Fail(HostFailure::Kind kind, std::uint32_t module, std::uint32_t number, std::string text);
+    // A leftover at deinit: a failure when strict, else a log line.
+    void Leftover(HostFailure::Kind kind, std::uint32_t module, std::string text);
+    void OnGuardFault(const GuardedCallFault& fault);
+    // Calls module code (an entry, a handler, a callback) with the stack
+    // pointer checked; `what` names the call in a failure.
+    std::uint32_t CallModule(const void* fn, std::span<const std::uint32_t> args,
+                             std::uint32_t number, const char* what);
+    // The id of the loaded module whose image holds this address (0: none).
+    std::uint32_t ModuleIdAt(const void* address) const;
+    // Service k of a host record as a stack-checked entry point taking `words`
+    // arguments.
+    void Serve(HostRecord& record, std::size_t k, const void* fn, std::uint32_t words);
+    // Slots of host records nobody serves get traps.
+    void TrapUnserved();
+    // Puts the services declared for this module behind stack checks.
+    void GuardServices(LoadedModule& module);
+
     HostOptions options;
     std::filesystem::path simFolder;
     std::string previousDirectory;
@@ -152,6 +176,10 @@ public:
     ForeignSubclass foreign;
     DialogAnswerer answerer;
     std::vector<DialogRecord> dialogs;
+
+    CallGuard guard{[this](const GuardedCallFault& fault) { OnGuardFault(fault); }};
+    std::vector<HostFailure> failures;
+    std::map<std::uint32_t, std::vector<std::uint32_t>> declaredServices;
 
     std::vector<std::unique_ptr<LoadedModule>> modules;
     std::array<ModelSlot*, kModelSlots> modelSlots{};

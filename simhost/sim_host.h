@@ -44,6 +44,9 @@ struct HostOptions {
     // this u32 repeated (little-endian), so a module that reads a field
     // nobody set sees garbage rather than a convenient 0.
     std::optional<std::uint32_t> dataBlockFill;
+    // Handlers, a main-window hook or sounds still playing at deinit fail the
+    // run; false only logs them (for tests that leave them on purpose).
+    bool strict = true;
 };
 
 // Where a module expects the record-list services of module 1: the standard
@@ -111,6 +114,18 @@ struct DialogRecord {
     std::uint64_t frame = 0;
 };
 
+// A fault that fails the run: a call that left the stack pointer off, a call
+// to a service slot the host does not serve, or what a module left in place
+// at deinit. `module` is the module id (of the record, or of the module whose
+// code was called); `number` the service or event number.
+struct HostFailure {
+    enum class Kind { kStack, kUnservedSlot, kHandlersLeft, kHookLeft, kSoundsPlaying };
+    Kind kind;
+    std::uint32_t module;
+    std::uint32_t number;
+    std::string text;  // also in the log, after "FAILED: "
+};
+
 struct ModuleInfo {
     std::string path;  // as loaded (with extension)
     HMODULE handle;    // 0 for a data-format aircraft model
@@ -165,6 +180,12 @@ public:
     // The record of host module `id` (1-39, module 2: the data block), or the
     // Linkage of a loaded module with that id; nullptr when none.
     const void* ModuleRecord(std::uint32_t id) const;
+    // The stack arguments (bytes, one entry per service number; kNotChecked
+    // for none) of the services of module `id`. Calls to them through the
+    // host (ModuleRecord, Service, bound imports) then check the stack
+    // pointer; other loaded modules' services are reached directly.
+    static constexpr std::uint32_t kNotChecked = ~std::uint32_t{0};
+    void DeclareServices(std::uint32_t id, std::vector<std::uint32_t> argBytes);
     // Service k of host module `id`, cast to Fn (see siminterface/host_services.h).
     template <typename Fn>
     Fn Service(std::uint32_t id, std::size_t k) const;
@@ -192,6 +213,8 @@ public:
     std::size_t HandlersLeftAtDeinit() const;
     bool HookLeftAtDeinit() const;
     unsigned EndSimulatorCalls() const;
+    // Every fault that failed the run, in order; empty when it passed.
+    const std::vector<HostFailure>& Failures() const;
 
     // --- Main window -------------------------------------------------------------
     HWND MainWindow() const;

@@ -81,9 +81,21 @@ protected:
         fs::create_directories(folder_ / "ORB");
     }
     void TearDown() override {
-        host_.reset();
+        StopHost();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
+    }
+
+    // Ends the run; the hub must pass the host's checks (stack, unserved
+    // slots, what is left at deinit).
+    void StopHost() {
+        if (host_ != nullptr) {
+            host_->Deinit();
+            for (const aerolane::simhost::HostFailure& f : host_->Failures()) {
+                ADD_FAILURE() << "host check failed: " << f.text;
+            }
+        }
+        host_.reset();
     }
 
     fs::path SettingsFile() const { return folder_ / "ORB" / "_ORB.INI"; }
@@ -96,6 +108,18 @@ protected:
         aerolane::simhost::HostOptions options;
         options.showWindow = false;
         host_ = std::make_unique<aerolane::simhost::Host>(folder_, options);
+        // The stack bytes of the services the tests call, as other modules
+        // push them: calls through the host then check the hub pops them.
+        constexpr std::uint32_t kNo = aerolane::simhost::Host::kNotChecked;
+        std::vector<std::uint32_t> bytes(ns::kCount, kNo);
+        bytes[ns::kSelectHostObjectByName] = 12;
+        bytes[ns::kPlaySoundByName] = 4;
+        bytes[ns::kReadHostVariable] = 4;
+        bytes[ns::kWriteHostVariable] = 8;
+        bytes[ns::kOffsetPosition] = 24;
+        bytes[ns::kOffsetFromUser] = 20;
+        bytes[ns::kNoOperation] = 4;
+        host_->DeclareServices(sim::kModuleNexus, bytes);
         ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
         if (beforeInit != nullptr) {
             beforeInit(*host_);
@@ -309,7 +333,7 @@ TEST_F(HubInHost, MainSwitchFromTheSettingsFile) {
         WriteSettings(c.text);
         Start();
         EXPECT_EQ(MainSwitchChecked(), c.on) << c.what;
-        host_.reset();
+        StopHost();
     }
 }
 
@@ -430,7 +454,7 @@ TEST_F(HubInHost, DefaultPictureFromTheBannerFile) {
         EXPECT_EQ(host_->RecordListBlocks(), c.cacheBlocks) << c.what;
         host_->Deinit();
         EXPECT_EQ(host_->RecordListBlocks(), 0U) << c.what;
-        host_.reset();
+        StopHost();
     }
 }
 

@@ -52,6 +52,10 @@ std::size_t EventRegistry::RemoveInRange(std::uintptr_t begin, std::uintptr_t en
 }
 
 void EventRegistry::Fire(std::uint32_t event) {
+    Fire(event, [](EventHandler handler) { handler(); });
+}
+
+void EventRegistry::Fire(std::uint32_t event, const std::function<void(EventHandler)>& call) {
     auto it = handlers_.find(event);
     if (it == handlers_.end()) {
         return;
@@ -68,7 +72,7 @@ void EventRegistry::Fire(std::uint32_t event) {
         auto found = std::find_if(list.begin(), list.end(),
                                   [serial](const Attachment& a) { return a.serial == serial; });
         if (found != list.end()) {
-            found->handler();
+            call(found->handler);
         }
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     std::size_t Count(std::uint32_t event) const;
     std::size_t Total() const;
     void Fire(std::uint32_t event);
+    // The same, each handler called through `call` (which checks the call).
+    void Fire(std::uint32_t event, const std::function<void(EventHandler)>& call);
     // Detaches every handler whose address lies in [begin, end); returns how
     // many (the code is about to be unloaded).
     std::size_t RemoveInRange(std::uintptr_t begin, std::uintptr_t end);

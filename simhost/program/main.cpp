@@ -3,7 +3,10 @@
 //
 //   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
 //           [--early-lists NAME] [--host-object NAME] [--answer ID] [--seed N]
-//           [--fill-data PATTERN]
+//           [--fill-data PATTERN] [--lenient]
+//
+// Exit code 0; 1 a module could not be loaded or bound; 2 bad arguments or
+// flight script; 3 the run failed a check (stack, unserved slot, leftovers).
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -65,6 +68,9 @@ int Run(int argc, char** argv) {
     app.add_option("--seed", seed, "seed of Random16");
     app.add_option("--fill-data", fill,
                    "u32 (0x hex allowed) repeated over the data block instead of zeros");
+    bool lenient = false;
+    app.add_flag("--lenient", lenient,
+                 "only log handlers, a hook or sounds left at deinit instead of failing");
     app.add_option("--answer", answers,
                    "control id pressed in the next modal dialog (in order; else IDCANCEL)")
         ->allow_extra_args(false);
@@ -92,6 +98,7 @@ int Run(int argc, char** argv) {
     options.showWindow = true;
     // A run must not stop at a dialog nobody answers.
     options.cancelUnansweredDialogs = true;
+    options.strict = !lenient;
     aerolane::simhost::Host host(std::filesystem::absolute(folder), options);
     Printer printer(host);
     host.SetHostObjects(hostObjects);
@@ -123,6 +130,12 @@ int Run(int argc, char** argv) {
     std::printf("%llu frames, %zu sounds, %zu texts, %zu draws, %zu profile writes\n",
                 static_cast<unsigned long long>(host.Frame()), host.Sounds().size(),
                 host.Texts().size(), host.Draws().size(), host.ProfileWrites().size());
+    // A run the simulator would not have survived fails even when every
+    // module loaded.
+    if (!host.Failures().empty()) {
+        std::printf("run FAILED: %zu fault(s)\n", host.Failures().size());
+        return 3;
+    }
     return ok ? 0 : 1;
 }
 

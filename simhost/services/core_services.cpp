@@ -207,10 +207,12 @@ void* SIMCALL ListFindService(sim::RecordList* list, std::uint32_t keyOffset, co
     return host != nullptr ? host->lists.Find(list, keyOffset, key, keyLength, indirect) : nullptr;
 }
 
-// Stores fn in slot k after checking it has the interface's type.
+// Stores fn in slot k behind a stack check of `words` arguments. The count
+// is the simulator's, stated here on its own: a service whose declared type
+// disagrees with it pops the wrong bytes and fails the run.
 template <typename Fn>
-void Put(HostRecord& record, std::size_t k, Fn fn) {
-    record.services[k] = reinterpret_cast<sim::ServiceProc>(fn);
+void Put(HostState& state, HostRecord& record, std::size_t k, Fn fn, std::uint32_t words) {
+    state.Serve(record, k, reinterpret_cast<const void*>(fn), words);
 }
 
 struct ListPlaces {
@@ -221,45 +223,52 @@ constexpr ListPlaces kStandardLists{sim::kListAppend, sim::kListFree, sim::kList
 constexpr ListPlaces kEarlyLists{sim::kEarlyListAppend, sim::kEarlyListFree, sim::kEarlyListRemove,
                                  sim::kEarlyListClear, sim::kEarlyListFind};
 
-void InstallLists(HostRecord& record, const ListPlaces& at) {
-    Put<sim::ListAppendFn>(record, at.append, ListAppendService);
-    Put<sim::ListFreeFn>(record, at.free, ListFreeService);
-    Put<sim::ListRemoveFn>(record, at.remove, ListRemoveService);
-    Put<sim::ListClearFn>(record, at.clear, ListClearService);
-    Put<sim::ListFindFn>(record, at.find, ListFindService);
+void InstallLists(HostState& state, HostRecord& record, const ListPlaces& at) {
+    Put<sim::ListAppendFn>(state, record, at.append, ListAppendService, 1);
+    Put<sim::ListFreeFn>(state, record, at.free, ListFreeService, 1);
+    Put<sim::ListRemoveFn>(state, record, at.remove, ListRemoveService, 2);
+    Put<sim::ListClearFn>(state, record, at.clear, ListClearService, 1);
+    Put<sim::ListFindFn>(state, record, at.find, ListFindService, 5);
 }
 
 }  // namespace
 
-void InstallCoreServices(HostRecord& core, HostRecord& earlyCore) {
-    Put<sim::EndSimulatorFn>(core, sim::kEndSimulator, EndSimulatorService);
-    Put<sim::GetMainWindowFn>(core, sim::kGetMainWindow, GetMainWindowService);
-    Put<sim::ReadProfileStringFn>(core, sim::kReadProfileString, ReadProfileStringService);
-    Put<sim::WriteProfileStringFn>(core, sim::kWriteProfileString, WriteProfileStringService);
-    Put<sim::LoadModuleFn>(core, sim::kLoadModule, LoadModuleService);
-    Put<sim::UnloadModuleFn>(core, sim::kUnloadModule, UnloadModuleService);
-    Put<sim::GetModuleInstanceFn>(core, sim::kGetModuleInstance, GetModuleInstanceService);
-    Put<sim::UseModuleInstanceFn>(core, sim::kUseModuleInstance, UseModuleInstanceService);
-    Put<sim::TextCopyFn>(core, sim::kTextCopy, TextCopyService);
-    Put<sim::TextCopyNFn>(core, sim::kTextCopyN, TextCopyNService);
-    Put<sim::TextAppendFn>(core, sim::kTextAppend, TextAppendService);
-    Put<sim::TextLengthFn>(core, sim::kTextLength, TextLengthService);
-    Put<sim::TextCompareFn>(core, sim::kTextCompare, TextCompareService);
-    Put<sim::TextCompareNoCaseFn>(core, sim::kTextCompareNoCase, TextCompareNoCaseService);
-    Put<sim::LoadSoundFn>(core, sim::kLoadSound, LoadSoundService);
-    Put<sim::ReloadSoundFn>(core, sim::kReloadSound, ReloadSoundService);
-    Put<sim::FreeSoundFn>(core, sim::kFreeSound, FreeSoundService);
-    Put<sim::StartSoundFn>(core, sim::kStartSound, StartSoundService);
-    Put<sim::SetSoundVolumeFn>(core, sim::kSetSoundVolume, SetSoundVolumeService);
-    InstallLists(core, kStandardLists);
+void InstallCoreServices(HostState& state) {
+    HostRecord& core = state.records[sim::kModuleCore];
+    Put<sim::EndSimulatorFn>(state, core, sim::kEndSimulator, EndSimulatorService, 0);
+    Put<sim::GetMainWindowFn>(state, core, sim::kGetMainWindow, GetMainWindowService, 2);
+    Put<sim::ReadProfileStringFn>(state, core, sim::kReadProfileString, ReadProfileStringService,
+                                  6);
+    Put<sim::WriteProfileStringFn>(state, core, sim::kWriteProfileString, WriteProfileStringService,
+                                   5);
+    Put<sim::LoadModuleFn>(state, core, sim::kLoadModule, LoadModuleService, 3);
+    Put<sim::UnloadModuleFn>(state, core, sim::kUnloadModule, UnloadModuleService, 1);
+    Put<sim::GetModuleInstanceFn>(state, core, sim::kGetModuleInstance, GetModuleInstanceService,
+                                  2);
+    Put<sim::UseModuleInstanceFn>(state, core, sim::kUseModuleInstance, UseModuleInstanceService,
+                                  1);
+    Put<sim::TextCopyFn>(state, core, sim::kTextCopy, TextCopyService, 2);
+    Put<sim::TextCopyNFn>(state, core, sim::kTextCopyN, TextCopyNService, 3);
+    Put<sim::TextAppendFn>(state, core, sim::kTextAppend, TextAppendService, 2);
+    Put<sim::TextLengthFn>(state, core, sim::kTextLength, TextLengthService, 1);
+    Put<sim::TextCompareFn>(state, core, sim::kTextCompare, TextCompareService, 2);
+    Put<sim::TextCompareNoCaseFn>(state, core, sim::kTextCompareNoCase, TextCompareNoCaseService,
+                                  2);
+    Put<sim::LoadSoundFn>(state, core, sim::kLoadSound, LoadSoundService, 3);
+    Put<sim::ReloadSoundFn>(state, core, sim::kReloadSound, ReloadSoundService, 4);
+    Put<sim::FreeSoundFn>(state, core, sim::kFreeSound, FreeSoundService, 1);
+    Put<sim::StartSoundFn>(state, core, sim::kStartSound, StartSoundService, 5);
+    Put<sim::SetSoundVolumeFn>(state, core, sim::kSetSoundVolume, SetSoundVolumeService, 2);
+    InstallLists(state, core, kStandardLists);
 
     // The early layout: the same record with the list services ten places
     // earlier, where it has sounds.
+    HostRecord& earlyCore = state.earlyCore;
     earlyCore = core;
     for (std::size_t k = sim::kReloadSound; k <= sim::kSetSoundVolume; ++k) {
         earlyCore.services[k] = nullptr;
     }
-    InstallLists(earlyCore, kEarlyLists);
+    InstallLists(state, earlyCore, kEarlyLists);
 }
 
 }  // namespace aerolane::simhost

@@ -7,7 +7,7 @@
 
 namespace aerolane::simhost {
 
-void InstallCoreServices(HostRecord& core, HostRecord& earlyCore);
+void InstallCoreServices(HostState& state);
 
 namespace {
 
@@ -133,9 +133,11 @@ std::uint32_t SIMCALL GetSoundVolumeService(std::uint32_t) {
     return host != nullptr ? host->options.soundVolume : 0;
 }
 
+// Stores fn in slot k behind a stack check of `words` arguments (see
+// core_services.cpp).
 template <typename Fn>
-void Put(HostRecord& record, std::size_t k, Fn fn) {
-    record.services[k] = reinterpret_cast<sim::ServiceProc>(fn);
+void Put(HostState& state, HostRecord& record, std::size_t k, Fn fn, std::uint32_t words) {
+    state.Serve(record, k, reinterpret_cast<const void*>(fn), words);
 }
 
 }  // namespace
@@ -145,32 +147,36 @@ void InstallServices(HostState& state) {
         state.records[id] = HostRecord{};
         state.records[id].header.moduleId = id;
     }
-    InstallCoreServices(state.records[sim::kModuleCore], state.earlyCore);
+    InstallCoreServices(state);
 
     HostRecord& geometry = state.records[sim::kModuleGeometry];
-    Put<sim::DistanceAndBearingFn>(geometry, sim::kDistanceAndBearing, DistanceAndBearingService);
+    Put<sim::DistanceAndBearingFn>(state, geometry, sim::kDistanceAndBearing,
+                                   DistanceAndBearingService, 4);
 
     HostRecord& events = state.records[sim::kModuleEvents];
-    Put<sim::AddEventHandlerFn>(events, sim::kAddEventHandler, AddEventHandlerService);
-    Put<sim::RemoveEventHandlerFn>(events, sim::kRemoveEventHandler, RemoveEventHandlerService);
+    Put<sim::AddEventHandlerFn>(state, events, sim::kAddEventHandler, AddEventHandlerService, 2);
+    Put<sim::RemoveEventHandlerFn>(state, events, sim::kRemoveEventHandler,
+                                   RemoveEventHandlerService, 2);
 
     HostRecord& scenery = state.records[sim::kModuleScenery];
-    Put<sim::DrawModelFn>(scenery, sim::kDrawModel, DrawModelService);
-    Put<sim::NextInstructionFn>(scenery, sim::kNextInstruction, NextInstructionService);
+    Put<sim::DrawModelFn>(state, scenery, sim::kDrawModel, DrawModelService, 2);
+    Put<sim::NextInstructionFn>(state, scenery, sim::kNextInstruction, NextInstructionService, 1);
 
     HostRecord& math = state.records[sim::kModuleMath];
-    Put<sim::SinCosFn>(math, sim::kSinCos, SinCosService);
-    Put<sim::EastToLongitudeFn>(math, sim::kEastToLongitude, EastToLongitudeService);
-    Put<sim::Random16Fn>(math, sim::kRandom16, Random16Service);
+    Put<sim::SinCosFn>(state, math, sim::kSinCos, SinCosService, 3);
+    Put<sim::EastToLongitudeFn>(state, math, sim::kEastToLongitude, EastToLongitudeService, 3);
+    Put<sim::Random16Fn>(state, math, sim::kRandom16, Random16Service, 0);
 
-    Put<sim::ShowTextFn>(state.records[sim::kModuleText], sim::kShowText, ShowTextService);
+    Put<sim::ShowTextFn>(state, state.records[sim::kModuleText], sim::kShowText, ShowTextService,
+                         4);
 
     HostRecord& objects = state.records[sim::kModuleObjects];
-    Put<sim::SelectByNameFn>(objects, sim::kSelectByName, SelectByNameService);
-    Put<sim::GetNameFn>(objects, sim::kGetName, GetNameService);
+    Put<sim::SelectByNameFn>(state, objects, sim::kSelectByName, SelectByNameService, 1);
+    Put<sim::GetNameFn>(state, objects, sim::kGetName, GetNameService, 4);
 
-    Put<sim::GetSoundVolumeFn>(state.records[sim::kModuleSound], sim::kGetSoundVolume,
-                               GetSoundVolumeService);
+    Put<sim::GetSoundVolumeFn>(state, state.records[sim::kModuleSound], sim::kGetSoundVolume,
+                               GetSoundVolumeService, 1);
+    state.TrapUnserved();
 }
 
 }  // namespace aerolane::simhost

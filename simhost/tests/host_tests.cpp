@@ -9,11 +9,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "simhost/core/model_file.h"
 #include "simhost/sim_host.h"
 #include "simhost/tests/probe/probe_services.h"
+#include "simhost/win/call_guard_win32.h"
 #include "siminterface/data_block.h"
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
@@ -35,6 +37,11 @@ fs::path ProgramFolder() {
 
 const std::string kProbe = (ProgramFolder() / "SimhostProbe").string();
 const std::string kPartner = (ProgramFolder() / "SimhostPartner").string();
+const std::string kCrooked = (ProgramFolder() / "SimhostCrooked").string();
+
+std::vector<std::uint32_t> ProbeArgBytes() {
+    return {std::begin(testing::kServiceArgBytes), std::end(testing::kServiceArgBytes)};
+}
 
 // A fresh simulator folder with an ORB subfolder, removed afterwards.
 class HostTest : public ::testing::Test {
@@ -49,6 +56,13 @@ protected:
         fs::create_directories(folder_ / "ORB");
     }
     void TearDown() override {
+        // Every run passes the host's checks unless the test says otherwise.
+        if (host_ != nullptr && !failuresExpected_) {
+            host_->Deinit();
+            for (const HostFailure& f : host_->Failures()) {
+                ADD_FAILURE() << "host check failed: " << f.text;
+            }
+        }
         host_.reset();
         std::error_code ignored;
         fs::remove_all(folder_, ignored);
@@ -70,6 +84,15 @@ protected:
     std::uint32_t Query(std::uint32_t id, std::uint32_t what) {
         return ModuleService<U32Fn>(id, aerolane::simhost::testing::kQuery)(what);
     }
+    // The failures of the run so far, as (kind, module, number).
+    std::vector<std::tuple<HostFailure::Kind, std::uint32_t, std::uint32_t>> FailureKeys() const {
+        std::vector<std::tuple<HostFailure::Kind, std::uint32_t, std::uint32_t>> keys;
+        for (const HostFailure& f : host_->Failures()) {
+            keys.emplace_back(f.kind, f.module, f.number);
+        }
+        return keys;
+    }
+    bool failuresExpected_ = false;
     std::vector<std::string> LogLinesContaining(const std::string& text) const {
         std::vector<std::string> lines;
         for (const LogEntry& e : host_->Log()) {
@@ -181,18 +204,41 @@ TEST_F(HostTest, EarlyListModulesGetListServicesTenPlacesEarlier) {
     const void* standard = coreOf("SimhostPartner");
     EXPECT_EQ(standard, host.ModuleRecord(sim::kModuleCore));
     ASSERT_NE(early, standard);
-    for (const auto& [earlyK, standardK] :
-         {std::pair<std::size_t, std::size_t>{sim::kEarlyListAppend, sim::kListAppend},
-          {sim::kEarlyListFree, sim::kListFree},
-          {sim::kEarlyListRemove, sim::kListRemove},
-          {sim::kEarlyListClear, sim::kListClear},
-          {sim::kEarlyListFind, sim::kListFind},
-          {sim::kTextCopy, sim::kTextCopy},
-          {sim::kReadProfileString, sim::kReadProfileString}}) {
-        EXPECT_EQ(sim::HostService<void*>(early, earlyK),
-                  sim::HostService<void*>(standard, standardK))
-            << earlyK;
+    // Each early place does what its standard place does.
+    sim::RecordList list{};
+    list.elementSize = 4;
+    for (const void* record : {early, standard}) {
+        const bool isEarly = record == early;
+        auto at = [isEarly](std::size_t earlyK, std::size_t standardK) {
+            return isEarly ? earlyK : standardK;
+        };
+        auto append = sim::HostService<sim::ListAppendFn>(
+            record, at(sim::kEarlyListAppend, sim::kListAppend));
+        auto find =
+            sim::HostService<sim::ListFindFn>(record, at(sim::kEarlyListFind, sim::kListFind));
+        auto remove = sim::HostService<sim::ListRemoveFn>(
+            record, at(sim::kEarlyListRemove, sim::kListRemove));
+        auto clear =
+            sim::HostService<sim::ListClearFn>(record, at(sim::kEarlyListClear, sim::kListClear));
+        auto free =
+            sim::HostService<sim::ListFreeFn>(record, at(sim::kEarlyListFree, sim::kListFree));
+        auto* first = static_cast<std::uint32_t*>(append(&list));
+        ASSERT_NE(first, nullptr);
+        *first = 7;
+        const std::uint32_t key = 7;
+        EXPECT_EQ(find(&list, 0, &key, 4, 0), first);
+        remove(&list, first);
+        EXPECT_EQ(list.count, 0U);
+        append(&list);
+        clear(&list);
+        EXPECT_EQ(list.count, 0U);
+        free(&list);
+        EXPECT_EQ(host.RecordListBlocks(), 0U);
+        char text[8] = {};
+        sim::HostService<sim::TextCopyFn>(record, sim::kTextCopy)(text, "abc");
+        EXPECT_STREQ(text, "abc");
     }
+    EXPECT_TRUE(host.Failures().empty());
 }
 
 // --- Events -------------------------------------------------------------------------
@@ -244,23 +290,43 @@ TEST_F(HostTest, StepsFireEventsOnTheirCadence) {
     EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kRate), 256);
 }
 
-TEST_F(HostTest, ReportsWhatModulesLeaveBehindAtDeinit) {
-    for (const bool leave : {false, true}) {
-        SCOPED_TRACE(leave ? "leaves" : "cleans up");
-        Host& host = Start();
+TEST_F(HostTest, WhatModulesLeaveBehindAtDeinitFailsTheRunWhenStrict) {
+    failuresExpected_ = true;
+    WriteFile("ORB\\Menu.WAV", {'R', 'I', 'F', 'F'});
+    using Kind = HostFailure::Kind;
+    struct Case {
+        bool leave;
+        bool strict;
+        std::size_t failures;
+    };
+    for (const Case& c : {Case{false, true, 0}, Case{true, true, 3}, Case{true, false, 0}}) {
+        SCOPED_TRACE(std::string(c.leave ? "leaves" : "cleans up") + (c.strict ? ", strict" : ""));
+        HostOptions options;
+        options.strict = c.strict;
+        Host& host = Start(options);
         ASSERT_TRUE(host.LoadModule(kProbe));
         ASSERT_TRUE(host.Init());
-        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
-                             aerolane::simhost::testing::kLeaveHandlers)(leave ? 1 : 0);
-        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
-                             aerolane::simhost::testing::kAttach)(sim::kEventTimer);
-        ModuleService<U32Fn>(aerolane::simhost::testing::kProbeId,
-                             aerolane::simhost::testing::kHook)(1);
+        ModuleService<U32Fn>(testing::kProbeId, testing::kLeaveHandlers)(c.leave ? 1 : 0);
+        ModuleService<U32Fn>(testing::kProbeId, testing::kAttach)(sim::kEventTimer);
+        ModuleService<U32Fn>(testing::kProbeId, testing::kHook)(1);
+        if (c.leave) {
+            ModuleService<PlayFn>(testing::kProbeId, testing::kPlay)("ORB\\Menu");
+        }
         host.Deinit();
-        EXPECT_EQ(host.HandlersLeftAtDeinit(), leave ? 1U : 0U);
-        EXPECT_EQ(host.HookLeftAtDeinit(), leave);
+        EXPECT_EQ(host.HandlersLeftAtDeinit(), c.leave ? 1U : 0U);
+        EXPECT_EQ(host.HookLeftAtDeinit(), c.leave);
         EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host.MainWindow(), GWLP_WNDPROC)),
                   host.OriginalWindowProc());
+        ASSERT_EQ(host.Failures().size(), c.failures);
+        if (c.failures != 0) {
+            EXPECT_EQ(host.Failures()[0].kind, Kind::kHandlersLeft);
+            EXPECT_EQ(host.Failures()[0].number, 0U);
+            EXPECT_EQ(host.Failures()[0].module, sim::kEventTimer);
+            EXPECT_EQ(host.Failures()[1].kind, Kind::kHookLeft);
+            EXPECT_EQ(host.Failures()[2].kind, Kind::kSoundsPlaying);
+        }
+        // Logged either way.
+        EXPECT_EQ(LogLinesContaining("left attached at deinit").size(), c.leave ? 1U : 0U);
         host.StepFrames(5);  // nothing of the unloaded module runs
         EXPECT_EQ(host.Frame(), 0U);
         host_.reset();
@@ -306,6 +372,129 @@ TEST_F(HostTest, DataBlockCoversEveryOffsetAndIsZeroOrThePattern) {
         EXPECT_EQ(host.Read<std::uint32_t>(sim::data::kHostObjectNamed), 0U);
         host_.reset();
     }
+}
+
+// --- Stack checks -----------------------------------------------------------------
+
+TEST_F(HostTest, CallsThatLeaveTheStackOffFailWithModuleAndNumber) {
+    failuresExpected_ = true;
+    WriteFile("ORB\\Menu.WAV", {'R', 'I', 'F', 'F'});
+    using Kind = HostFailure::Kind;
+    using Key = std::tuple<Kind, std::uint32_t, std::uint32_t>;
+    Host& host = Start();
+    host.DeclareServices(testing::kProbeId, ProbeArgBytes());
+    host.DeclareServices(testing::kCrookedId, ProbeArgBytes());
+    ASSERT_TRUE(host.LoadModule(kProbe));
+    ASSERT_TRUE(host.LoadModule(kPartner));
+    ASSERT_TRUE(host.LoadModule(kCrooked));
+    ASSERT_TRUE(host.Init());
+    // The crooked init pops an argument nobody pushed; the others are right,
+    // and the partner's call of the probe through its bound import too.
+    EXPECT_EQ(FailureKeys(), (std::vector<Key>{{Kind::kStack, testing::kCrookedId, 0}}));
+    EXPECT_EQ(Query(testing::kPartnerId, testing::kPartnerAnswer), 0x1001U);
+    EXPECT_NE(host.ModuleRecord(testing::kProbeId), host.Modules()[0].linkage);
+    EXPECT_NE(host.Failures()[0].text.find("0x7E59 init"), std::string::npos)
+        << host.Failures()[0].text;
+
+    // A cdecl service called through the host, and a cdecl sound-end handler.
+    EXPECT_EQ(Query(testing::kProbeId, testing::kInitCalls), 1U);
+    EXPECT_EQ(Query(testing::kCrookedId, testing::kInitCalls), 1U);
+    EXPECT_NE(ModuleService<PlayFn>(testing::kCrookedId, testing::kPlay)("ORB\\Menu"), 0U);
+    ModuleService<PlayFn>(testing::kProbeId, testing::kPlay)("ORB\\Menu");
+    host.StepFrames(HostOptions{}.soundFrames);
+    EXPECT_EQ(Query(testing::kProbeId, testing::kSoundEnds), 1U);
+    EXPECT_EQ(FailureKeys(),
+              (std::vector<Key>{{Kind::kStack, testing::kCrookedId, 0},
+                                {Kind::kStack, testing::kCrookedId, testing::kQuery},
+                                {Kind::kStack, testing::kCrookedId, sim::kStartSound}}));
+    EXPECT_NE(host.Failures()[1].text.find("4 bytes left on the stack"), std::string::npos)
+        << host.Failures()[1].text;
+    EXPECT_NE(host.Failures()[2].text.find("sound end"), std::string::npos)
+        << host.Failures()[2].text;
+}
+
+std::uint32_t SIMCALL Sum2(std::uint32_t a, std::uint32_t b) {
+    return a + b;
+}
+std::uint32_t __cdecl Sum2Cdecl(std::uint32_t a, std::uint32_t b) {
+    return a + b;
+}
+std::uint32_t SIMCALL Sum3(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    return a + b + c;
+}
+
+// The thunks on their own: a host service whose own type disagrees with the
+// arguments the slot takes is caught, and the caller's stack is kept.
+TEST(CallGuardTest, GuardAndCheckedCallMeasureWhatTheCalleePopped) {
+    struct Case {
+        const char* name;
+        const void* fn;
+        std::uint32_t expected;
+        std::int32_t unpopped;
+    };
+    const Case cases[] = {
+        {"stdcall, 2 arguments", reinterpret_cast<const void*>(Sum2), 3, 0},
+        {"cdecl", reinterpret_cast<const void*>(Sum2Cdecl), 3, 8},
+        {"stdcall, 3 arguments", reinterpret_cast<const void*>(Sum3), 0, -4},  // result undefined
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GuardedCallFault> faults;
+        CallGuard guard([&faults](const GuardedCallFault& f) { faults.push_back(f); });
+        // Through a slot of 8 bytes: the caller pushes two arguments.
+        auto slot = reinterpret_cast<std::uint32_t(SIMCALL*)(std::uint32_t, std::uint32_t)>(
+            guard.Guard(c.fn, 8, 21, 7));
+        volatile std::uint32_t canary = 0x55;
+        const std::uint32_t result = slot(1, 2);
+        if (c.unpopped >= 0) {
+            EXPECT_EQ(result, c.expected);
+        }
+        EXPECT_EQ(canary, 0x55U);
+        if (c.unpopped == 0) {
+            EXPECT_TRUE(faults.empty());
+        } else {
+            ASSERT_EQ(faults.size(), 1U);
+            EXPECT_EQ(faults[0].kind, GuardedCallFault::Kind::kStack);
+            EXPECT_EQ(faults[0].module, 21U);
+            EXPECT_EQ(faults[0].number, 7U);
+            EXPECT_EQ(faults[0].unpopped, c.unpopped);
+        }
+        // The host calling module code with two arguments.
+        const std::uint32_t args[] = {1, 2};
+        std::int32_t left = 99;
+        const std::uint32_t direct = CheckedCall(c.fn, args, &left);
+        EXPECT_EQ(left, c.unpopped);
+        if (c.unpopped >= 0) {
+            EXPECT_EQ(direct, c.expected);
+        }
+    }
+}
+
+TEST_F(HostTest, SlotsTheHostDoesNotServeTrapTheCall) {
+    failuresExpected_ = true;
+    using Kind = HostFailure::Kind;
+    using Key = std::tuple<Kind, std::uint32_t, std::uint32_t>;
+    Host& host = Start();
+    ASSERT_TRUE(host.LoadModule(kProbe));
+    ASSERT_TRUE(host.Init());
+    auto call = ModuleService<std::uint32_t(SIMCALL*)(std::uint32_t, std::uint32_t)>(
+        testing::kProbeId, testing::kCallSlot);
+    struct Case {
+        std::uint32_t module;
+        std::uint32_t k;
+    };
+    for (const Case& c : {Case{sim::kModuleCore, 99}, Case{sim::kModuleText, 1},
+                          Case{sim::kModuleSound, 0}, Case{sim::kModuleCore, 255}}) {
+        EXPECT_EQ(call(c.module, c.k), 0U) << c.module << "/" << c.k;
+        ASSERT_FALSE(host.Failures().empty());
+        EXPECT_EQ(FailureKeys().back(), (Key{Kind::kUnservedSlot, c.module, c.k}));
+    }
+    EXPECT_EQ(host.Failures().size(), 4U);
+    // A served service is not a trap: Random16 takes no arguments.
+    EXPECT_NE(call(sim::kModuleMath, sim::kRandom16), 0U);
+    EXPECT_EQ(host.Failures().size(), 4U);
+    EXPECT_NE(host.Failures()[0].text.find("service 99"), std::string::npos)
+        << host.Failures()[0].text;
 }
 
 // --- Main window ----------------------------------------------------------------------

@@ -1,7 +1,10 @@
 // A module for the host's tests: imports host modules (and, as the second
 // probe, the first probe), records what the host did to it, and offers
 // services the tests call to attach handlers, hook the main window and play
-// sounds. Built twice: PROBE_ID 0x7E57 and 0x7E58 (which imports 0x7E57).
+// sounds. Built three times: PROBE_ID 0x7E57, 0x7E58 (which imports 0x7E57)
+// and, with PROBE_CROOKED, 0x7E59, whose init takes an argument the host
+// never pushes, whose Query service and sound-end handler are cdecl: the
+// mistakes the host's stack checks must catch.
 #include <windows.h>
 
 #include <cstdint>
@@ -160,7 +163,7 @@ void SIMCALL OnSoundEnd(sim::SoundHandle handle) {
 }
 
 // Loads and starts a sound; returns its handle or 0.
-std::uint32_t SIMCALL Play(const char* name) {
+[[maybe_unused]] std::uint32_t SIMCALL Play(const char* name) {
     sim::SoundHandle handle = 0;
     if (Core<sim::LoadSoundFn>(sim::kLoadSound)(name, sim::kSoundMode, &handle) != 0) {
         return 0;
@@ -173,6 +176,34 @@ std::uint32_t SIMCALL LeaveHandlers(std::uint32_t leave) {
     gState.leaveHandlers = leave != 0;
     return 1;
 }
+
+// Calls service k of host module `module` (as a service without arguments).
+std::uint32_t SIMCALL CallSlot(std::uint32_t module, std::uint32_t k) {
+    using NoArgumentsFn = std::uint32_t(SIMCALL*)();
+    auto fn = sim::HostService<NoArgumentsFn>(Import(module), k);
+    return fn != nullptr ? fn() : 0xFFFFFFFF;
+}
+
+#if defined(PROBE_CROOKED)
+void __cdecl OnSoundEndCdecl(sim::SoundHandle handle) {
+    ++gState.soundEnds;
+    gState.lastSoundEnded = handle;
+}
+
+std::uint32_t SIMCALL PlayCrooked(const char* name) {
+    sim::SoundHandle handle = 0;
+    if (Core<sim::LoadSoundFn>(sim::kLoadSound)(name, sim::kSoundMode, &handle) != 0) {
+        return 0;
+    }
+    Core<sim::StartSoundFn>(sim::kStartSound)(
+        handle, 0, 0, 0, reinterpret_cast<sim::SoundEndHandler>(OnSoundEndCdecl));
+    return handle;
+}
+
+std::uint32_t __cdecl QueryCdecl(std::uint32_t what) {
+    return Query(what);
+}
+#endif
 
 std::int32_t SIMCALL Init() {
     ++gState.initCalls;
@@ -192,6 +223,13 @@ std::int32_t SIMCALL Init() {
     return 1;
 }
 
+#if defined(PROBE_CROOKED)
+// Declares an argument the host never pushes: returns popping 4 bytes too many.
+std::int32_t SIMCALL CrookedInit(std::uint32_t) {
+    return Init();
+}
+#endif
+
 std::int32_t SIMCALL Deinit() {
     ++gState.deinitCalls;
     if (!gState.leaveHandlers) {
@@ -209,15 +247,31 @@ std::int32_t SIMCALL Deinit() {
 
 extern "C" {
 __declspec(dllexport) sim::Linkage<aerolane::simhost::testing::kServiceCount> Linkage = {
+#if defined(PROBE_CROOKED)
+    {PROBE_ID,
+     reinterpret_cast<sim::ModuleEntry>(reinterpret_cast<sim::ServiceProc>(CrookedInit)),
+     Deinit,
+     {0, 0, 0}},
+#else
     {PROBE_ID, Init, Deinit, {0, 0, 0}},
+#endif
     {
         reinterpret_cast<sim::ServiceProc>(Attach),
         reinterpret_cast<sim::ServiceProc>(Detach),
         reinterpret_cast<sim::ServiceProc>(Fired),
+#if defined(PROBE_CROOKED)
+        reinterpret_cast<sim::ServiceProc>(QueryCdecl),
+#else
         reinterpret_cast<sim::ServiceProc>(Query),
+#endif
         reinterpret_cast<sim::ServiceProc>(Hook),
+#if defined(PROBE_CROOKED)
+        reinterpret_cast<sim::ServiceProc>(PlayCrooked),
+#else
         reinterpret_cast<sim::ServiceProc>(Play),
+#endif
         reinterpret_cast<sim::ServiceProc>(LeaveHandlers),
+        reinterpret_cast<sim::ServiceProc>(CallSlot),
     },
 };
 }

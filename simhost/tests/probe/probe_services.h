@@ -8,6 +8,7 @@ namespace aerolane::simhost::testing {
 
 inline constexpr std::uint32_t kProbeId = 0x7E57;
 inline constexpr std::uint32_t kPartnerId = 0x7E58;
+inline constexpr std::uint32_t kCrookedId = 0x7E59;  // wrong conventions on purpose
 
 // Service numbers (u32 arguments and results, SIMCALL).
 inline constexpr std::size_t kAttach = 0;         // (event) -> 1/0
@@ -17,7 +18,10 @@ inline constexpr std::size_t kQuery = 3;          // (what) -> value
 inline constexpr std::size_t kHook = 4;           // (1 = hook the main window, 0 = unhook)
 inline constexpr std::size_t kPlay = 5;           // (const char* name) -> handle or 0
 inline constexpr std::size_t kLeaveHandlers = 6;  // (1 = leave handlers and hook at deinit)
-inline constexpr std::size_t kServiceCount = 7;
+inline constexpr std::size_t kCallSlot = 7;       // (module, k): calls that host service, no args
+inline constexpr std::size_t kServiceCount = 8;
+// Stack bytes of each service, in order.
+inline constexpr std::uint32_t kServiceArgBytes[kServiceCount] = {4, 4, 4, 4, 4, 4, 4, 8};
 
 // Query values.
 inline constexpr std::uint32_t kInitCalls = 0;
