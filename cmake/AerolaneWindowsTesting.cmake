@@ -5,6 +5,10 @@ set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 include(GoogleTest)
+# Every test program also compiles this: it starts GoogleTest's watcher thread
+# for the main thread before the tests, so no program exits while that thread
+# is still starting (Wine then crashes the finished process).
+target_sources(gtest_main INTERFACE ${CMAKE_CURRENT_LIST_DIR}/wine_gtest_start.cpp)
 
 # Static runtime for every module and program so nothing depends on
 # libstdc++-6.dll or libwinpthread-1.dll at load time.
