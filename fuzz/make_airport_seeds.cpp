@@ -1,32 +1,27 @@
 // Writes small airport files made by the sample generator into a folder, as
 // the seed corpus of the airport reader's fuzz target.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "fuzz/seed_folder.h"
 #include "samples/generator/airport_generator.h"
 
 namespace {
 
 namespace samples = aerolane::samples;
 
-void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 3 && std::string(argv[2]) == "--beyond-window")) {
-        std::fprintf(stderr, "usage: make_airport_seeds FOLDER [--beyond-window]\n");
+    const char* usage = "make_airport_seeds FOLDER [--beyond-window]";
+    const auto folder = aerolane::fuzz::SeedFolder(argc, argv, usage, 1);
+    if (!folder || (argc == 3 && std::string(argv[2]) != "--beyond-window")) {
+        if (folder) {
+            std::fprintf(stderr, "usage: %s\n", usage);
+        }
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
 
     std::vector<std::pair<std::string, samples::AirportDescription>> seeds;
     for (std::uint32_t seed = 1; seed <= 4; ++seed) {
@@ -63,7 +58,8 @@ int main(int argc, char** argv) {
         seeds.emplace_back("beyond_window", d);
     }
     for (const auto& [name, description] : seeds) {
-        Write(folder / (name + ".st"), samples::GenerateAirportFile(description));
+        aerolane::fuzz::WriteSeed(*folder / (name + ".st"),
+                                  samples::GenerateAirportFile(description));
     }
     return 0;
 }

@@ -1,32 +1,21 @@
 // Writes small picture files of every supported kind into a folder, as the
 // seed corpus of the picture reader's fuzz target.
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "fuzz/seed_folder.h"
 #include "samples/generator/picture_generator.h"
 
 namespace {
 
 namespace samples = aerolane::samples;
 
-void Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
-              static_cast<std::streamsize>(bytes.size()));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_picture_seeds FOLDER\n");
+    const auto folder = aerolane::fuzz::SeedFolder(argc, argv, "make_picture_seeds FOLDER");
+    if (!folder) {
         return 2;
     }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
     const samples::PictureDescription seeds[] = {
         {},
         {.width = 5, .height = -3},
@@ -41,7 +30,8 @@ int main(int argc, char** argv) {
     };
     int n = 0;
     for (const samples::PictureDescription& d : seeds) {
-        Write(folder / ("picture-" + std::to_string(n++) + ".bmp"), samples::PictureFileBytes(d));
+        aerolane::fuzz::WriteSeed(*folder / ("picture-" + std::to_string(n++) + ".bmp"),
+                                  samples::PictureFileBytes(d));
     }
     return 0;
 }
