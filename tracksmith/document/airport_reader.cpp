@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/ascii_case.h"
@@ -59,6 +60,12 @@ public:
         }
         std::fill(std::begin(header.listHeads), std::end(header.listHeads), 0U);
         header.flags |= AF_EXTENDED_RECORDS;
+        return result_;
+    }
+
+    // What was read until memory ran out.
+    ReadResult OutOfMemory() {
+        Stop(false);
         return result_;
     }
 
@@ -249,14 +256,29 @@ ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmi
                            const ObjectAllocator& allocate) {
     doc.DeleteContents();
     doc.SetIcaoId(IcaoIdFromTitle(title));
-    return AirportFileReader(source, doc, allocate).Read();
+    AirportFileReader reader(source, doc, allocate);
+    ReadResult result;
+    try {
+        result = reader.Read();
+    } catch (const std::bad_alloc&) {
+        // The read window or the allocator itself: the same as a null object.
+        result = reader.OutOfMemory();
+    }
+    if (result.outOfMemory) {
+        // Part of a file must never be taken for all of it: nothing stays.
+        const std::size_t objectsRead = result.objectsRead;
+        doc.DeleteContents();
+        result.objectsRead = objectsRead;
+    }
+    return result;
 }
 
 ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc) {
     return ReadAirportFile(source, title, doc, ObjectAllocator{});
 }
 
-ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc) {
+ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc,
+                           const ObjectAllocator& allocate) {
     std::string error;
     const std::unique_ptr<DiskFileSource> source = DiskFileSource::Open(path, &error);
     if (!source) {
@@ -266,7 +288,7 @@ ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& do
         result.ioMessage = error;
         return result;
     }
-    return ReadAirportFile(*source, path.filename().string(), doc);
+    return ReadAirportFile(*source, path.filename().string(), doc, allocate);
 }
 
 }  // namespace aerolane::tracksmith

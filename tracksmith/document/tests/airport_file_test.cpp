@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 
 #include "tracksmith/document/tests/document_test_support.h"
@@ -315,30 +316,41 @@ TEST(AirportFileRead, NothingReadableMeansNotOpened) {
     }
 }
 
-TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
+TEST(AirportFileRead, RunningOutOfMemoryLeavesNothingToSaveOverTheFile) {
     FileBuilder file;
     file.Header().runwaySlots[0] = Slot(9);
     file.Header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2)});
     file.AddList(1, {Track(3), Track(4)});
     file.AddList(2, {Track(5)});
-    int allowed = 3;
-    const ObjectAllocator allocate = [&allowed](std::uint32_t size) {
-        return allowed-- > 0 ? TrafficObject::Create(size) : TrafficObjectPtr{};
-    };
-    CTracksmithDoc doc;
-    std::vector<std::uint8_t> bytes = file.Bytes();
-    MemorySource source(bytes);
-    const ReadResult result = ReadAirportFile(source, "x.st", doc, allocate);
-    EXPECT_TRUE(result.outOfMemory);
-    EXPECT_TRUE(result.Opened());
-    EXPECT_FALSE(result.Empty());
-    EXPECT_FALSE(result.ShowDamagedNote());
-    EXPECT_EQ(result.objectsRead, 3U);
-    EXPECT_EQ(Tags(doc, 1), std::vector<std::int32_t>{3});
-    EXPECT_EQ(doc.Count(2), 0);
-    EXPECT_TRUE(doc.Header().flags & AF_EXTENDED_RECORDS);
-    testing::ExpectConsistent(doc);
+    const std::vector<std::uint8_t> bytes = file.Bytes();
+    // A null object and a thrown std::bad_alloc both mean memory ran out.
+    const struct {
+        const char* name;
+        bool throws;
+    } cases[] = {{"null object", false}, {"bad_alloc", true}};
+    for (const auto& c : cases) {
+        int allowed = 3;
+        const ObjectAllocator allocate = [&allowed, &c](std::uint32_t size) {
+            if (allowed-- > 0) {
+                return TrafficObject::Create(size);
+            }
+            if (c.throws) {
+                throw std::bad_alloc();
+            }
+            return TrafficObjectPtr{};
+        };
+        CTracksmithDoc doc;
+        MemorySource source(bytes);
+        const ReadResult result = ReadAirportFile(source, "x.st", doc, allocate);
+        EXPECT_TRUE(result.outOfMemory) << c.name;
+        EXPECT_FALSE(result.Opened()) << c.name;
+        EXPECT_FALSE(result.Empty()) << c.name << ": not the empty-file message";
+        EXPECT_FALSE(result.ShowDamagedNote()) << c.name;
+        EXPECT_EQ(result.objectsRead, 3U) << c.name;
+        EXPECT_EQ(doc.TotalCount(), 0) << c.name << ": nothing that a save could write";
+        EXPECT_EQ(doc.ListHead(0), nullptr) << c.name;
+    }
 }
 
 TEST(AirportFileRoundTrip, RewritingAWrittenFileGivesTheSameBytes) {
