@@ -152,9 +152,9 @@ private:
     }
 
     // The first block must suit the list (a static block in a statics list, a
-    // position or header block elsewhere). Every block a walk visits must hold
-    // its fields and lie inside the data: a static's one block, a track's
-    // blocks up to the walk limit. The rest is kept as it is.
+    // position or header block elsewhere); that is all a record's data must
+    // be. Whatever lies inside its blocks is kept byte for byte: the track
+    // walk that reads them ends where they stop making sense.
     static const char* DataFault(std::span<const std::uint8_t> data, bool isStatic) {
         if (data.size() < 2) {
             return "record without data";
@@ -164,17 +164,7 @@ private:
             return isStatic ? "static object without a static block"
                             : "track without a position or header block";
         }
-        switch (CheckBlocks(data, isStatic ? 1 : TrackWalkLimit(data.size()))) {
-            case BlockError::kNone:
-                return nullptr;
-            case BlockError::kTruncated:
-                return "bytes left over after the last block";
-            case BlockError::kTooShort:
-                return "block shorter than its fields";
-            case BlockError::kPastEnd:
-                return "block runs past the data";
-        }
-        return "malformed block";
+        return nullptr;
     }
 
     void Damage(int list, std::uint32_t offset, const char* what) {

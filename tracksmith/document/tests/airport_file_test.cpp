@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <string>
@@ -231,31 +232,6 @@ const DamageCase kDamageCases[] = {
      },
      {1},
      true},
-    {"block_length_below_4",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(TrackWithSampleLength(2))});
-     },
-     {1},
-     true},
-    {"block_past_data",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(TrackWithSampleLength(60))});
-     },
-     {1},
-     true},
-    {"zero_tail_of_a_track_is_not_walked",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(WithTail(testing::TrackData(2), 32)), Track(3)});
-     },
-     {1, 2, 3},
-     false},
-    {"bytes_after_a_static_block",
-     [](FileBuilder& f) {
-         f.Header().runwaySlots[0] = Slot(255);
-         f.AddList(0, {WithData(WithTail(testing::StaticData(1), 5)), Static(2)});
-     },
-     {1, 2},
-     false},
     {"stored_count_disagrees",
      [](FileBuilder& f) { Chain3(f), f.Header().counts[0] = 5; },
      {1, 2, 3},
@@ -388,48 +364,91 @@ TEST(AirportFileRead, IcaoIdComesFromTheFileTitle) {
     }
 }
 
-TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
-    const auto block = [](std::uint16_t type, std::int16_t length, std::size_t size) {
-        std::vector<std::uint8_t> bytes(size, 0);
-        StoreLEUnchecked(bytes.data(), type);
-        StoreLEUnchecked(bytes.data() + 2, length);
-        return bytes;
-    };
-    const auto concat = [](const std::vector<std::vector<std::uint8_t>>& parts) {
-        std::vector<std::uint8_t> out;
-        for (const auto& p : parts) {
-            out.insert(out.end(), p.begin(), p.end());
-        }
-        return out;
-    };
-    const auto headerBlock = [](std::uint32_t length) {
-        std::vector<std::uint8_t> bytes(12, 0);
-        StoreLE<std::uint16_t>(bytes, 0, kHeaderBlock);
-        StoreLE<std::uint32_t>(bytes, 4, length);
-        return bytes;
-    };
-    const std::vector<std::uint8_t> header = headerBlock(12);
-    const std::vector<std::uint8_t> longHeader = headerBlock(0x10000);
-    const struct {
-        const char* name;
-        std::vector<std::uint8_t> data;
-        BlockError error;
-    } cases[] = {
-        {"header then position", concat({header, block(kPositionBlock, 28, 28)}),
-         BlockError::kNone},
-        {"unknown type of 4 bytes", block(0x7777, 4, 4), BlockError::kNone},
-        {"header length past data", concat({longHeader, block(kPositionBlock, 28, 28)}),
-         BlockError::kPastEnd},
-        {"negative length", block(0x7777, -8, 8), BlockError::kTooShort},
-        {"position block without its triple", block(kPositionBlock, 20, 20), BlockError::kTooShort},
-        {"static block without heading", block(kStaticBlock, 40, 40), BlockError::kTooShort},
-        {"three bytes left over", concat({block(kMarkerBlock, 4, 4), {1, 2, 3}}),
-         BlockError::kTruncated},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CheckBlocks(c.data), c.error) << c.name;
+// Data that is odd only inside its blocks: the first block suits the list,
+// and what follows is kept as it is, whatever the walks make of it.
+struct OddBlocksCase {
+    const char* name;
+    bool statics;                    // list 0 holds statics (slot 255)
+    std::vector<std::uint8_t> data;  // the middle record of three
+};
+
+class AirportFileOddBlocks : public ::testing::TestWithParam<OddBlocksCase> {};
+
+TEST_P(AirportFileOddBlocks, OpenIntactAndSaveByteForByte) {
+    const OddBlocksCase& c = GetParam();
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(c.statics ? 255 : 9);
+    const auto intact = [&c](std::int32_t tag) { return c.statics ? Static(tag) : Track(tag); };
+    const std::vector<TestRecord> records = {intact(1), WithData(c.data), intact(3)};
+    file.AddList(0, records);
+
+    CTracksmithDoc doc;
+    const ReadResult result = Load(doc, file.Bytes());
+    ASSERT_TRUE(result.Opened());
+    EXPECT_FALSE(result.damaged) << result.firstDamage;
+    ASSERT_EQ(doc.Count(0), 3);
+    const TrafficObject* object = doc.ListHead(0);
+    for (const TestRecord& record : records) {
+        EXPECT_TRUE(std::ranges::equal(object->Data(), record.data)) << "kept byte for byte";
+        object = object->Next();
     }
+    // What the editor writes reads back intact and writes to the same bytes.
+    const std::vector<std::uint8_t> written = Write(doc);
+    CTracksmithDoc again;
+    const ReadResult reread = Load(again, written);
+    EXPECT_TRUE(reread.Opened() && !reread.damaged);
+    EXPECT_EQ(Write(again), written);
 }
+
+std::vector<std::uint8_t> Concat(const std::vector<std::vector<std::uint8_t>>& parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Block(std::uint16_t type, std::int16_t length, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0);
+    StoreLEUnchecked(bytes.data(), type);
+    StoreLEUnchecked(bytes.data() + 2, length);
+    return bytes;
+}
+
+// A header block: 16-bit length word `length16`, 32-bit length at +4.
+std::vector<std::uint8_t> HeaderBlock(std::uint32_t length, std::int16_t length16 = 12) {
+    std::vector<std::uint8_t> bytes = Block(kHeaderBlock, length16, 12);
+    StoreLEUnchecked<std::uint32_t>(bytes.data() + 4, length);
+    return bytes;
+}
+
+std::vector<std::uint8_t> StaticWithLengthWord(std::int16_t length) {
+    std::vector<std::uint8_t> data = testing::StaticData(2);
+    StoreLEUnchecked<std::int16_t>(data.data() + 2, length);
+    return data;
+}
+
+const OddBlocksCase kOddBlocksCases[] = {
+    {"header_block_after_the_first_sample", false,
+     Concat({testing::TrackData(2), HeaderBlock(0x10000), testing::TrackData(4)})},
+    {"static_length_word_below_44", true, StaticWithLengthWord(8)},
+    {"static_length_word_negative", true, StaticWithLengthWord(-1)},
+    {"static_shorter_than_its_fields", true, Block(kStaticBlock, 44, 20)},
+    {"trailing_zero_bytes_in_a_track", false, WithTail(testing::TrackData(2), 100)},
+    {"block_length_below_4", false, WithTail(TrackWithSampleLength(2), 40)},
+    {"negative_block_length", false, WithTail(TrackWithSampleLength(-8), 40)},
+    {"block_past_data", false, TrackWithSampleLength(60)},
+    {"first_header_length_past_data", false,
+     Concat({HeaderBlock(0x10000), testing::TrackData(2), std::vector<std::uint8_t>(32, 0)})},
+    {"position_block_without_its_triple", false,
+     Concat({Block(kPositionBlock, 20, 20), std::vector<std::uint8_t>(40, 0)})},
+    {"three_bytes_left_over", false,
+     Concat({testing::TrackData(2), Block(kMarkerBlock, 4, 4), {1, 2, 3}})},
+    {"a_header_block_alone", false, HeaderBlock(12)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AirportFileOddBlocks, ::testing::ValuesIn(kOddBlocksCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace aerolane::tracksmith
