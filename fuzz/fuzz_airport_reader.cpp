@@ -87,6 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReadResult result = ReadAirportFile(source, "_fuzz_input.st", doc);
     Require(!result.ioError && !result.outOfMemory);
     CheckDocument(doc, result);
+    // Whatever the input, reading it costs a bounded multiple of its size.
+    std::uint64_t cost = 0;
+    for (int list = 0; list < kListCount; ++list) {
+        for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+            cost += TrafficObject::kDataOffset + o->DataSize();
+        }
+    }
+    Require(cost <= kReadCostFactor * size);
     if (!result.Opened()) {
         Require(result.objectsRead == 0);
         return 0;

@@ -38,6 +38,13 @@ struct ReadResult {
     bool Opened() const { return !ioError && !outOfMemory && objectsRead > 0; }
 };
 
+// What reading a file may cost: the objects read (each its in-memory head of
+// TrafficObject::kDataOffset bytes plus its data) take at most this many
+// times the file's size. Records may lie inside each other's bytes and many
+// lists may lead to the same records, so without a bound a small file could
+// ask for any amount of memory; a record that would pass it is damage.
+inline constexpr std::uint64_t kReadCostFactor = 4;
+
 // Airport identifier from a file title ("_lipz_north.st" and "LIPZ.st" give
 // "LIPZ").
 std::string IcaoIdFromTitle(std::string_view title);

@@ -28,6 +28,7 @@ public:
         : source_(source),
           contiguous_(source.Contiguous()),
           fileLength_(source.Size()),
+          costLeft_(kReadCostFactor * fileLength_),
           doc_(doc),
           allocate_(allocate) {}
 
@@ -107,6 +108,14 @@ private:
                 Damage(list, offset, "data runs past the end of the file");
                 break;
             }
+            const std::uint64_t cost = TrafficObject::kDataOffset + std::uint64_t{dataSize};
+            if (cost > costLeft_) {
+                Damage(list, offset,
+                       "the records read would take more than " + std::to_string(kReadCostFactor) +
+                           " times the file's size");
+                break;
+            }
+            costLeft_ -= cost;
             TrafficObjectPtr object =
                 allocate_ ? allocate_(dataSize) : TrafficObject::Create(dataSize);
             if (!object || object->DataSize() != dataSize) {
@@ -167,7 +176,7 @@ private:
         return nullptr;
     }
 
-    void Damage(int list, std::uint32_t offset, const char* what) {
+    void Damage(int list, std::uint32_t offset, const std::string& what) {
         if (!result_.damaged) {
             result_.firstDamage =
                 "list " + std::to_string(list) + ", offset " + std::to_string(offset) + ": " + what;
@@ -231,6 +240,7 @@ private:
     ByteSource& source_;
     std::span<const std::uint8_t> contiguous_;
     std::uint64_t fileLength_;
+    std::uint64_t costLeft_;  // of the bound on what the objects read may take
     CTracksmithDoc& doc_;
     const ObjectAllocator& allocate_;
     std::vector<std::uint8_t> window_;

@@ -256,6 +256,71 @@ TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
     testing::ExpectConsistent(doc);
 }
 
+// Records laid inside each other's bytes: record k at 300 + 24k, its data
+// (first block a position block) running to the end of the file, its next
+// link the record 24 bytes on. Each record is distinct, so no cycle.
+std::vector<std::uint8_t> NestedRecords(std::uint32_t count) {
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(9);
+    std::vector<std::uint8_t> bytes = file.Bytes();
+    const std::uint32_t first = 300;
+    bytes.resize(first + std::size_t{24} * count + 64, 0);
+    const auto end = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint8_t* record = bytes.data() + first + std::size_t{24} * k;
+        const std::uint32_t at = first + 24 * k;
+        StoreLEUnchecked<std::uint32_t>(record, k + 1 < count ? at + 24 : 0);
+        StoreLEUnchecked<std::uint32_t>(record + 4, end - at - 20);
+        StoreLEUnchecked<std::uint16_t>(record + 20, kPositionBlock);
+    }
+    StoreLEUnchecked<std::uint32_t>(bytes.data() + 136, first);
+    return bytes;
+}
+
+// One big track that all 32 lists lead to.
+std::vector<std::uint8_t> OneRecordForEveryList() {
+    FileBuilder file;
+    for (auto& slot : file.Header().runwaySlots) {
+        slot = Slot(9);
+    }
+    const std::uint32_t at = file.AddRecord(WithData(WithTail(testing::TrackData(1), 60000)));
+    for (auto& head : file.Header().listHeads) {
+        head = at;
+    }
+    for (auto& count : file.Header().counts) {
+        count = 1;
+    }
+    return file.Bytes();
+}
+
+TEST(AirportFileRead, WhatAFileCostsIsBoundByItsSize) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t minimumKept;  // objects read before the bound
+    } cases[] = {
+        {"records nested in each other's bytes", NestedRecords(5000), 4},
+        {"every list leads to one big record", OneRecordForEveryList(), 3},
+    };
+    for (const auto& c : cases) {
+        CTracksmithDoc doc;
+        const ReadResult result = Load(doc, c.bytes);
+        EXPECT_TRUE(result.Opened()) << c.name;
+        EXPECT_TRUE(result.damaged) << c.name;
+        EXPECT_NE(result.firstDamage.find("times the file's size"), std::string::npos)
+            << c.name << ": " << result.firstDamage;
+        std::uint64_t cost = 0;
+        for (int list = 0; list < kListCount; ++list) {
+            for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+                cost += TrafficObject::kDataOffset + o->DataSize();
+            }
+        }
+        EXPECT_LE(cost, kReadCostFactor * c.bytes.size()) << c.name;
+        EXPECT_GE(result.objectsRead, c.minimumKept) << c.name;
+        testing::ExpectConsistent(doc);
+    }
+}
+
 TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
     FileBuilder file;
     file.Header().runwaySlots[0] = Slot(9);
