@@ -37,7 +37,8 @@ public:
         const auto headerBytes =
             static_cast<std::size_t>(std::min<std::uint64_t>(kAirportHeaderSize, fileLength_));
         auto* header_image = reinterpret_cast<std::uint8_t*>(&header);  // NOLINT
-        if (!Fetch(0, {header_image, headerBytes})) {
+        // Past the window: the lists start far from the header.
+        if (!FetchDirect(0, {header_image, headerBytes})) {
             result_.ioError = true;
             result_.ioMessage = "the file cannot be read";
             return result_;
@@ -117,7 +118,7 @@ private:
             }
             costLeft_ -= cost;
             TrafficObjectPtr object =
-                allocate_ ? allocate_(dataSize) : TrafficObject::Create(dataSize);
+                allocate_ ? allocate_(dataSize) : TrafficObject::CreateUnfilled(dataSize);
             if (!object || object->DataSize() != dataSize) {
                 Stop(false);
                 break;
@@ -200,12 +201,8 @@ private:
         if (out.empty()) {
             return true;
         }
-        if (!contiguous_.empty()) {
-            std::memcpy(out.data(), contiguous_.data() + offset, out.size());
-            return true;
-        }
-        if (out.size() > kWindowSize / 2) {
-            return source_.ReadAt(offset, out);
+        if (!contiguous_.empty() || out.size() > kWindowSize / 2) {
+            return FetchDirect(offset, out);
         }
         if (offset < windowStart_ || offset + out.size() > windowStart_ + window_.size()) {
             if (!Refill(offset, out.size())) {
@@ -216,25 +213,67 @@ private:
         return true;
     }
 
+    // The same, not through the window.
+    bool FetchDirect(std::uint64_t offset, std::span<std::uint8_t> out) {
+        if (out.empty()) {
+            return true;
+        }
+        if (!contiguous_.empty()) {
+            std::memcpy(out.data(), contiguous_.data() + offset, out.size());
+            return true;
+        }
+        return source_.ReadAt(offset, out);
+    }
+
+    // Moves the window so that it holds [offset, offset + length). The part
+    // of the old window that the new one overlaps is moved over, not read
+    // again: a record whose head starts a new window usually runs on into
+    // the old one.
     bool Refill(std::uint64_t offset, std::size_t length) {
+        const std::uint64_t oldStart = windowStart_;
+        const std::uint64_t oldEnd = windowStart_ + window_.size();
         std::uint64_t start = offset;
-        if (offset < windowStart_) {
+        std::uint64_t end = 0;
+        if (offset < oldStart) {
             // Moving towards the start of the file (the records of a list lie
             // back to front): keep what lies before, and a little after, so
             // that the data behind a record head is inside too.
-            const std::uint64_t end = offset + length + kWindowSize / 4;
+            end = offset + length + kWindowSize / 4;
+            if (!window_.empty() && offset + kWindowSize / 2 >= oldStart) {
+                end = std::min(oldStart + kWindowSize / 4, oldEnd);
+            }
+            end = std::min(end, fileLength_);
             start = end > kWindowSize ? end - kWindowSize : 0;
+        } else {
+            end = std::min(start + kWindowSize, fileLength_);
         }
-        const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, fileLength_ - start));
-        window_.resize(size);
-        if (!source_.ReadAt(start, window_)) {
+        const std::uint64_t keepStart = std::max(start, oldStart);
+        const std::uint64_t keepEnd = std::min(end, oldEnd);
+        const auto size = static_cast<std::size_t>(end - start);
+        bool read = false;
+        if (keepStart < keepEnd && (keepStart == start || keepEnd == end)) {
+            // Moved within the one buffer, which may grow first.
+            window_.resize(std::max(window_.size(), size));
+            std::memmove(window_.data() + (keepStart - start),
+                         window_.data() + (keepStart - oldStart),
+                         static_cast<std::size_t>(keepEnd - keepStart));
+            window_.resize(size);
+            const std::uint64_t from = keepStart == start ? keepEnd : start;
+            const std::uint64_t to = keepStart == start ? end : keepStart;
+            read = source_.ReadAt(from,
+                                  std::span(window_).subspan(static_cast<std::size_t>(from - start),
+                                                             static_cast<std::size_t>(to - from)));
+        } else {
+            window_.resize(size);
+            read = source_.ReadAt(start, window_);
+        }
+        if (!read) {
             window_.clear();
             windowStart_ = 0;
             return false;
         }
         windowStart_ = start;
-        return offset >= start && offset + length <= start + size;
+        return offset >= start && offset + length <= end;
     }
 
     ByteSource& source_;
