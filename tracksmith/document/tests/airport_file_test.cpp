@@ -189,6 +189,20 @@ const DamageCase kDamageCases[] = {
      },
      {1, 2, 3},
      true},
+    {"cycle_in_a_list_laid_back_to_front",
+     [](FileBuilder& f) {
+         // As the editor writes lists: each record before the one it follows.
+         const std::uint32_t third = f.AddRecord(Track(3));
+         const std::uint32_t second = f.AddRecord(Track(2));
+         const std::uint32_t first = f.AddRecord(Track(1));
+         f.SetNext(first, second);
+         f.SetNext(second, third);
+         f.SetNext(third, first);
+         f.Header().listHeads[0] = first;
+         f.Header().counts[0] = 3;
+     },
+     {1, 2, 3},
+     true},
     {"head_below_header",
      [](FileBuilder& f) { Chain3(f), f.Header().listHeads[0] = 100; },
      {},
