@@ -99,6 +99,7 @@ TEST_F(DiskFileTest, TheReadWindowFollowsListsEitherWayAndReadsAWrittenFileOnce)
     file.Header().runwaySlots[0] = Slot(9);
     file.Header().runwaySlots[1] = Slot(27);
     std::vector<testing::TestRecord> records;
+    records.reserve(2500);
     for (int i = 0; i < 2500; ++i) {
         records.push_back({0x0001, testing::TrackData(i, i % 11)});
     }
