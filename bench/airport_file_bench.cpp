@@ -1,6 +1,7 @@
 // Reading and writing a large airport file, each against the plain read or
 // write of the same bytes measured in the same run (the floor). Counters:
-// floor_ratio = floor time / our time (1 = as fast as the bare I/O), and
+// floor_ratio = floor time / our time (1 = as fast as the bare I/O; the read
+// floor reads into memory already faulted in), and
 // peak_memory_ratio = heap in use at the peak of a read / file size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -116,13 +117,18 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// The floor of a read: the whole file into one buffer.
-std::vector<std::uint8_t> PlainRead(const fs::path& path, std::size_t size) {
-    std::vector<std::uint8_t> bytes(size);
+// The floor of a read: the whole file into one buffer whose pages are
+// already faulted in, so that only the reading is timed.
+void PlainRead(const fs::path& path, std::vector<std::uint8_t>& buffer) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
-    const std::size_t got = std::fread(bytes.data(), 1, size, in);
+    const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
     std::fclose(in);
-    bytes.resize(got);
+    benchmark::DoNotOptimize(got);
+}
+
+std::vector<std::uint8_t> ReadWhole(const fs::path& path, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    PlainRead(path, bytes);
     return bytes;
 }
 
@@ -143,12 +149,13 @@ void BM_ReadAirportFile(benchmark::State& state) {
     double ours = 0;
     double floor = 0;
     double peakRatio = 0;
+    // Written through once here: the floor's page faults are not timed.
+    std::vector<std::uint8_t> plain(f.size, 0);
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
         const auto t0 = Clock::now();
-        std::vector<std::uint8_t> plain = PlainRead(f.file, f.size);
+        PlainRead(f.file, plain);
         benchmark::DoNotOptimize(plain.data());
         const auto t1 = Clock::now();
-        plain = {};
 
         CTracksmithDoc doc;
         const std::size_t before = gInUse.load();
@@ -160,6 +167,7 @@ void BM_ReadAirportFile(benchmark::State& state) {
             state.SkipWithError("the generated file did not read cleanly");
             return;
         }
+        // The floor's buffer is in use throughout and not counted.
         peakRatio = static_cast<double>(gPeak.load() - before) / static_cast<double>(f.size);
         floor += Seconds(t1 - t0);
         ours += Seconds(t3 - t2);
@@ -177,7 +185,7 @@ void BM_SaveAirportFile(benchmark::State& state) {
     Fixture& f = Shared();
     CTracksmithDoc doc;
     aerolane::tracksmith::ReadAirportFile(f.file, doc);
-    const std::vector<std::uint8_t> bytes = PlainRead(f.file, f.size);
+    const std::vector<std::uint8_t> bytes = ReadWhole(f.file, f.size);
     const fs::path target = f.folder / "written.st";
     double ours = 0;
     double floor = 0;

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the airport reader. Whatever it keeps must be a
 // consistent document, and writing that document must give a file that reads
-// back to the same objects, undamaged, and writes to the same bytes again.
+// back to the same objects, byte for byte and undamaged, and writes to the
+// same bytes again.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/track_blocks.h"
+#include "tracksmith/document/track_walk.h"
 
 namespace {
 
@@ -30,11 +32,20 @@ void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
             const auto data = o->Data();
             Require(data.size() >= 2);
             const std::uint16_t first = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+            // The first block suits the list; what lies inside the blocks is
+            // kept as it is, and the track walk ends inside the data on it.
             if (ObjectKindOf(slot, static_cast<std::uint16_t>(list)) == ObjectKind::kStatic) {
-                Require(first == kStaticBlock && CheckBlocks(data, 1) == BlockError::kNone);
+                Require(first == kStaticBlock);
             } else {
                 Require(first == kPositionBlock || first == kHeaderBlock);
-                Require(CheckBlocks(data, TrackWalkLimit(data.size())) == BlockError::kNone);
+                TrackWalk walk(data);
+                TrackStep step;
+                std::size_t blocks = 0;
+                while (walk.Next(step)) {
+                    Require(step.offset + step.length <= data.size() && step.length > 0);
+                    Require(++blocks <= data.size());
+                }
+                Require(walk.end() != TrackWalkEnd::kRunning);
             }
             ++ordinal;
         }
@@ -76,6 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReadResult result = ReadAirportFile(source, "_fuzz_input.st", doc);
     Require(!result.ioError && !result.outOfMemory);
     CheckDocument(doc, result);
+    // Whatever the input, reading it costs a bounded multiple of its size.
+    std::uint64_t cost = 0;
+    for (int list = 0; list < kListCount; ++list) {
+        for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+            cost += TrafficObject::kDataOffset + o->DataSize();
+        }
+    }
+    Require(cost <= kReadCostFactor * size);
     if (!result.Opened()) {
         Require(result.objectsRead == 0);
         return 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_order.h"
+#include "tools/stfile/subcommands.h"
 #include "tracksmith/document/title_case.h"
 
 namespace aerolane::stfile {
@@ -100,6 +101,10 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
 }
 
 std::string NotAnAirportReason(const tracksmith::ReadResult& result) {
+    if (result.outOfMemory) {
+        return "out of memory after " + std::to_string(result.objectsRead) +
+               " objects; the file was not read whole";
+    }
     if (result.ioError) {
         return "cannot read the file: " + result.ioMessage;
     }
@@ -108,6 +113,10 @@ std::string NotAnAirportReason(const tracksmith::ReadResult& result) {
                               : "the file holds no objects";
     }
     return {};
+}
+
+int NotOpenedExitCode(const tracksmith::ReadResult& result) {
+    return result.outOfMemory ? kExitFailure : kExitNotAirport;
 }
 
 }  // namespace aerolane::stfile

@@ -17,10 +17,7 @@ void RegisterCheckCommand(CLI::App& app, int& exitCode) {
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
         if (!result.Opened()) {
             std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
-            exitCode = kExitNotAirport;
-        } else if (result.outOfMemory) {
-            std::cerr << *file << ": out of memory after " << result.objectsRead << " objects\n";
-            exitCode = kExitDamaged;
+            exitCode = NotOpenedExitCode(result);
         } else if (result.damaged) {
             std::cerr << *file << ": damaged: " << result.firstDamage << '\n';
             exitCode = kExitDamaged;

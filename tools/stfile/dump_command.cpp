@@ -16,11 +16,11 @@ void RegisterDumpCommand(CLI::App& app, int& exitCode) {
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
         if (!result.Opened()) {
             std::cerr << *file << ": " << NotAnAirportReason(result) << '\n';
-            exitCode = kExitNotAirport;
+            exitCode = NotOpenedExitCode(result);
             return;
         }
         std::cout << AirportToJson(doc, result).dump(2) << '\n';
-        exitCode = result.damaged || result.outOfMemory ? kExitDamaged : kExitIntact;
+        exitCode = result.damaged ? kExitDamaged : kExitIntact;
     });
 }
 

@@ -101,7 +101,7 @@ void RegisterRenderCommand(CLI::App& app, int& exitCode) {
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(args->file, doc);
         if (!result.Opened()) {
             std::cerr << args->file << ": " << NotAnAirportReason(result) << '\n';
-            exitCode = kExitNotAirport;
+            exitCode = NotOpenedExitCode(result);
             return;
         }
         // Pictures need no display.
@@ -118,7 +118,7 @@ void RegisterRenderCommand(CLI::App& app, int& exitCode) {
             exitCode = kExitWriteFailed;
             return;
         }
-        if (result.damaged || result.outOfMemory) {
+        if (result.damaged) {
             std::cerr << args->file << ": damaged, drew what could be read\n";
             exitCode = kExitDamaged;
             return;

@@ -27,7 +27,7 @@ void RegisterRewriteCommand(CLI::App& app, int& exitCode) {
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(options->in, doc);
         if (!result.Opened()) {
             std::cerr << options->in << ": " << NotAnAirportReason(result) << '\n';
-            exitCode = kExitNotAirport;
+            exitCode = NotOpenedExitCode(result);
             return;
         }
         const tracksmith::SaveResult saved = tracksmith::SaveAirportFile(options->out, doc);
@@ -36,9 +36,9 @@ void RegisterRewriteCommand(CLI::App& app, int& exitCode) {
             exitCode = kExitWriteFailed;
             return;
         }
-        if (result.damaged || result.outOfMemory) {
-            std::cerr << options->in << ": damaged, wrote what could be read: "
-                      << (result.outOfMemory ? "out of memory" : result.firstDamage) << '\n';
+        if (result.damaged) {
+            std::cerr << options->in
+                      << ": damaged, wrote what could be read: " << result.firstDamage << '\n';
             exitCode = kExitDamaged;
             return;
         }

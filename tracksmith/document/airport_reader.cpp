@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "common/byte_order.h"
@@ -27,6 +28,7 @@ public:
         : source_(source),
           contiguous_(source.Contiguous()),
           fileLength_(source.Size()),
+          costLeft_(kReadCostFactor * fileLength_),
           doc_(doc),
           allocate_(allocate) {}
 
@@ -35,7 +37,8 @@ public:
         const auto headerBytes =
             static_cast<std::size_t>(std::min<std::uint64_t>(kAirportHeaderSize, fileLength_));
         auto* header_image = reinterpret_cast<std::uint8_t*>(&header);  // NOLINT
-        if (!Fetch(0, {header_image, headerBytes})) {
+        // Past the window: the lists start far from the header.
+        if (!FetchDirect(0, {header_image, headerBytes})) {
             result_.ioError = true;
             result_.ioMessage = "the file cannot be read";
             return result_;
@@ -59,6 +62,12 @@ public:
         }
         std::fill(std::begin(header.listHeads), std::end(header.listHeads), 0U);
         header.flags |= AF_EXTENDED_RECORDS;
+        return result_;
+    }
+
+    // What was read until memory ran out.
+    ReadResult OutOfMemory() {
+        Stop(false);
         return result_;
     }
 
@@ -100,8 +109,16 @@ private:
                 Damage(list, offset, "data runs past the end of the file");
                 break;
             }
+            const std::uint64_t cost = TrafficObject::kDataOffset + std::uint64_t{dataSize};
+            if (cost > costLeft_) {
+                Damage(list, offset,
+                       "the records read would take more than " + std::to_string(kReadCostFactor) +
+                           " times the file's size");
+                break;
+            }
+            costLeft_ -= cost;
             TrafficObjectPtr object =
-                allocate_ ? allocate_(dataSize) : TrafficObject::Create(dataSize);
+                allocate_ ? allocate_(dataSize) : TrafficObject::CreateUnfilled(dataSize);
             if (!object || object->DataSize() != dataSize) {
                 Stop(false);
                 break;
@@ -145,9 +162,9 @@ private:
     }
 
     // The first block must suit the list (a static block in a statics list, a
-    // position or header block elsewhere). Every block a walk visits must hold
-    // its fields and lie inside the data: a static's one block, a track's
-    // blocks up to the walk limit. The rest is kept as it is.
+    // position or header block elsewhere); that is all a record's data must
+    // be. Whatever lies inside its blocks is kept byte for byte: the track
+    // walk that reads them ends where they stop making sense.
     static const char* DataFault(std::span<const std::uint8_t> data, bool isStatic) {
         if (data.size() < 2) {
             return "record without data";
@@ -157,20 +174,10 @@ private:
             return isStatic ? "static object without a static block"
                             : "track without a position or header block";
         }
-        switch (CheckBlocks(data, isStatic ? 1 : TrackWalkLimit(data.size()))) {
-            case BlockError::kNone:
-                return nullptr;
-            case BlockError::kTruncated:
-                return "bytes left over after the last block";
-            case BlockError::kTooShort:
-                return "block shorter than its fields";
-            case BlockError::kPastEnd:
-                return "block runs past the data";
-        }
-        return "malformed block";
+        return nullptr;
     }
 
-    void Damage(int list, std::uint32_t offset, const char* what) {
+    void Damage(int list, std::uint32_t offset, const std::string& what) {
         if (!result_.damaged) {
             result_.firstDamage =
                 "list " + std::to_string(list) + ", offset " + std::to_string(offset) + ": " + what;
@@ -194,12 +201,8 @@ private:
         if (out.empty()) {
             return true;
         }
-        if (!contiguous_.empty()) {
-            std::memcpy(out.data(), contiguous_.data() + offset, out.size());
-            return true;
-        }
-        if (out.size() > kWindowSize / 2) {
-            return source_.ReadAt(offset, out);
+        if (!contiguous_.empty() || out.size() > kWindowSize / 2) {
+            return FetchDirect(offset, out);
         }
         if (offset < windowStart_ || offset + out.size() > windowStart_ + window_.size()) {
             if (!Refill(offset, out.size())) {
@@ -210,30 +213,73 @@ private:
         return true;
     }
 
+    // The same, not through the window.
+    bool FetchDirect(std::uint64_t offset, std::span<std::uint8_t> out) {
+        if (out.empty()) {
+            return true;
+        }
+        if (!contiguous_.empty()) {
+            std::memcpy(out.data(), contiguous_.data() + offset, out.size());
+            return true;
+        }
+        return source_.ReadAt(offset, out);
+    }
+
+    // Moves the window so that it holds [offset, offset + length). The part
+    // of the old window that the new one overlaps is moved over, not read
+    // again: a record whose head starts a new window usually runs on into
+    // the old one.
     bool Refill(std::uint64_t offset, std::size_t length) {
+        const std::uint64_t oldStart = windowStart_;
+        const std::uint64_t oldEnd = windowStart_ + window_.size();
         std::uint64_t start = offset;
-        if (offset < windowStart_) {
+        std::uint64_t end = 0;
+        if (offset < oldStart) {
             // Moving towards the start of the file (the records of a list lie
             // back to front): keep what lies before, and a little after, so
             // that the data behind a record head is inside too.
-            const std::uint64_t end = offset + length + kWindowSize / 4;
+            end = offset + length + kWindowSize / 4;
+            if (!window_.empty() && offset + kWindowSize / 2 >= oldStart) {
+                end = std::min(oldStart + kWindowSize / 4, oldEnd);
+            }
+            end = std::min(end, fileLength_);
             start = end > kWindowSize ? end - kWindowSize : 0;
+        } else {
+            end = std::min(start + kWindowSize, fileLength_);
         }
-        const auto size =
-            static_cast<std::size_t>(std::min<std::uint64_t>(kWindowSize, fileLength_ - start));
-        window_.resize(size);
-        if (!source_.ReadAt(start, window_)) {
+        const std::uint64_t keepStart = std::max(start, oldStart);
+        const std::uint64_t keepEnd = std::min(end, oldEnd);
+        const auto size = static_cast<std::size_t>(end - start);
+        bool read = false;
+        if (keepStart < keepEnd && (keepStart == start || keepEnd == end)) {
+            // Moved within the one buffer, which may grow first.
+            window_.resize(std::max(window_.size(), size));
+            std::memmove(window_.data() + (keepStart - start),
+                         window_.data() + (keepStart - oldStart),
+                         static_cast<std::size_t>(keepEnd - keepStart));
+            window_.resize(size);
+            const std::uint64_t from = keepStart == start ? keepEnd : start;
+            const std::uint64_t to = keepStart == start ? end : keepStart;
+            read = source_.ReadAt(from,
+                                  std::span(window_).subspan(static_cast<std::size_t>(from - start),
+                                                             static_cast<std::size_t>(to - from)));
+        } else {
+            window_.resize(size);
+            read = source_.ReadAt(start, window_);
+        }
+        if (!read) {
             window_.clear();
             windowStart_ = 0;
             return false;
         }
         windowStart_ = start;
-        return offset >= start && offset + length <= start + size;
+        return offset >= start && offset + length <= end;
     }
 
     ByteSource& source_;
     std::span<const std::uint8_t> contiguous_;
     std::uint64_t fileLength_;
+    std::uint64_t costLeft_;  // of the bound on what the objects read may take
     CTracksmithDoc& doc_;
     const ObjectAllocator& allocate_;
     std::vector<std::uint8_t> window_;
@@ -249,14 +295,29 @@ ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmi
                            const ObjectAllocator& allocate) {
     doc.DeleteContents();
     doc.SetIcaoId(IcaoIdFromTitle(title));
-    return AirportFileReader(source, doc, allocate).Read();
+    AirportFileReader reader(source, doc, allocate);
+    ReadResult result;
+    try {
+        result = reader.Read();
+    } catch (const std::bad_alloc&) {
+        // The read window or the allocator itself: the same as a null object.
+        result = reader.OutOfMemory();
+    }
+    if (result.outOfMemory) {
+        // Part of a file must never be taken for all of it: nothing stays.
+        const std::size_t objectsRead = result.objectsRead;
+        doc.DeleteContents();
+        result.objectsRead = objectsRead;
+    }
+    return result;
 }
 
 ReadResult ReadAirportFile(ByteSource& source, std::string_view title, CTracksmithDoc& doc) {
     return ReadAirportFile(source, title, doc, ObjectAllocator{});
 }
 
-ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc) {
+ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& doc,
+                           const ObjectAllocator& allocate) {
     std::string error;
     const std::unique_ptr<DiskFileSource> source = DiskFileSource::Open(path, &error);
     if (!source) {
@@ -266,7 +327,7 @@ ReadResult ReadAirportFile(const std::filesystem::path& path, CTracksmithDoc& do
         result.ioMessage = error;
         return result;
     }
-    return ReadAirportFile(*source, path.filename().string(), doc);
+    return ReadAirportFile(*source, path.filename().string(), doc, allocate);
 }
 
 }  // namespace aerolane::tracksmith

@@ -1,6 +1,9 @@
 // A set of record offsets, for noticing a record reached a second time while
-// one list is read. Open addressing over a power-of-two table; 0 marks a free place,
-// which is never a record offset (records start at 280 or later).
+// one list is read. While the offsets only fall (as in every file the editor
+// writes: a list's records lie back to front) none can repeat, and they are
+// only noted; the first that does not fall moves them into an open
+// addressing table over a power of two, where 0 marks a free place (never a
+// record offset: records start at 280 or later).
 #pragma once
 
 #include <algorithm>
@@ -14,6 +17,33 @@ class OffsetSet {
 public:
     // False when `offset` (nonzero) was already in the set.
     bool Insert(std::uint32_t offset) {
+        if (!hashed_) {
+            if (offset < lowest_) {
+                lowest_ = offset;
+                falling_.push_back(offset);
+                return true;
+            }
+            hashed_ = true;
+            for (const std::uint32_t earlier : falling_) {
+                InsertHashed(earlier);
+            }
+        }
+        return InsertHashed(offset);
+    }
+
+    // Empties the set and keeps its storage for the next round.
+    void Clear() {
+        if (hashed_) {
+            std::fill(table_.begin(), table_.end(), 0U);
+        }
+        size_ = 0;
+        falling_.clear();
+        lowest_ = UINT32_MAX;
+        hashed_ = false;
+    }
+
+private:
+    bool InsertHashed(std::uint32_t offset) {
         if ((size_ + 1) * 2 > table_.size()) {
             Grow();
         }
@@ -30,13 +60,6 @@ public:
         }
     }
 
-    // Empties the set and keeps its table for the next round.
-    void Clear() {
-        std::fill(table_.begin(), table_.end(), 0U);
-        size_ = 0;
-    }
-
-private:
     static std::size_t Hash(std::uint32_t value) {
         return static_cast<std::size_t>((value * 0x9E3779B97F4A7C15ULL) >> 32);
     }
@@ -47,11 +70,14 @@ private:
         size_ = 0;
         for (const std::uint32_t value : old) {
             if (value != 0) {
-                Insert(value);
+                InsertHashed(value);
             }
         }
     }
 
+    std::vector<std::uint32_t> falling_;  // in the order met, while they fall
+    std::uint32_t lowest_ = UINT32_MAX;
+    bool hashed_ = false;
     std::vector<std::uint32_t> table_;
     std::size_t size_ = 0;
 };

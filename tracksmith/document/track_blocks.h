@@ -44,39 +44,6 @@ constexpr std::size_t TrackWalkLimit(std::size_t dataSize) {
     return dataSize > kTrackDataReserve ? dataSize - kTrackDataReserve : 0;
 }
 
-struct Block {
-    std::uint16_t type = 0;
-    std::size_t offset = 0;  // from the start of the data
-    std::size_t length = 0;
-    std::span<const std::uint8_t> bytes;  // the whole block
-};
-
-enum class BlockError {
-    kNone,
-    kTruncated,  // fewer bytes left than a block's type and length need
-    kTooShort,   // length below 4, or below what the type's fields need
-    kPastEnd,    // the block runs past the end of the data
-};
-
-// Steps through the data block by block, visiting the blocks that start
-// before `limit` (the end of the data unless given). Next() returns false at
-// the limit and on a malformed block (error() tells which).
-class BlockWalker {
-public:
-    explicit BlockWalker(std::span<const std::uint8_t> data) : BlockWalker(data, data.size()) {}
-    BlockWalker(std::span<const std::uint8_t> data, std::size_t limit)
-        : data_(data), limit_(limit < data.size() ? limit : data.size()) {}
-    bool Next(Block& block);
-    BlockError Error() const { return error_; }
-    std::size_t Position() const { return position_; }
-
-private:
-    std::span<const std::uint8_t> data_;
-    std::size_t limit_;
-    std::size_t position_ = 0;
-    BlockError error_ = BlockError::kNone;
-};
-
 // What a static's data holds in its one static block: density mask,
 // integer parts of latitude and longitude, heading. None when the data is too
 // short for them.
@@ -87,10 +54,5 @@ struct StaticFields {
     std::uint32_t heading = 0;
 };
 std::optional<StaticFields> ReadStaticBlock(std::span<const std::uint8_t> data);
-
-// kNone when every block that starts before `limit` (the end of the data
-// unless given) is well formed and lies inside the data.
-BlockError CheckBlocks(std::span<const std::uint8_t> data);
-BlockError CheckBlocks(std::span<const std::uint8_t> data, std::size_t limit);
 
 }  // namespace aerolane::tracksmith

@@ -25,7 +25,7 @@ TrafficObject::TrafficObject(std::uint32_t dataSize) {
     head_.pitch = kIgnoreAngle;
 }
 
-TrafficObjectPtr TrafficObject::Create(std::uint32_t dataSize) noexcept {
+TrafficObjectPtr TrafficObject::CreateUnfilled(std::uint32_t dataSize) noexcept {
     const std::size_t bytes = kDataOffset + static_cast<std::size_t>(dataSize);
     if (bytes < kDataOffset) {
         return nullptr;
@@ -34,11 +34,15 @@ TrafficObjectPtr TrafficObject::Create(std::uint32_t dataSize) noexcept {
     if (storage == nullptr) {
         return nullptr;
     }
-    auto* object = new (storage) TrafficObject(dataSize);
-    if (dataSize != 0) {
+    return TrafficObjectPtr(new (storage) TrafficObject(dataSize));
+}
+
+TrafficObjectPtr TrafficObject::Create(std::uint32_t dataSize) noexcept {
+    TrafficObjectPtr object = CreateUnfilled(dataSize);
+    if (object && dataSize != 0) {
         std::memset(object->DataPointer(), 0, dataSize);
     }
-    return TrafficObjectPtr(object);
+    return object;
 }
 
 void TrafficObjectDeleter::operator()(TrafficObject* object) const noexcept {

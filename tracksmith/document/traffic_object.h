@@ -112,6 +112,9 @@ private:
     friend class AirportFileWriter;
 
     explicit TrafficObject(std::uint32_t dataSize);
+    // As Create, but the data is left as the allocator gives it: the reader
+    // fills every byte of it at once.
+    static TrafficObjectPtr CreateUnfilled(std::uint32_t dataSize) noexcept;
 
     std::uint8_t* DataPointer() {
         return reinterpret_cast<std::uint8_t*>(this) + kDataOffset;

@@ -58,12 +58,13 @@ protected:
         return path;
     }
 
-    ToolRun Stfile(const std::string& arguments) {
+    // `prefix` goes before the program (a resource limit, say). A run that
+    // hangs (a pipe opened for reading) fails instead.
+    ToolRun Stfile(const std::string& arguments, const std::string& prefix = {}) {
         const fs::path out = folder_ / "stdout";
         const fs::path err = folder_ / "stderr";
-        // A run that hangs (a pipe opened for reading) fails instead.
-        const std::string command = "timeout 60 " + std::string(STFILE_PATH) + " " + arguments +
-                                    " >" + out.string() + " 2>" + err.string();
+        const std::string command = "timeout 60 " + prefix + std::string(STFILE_PATH) + " " +
+                                    arguments + " >" + out.string() + " 2>" + err.string();
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
     }
@@ -185,6 +186,49 @@ TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {
     EXPECT_EQ(Slurp(out), Slurp(again)) << "nothing written for an unreadable input";
     EXPECT_EQ(Stfile("rewrite " + in.string() + " " + (folder_ / "no" / "x.st").string()).exitCode,
               3);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define STFILE_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define STFILE_UNDER_ASAN 1
+#endif
+#endif
+
+TEST_F(StfileTest, OutOfMemoryWhileReadingIsToldAndNothingIsWritten) {
+#ifdef STFILE_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit under a data limit";
+#else
+    // One intact track, then a record whose data (sparse on disk) is larger
+    // than the memory the program may take.
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(9);
+    file.AddList(0, {Track(1)});
+    constexpr std::uint32_t kHuge = 256U << 20;
+    const std::uint32_t at = file.AddRecord(aerolane::tracksmith::testing::TestRecord{});
+    file.Header().listHeads[1] = at;
+    file.Header().counts[1] = 1;
+    std::vector<std::uint8_t> bytes = file.Bytes();
+    aerolane::StoreLEUnchecked<std::uint32_t>(bytes.data() + at + 4, kHuge);
+    const fs::path in = Put("huge.st", bytes);
+    fs::resize_file(in, bytes.size() + kHuge);
+    const fs::path out = Put("out.st", GoodFile());
+    const std::string limit = "prlimit --data=" + std::to_string(128U << 20) + " ";
+
+    for (const char* command : {"rewrite", "check", "dump"}) {
+        const std::string arguments = std::string(command) + " " + in.string() +
+                                      (std::string(command) == "rewrite" ? " " + out.string() : "");
+        const ToolRun run = Stfile(arguments, limit);
+        EXPECT_EQ(run.exitCode, 4) << command << ": " << run.err;
+        EXPECT_NE(run.err.find("out of memory after 1 objects"), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty()) << command << ": no JSON or verdict of a part of the file";
+    }
+    EXPECT_EQ(Slurp(out), [] {
+        const std::vector<std::uint8_t> good = GoodFile();
+        return std::string(good.begin(), good.end());
+    }()) << "the target keeps its bytes";
+#endif
 }
 
 TEST_F(StfileTest, RenderDrawsTheMapAndTellsDamageAndWriteFailures) {

@@ -39,6 +39,9 @@ constexpr std::array kAppTexts{
     AppTextEntry{AppText::kUnableToOpen, "Unable to open %1."},
     AppTextEntry{AppText::kUnableToOpenBecause, "Unable to open %1.\n%2"},
     AppTextEntry{AppText::kReadError, "An unexpected error occurred while reading %1."},
+    AppTextEntry{AppText::kOutOfMemoryReading,
+                 "There is not enough memory to read %1.\nThe file was not opened and is "
+                 "left as it is."},
     AppTextEntry{AppText::kUnableToSave, "Unable to save %1."},
     AppTextEntry{AppText::kUnableToSaveBecause, "Unable to save %1.\n%2"},
     AppTextEntry{AppText::kSaveChanges, "Save changes to %1?"},

@@ -42,6 +42,7 @@ enum class AppText : int {
     kUnableToOpen,         // %1 file name
     kUnableToOpenBecause,  // %1 file name, %2 reason
     kReadError,            // %1 file name
+    kOutOfMemoryReading,   // %1 file name
     kUnableToSave,         // %1 file name
     kUnableToSaveBecause,  // %1 file name, %2 reason
     kSaveChanges,          // %1 file name

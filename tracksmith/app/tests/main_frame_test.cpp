@@ -30,6 +30,7 @@
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/recording_prompts.h"
 #include "tracksmith/app/ui/child_frame.h"
+#include "tracksmith/app/ui/document_loader.h"
 #include "tracksmith/app/ui/main_frame.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/tracksmith_app.h"
@@ -64,6 +65,7 @@ private slots:
     void iconsShowTheMapColours();
     void openFiles_data();
     void openFiles();
+    void outOfMemoryWhileReadingDoesNotOpen();
     void messageBoxAnsweredFromItsLoop();
     void dropAndReopen();
     void commandsFollowTheActiveWindow();
@@ -635,6 +637,21 @@ void MainFrameTest::openFiles() {
         QCOMPARE(frame->RecentFiles().value(0), Path("COPY.st"));
         QCOMPARE(frame->RecentFiles().value(1), QFileInfo(path).absoluteFilePath());
     }
+}
+
+void MainFrameTest::outOfMemoryWhileReadingDoesNotOpen() {
+    // Half a file must never become a document a save would write over it.
+    const QString path = WriteAirport(
+        "AIRP.st", aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(3)));
+    int allowed = 2;
+    const ObjectAllocator failing = [&allowed](std::uint32_t size) {
+        return allowed-- > 0 ? TrafficObject::Create(size) : TrafficObjectPtr{};
+    };
+    QVERIFY(LoadAirportDocument(path, prompts_, nullptr, failing) == nullptr);
+    QCOMPARE(prompts_.Texts(),
+             QStringList{"There is not enough memory to read AIRP.st.\nThe file was not opened "
+                         "and is left as it is."});
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kOk);
 }
 
 void MainFrameTest::messageBoxAnsweredFromItsLoop() {

@@ -10,17 +10,23 @@
 namespace aerolane::tracksmith {
 
 std::unique_ptr<CTracksmithDoc> LoadAirportDocument(const QString& path, UserPrompts& prompts,
-                                                    QWidget* parent) {
+                                                    QWidget* parent,
+                                                    const ObjectAllocator& allocate) {
     auto document = std::make_unique<CTracksmithDoc>();
     const QString title = QFileInfo(path).fileName();
-    const ReadResult result =
-        ReadAirportFile(std::filesystem::path(QFile::encodeName(path).toStdString()), *document);
+    const ReadResult result = ReadAirportFile(
+        std::filesystem::path(QFile::encodeName(path).toStdString()), *document, allocate);
     if (result.ioError) {
         const QString reason = QString::fromStdString(result.ioMessage);
         prompts.Ask(parent,
                     reason.isEmpty() ? LoadText(AppText::kUnableToOpen).arg(title)
                                      : LoadText(AppText::kUnableToOpenBecause).arg(title, reason),
                     PromptButtons::kOk, PromptIcon::kExclamation);
+        return nullptr;
+    }
+    if (result.outOfMemory) {
+        prompts.Ask(parent, LoadText(AppText::kOutOfMemoryReading).arg(title), PromptButtons::kOk,
+                    PromptIcon::kExclamation);
         return nullptr;
     }
     if (result.ShowDamagedNote()) {

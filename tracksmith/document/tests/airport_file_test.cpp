@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "tracksmith/document/tests/document_test_support.h"
@@ -187,6 +189,20 @@ const DamageCase kDamageCases[] = {
      },
      {1, 2, 3},
      true},
+    {"cycle_in_a_list_laid_back_to_front",
+     [](FileBuilder& f) {
+         // As the editor writes lists: each record before the one it follows.
+         const std::uint32_t third = f.AddRecord(Track(3));
+         const std::uint32_t second = f.AddRecord(Track(2));
+         const std::uint32_t first = f.AddRecord(Track(1));
+         f.SetNext(first, second);
+         f.SetNext(second, third);
+         f.SetNext(third, first);
+         f.Header().listHeads[0] = first;
+         f.Header().counts[0] = 3;
+     },
+     {1, 2, 3},
+     true},
     {"head_below_header",
      [](FileBuilder& f) { Chain3(f), f.Header().listHeads[0] = 100; },
      {},
@@ -230,31 +246,6 @@ const DamageCase kDamageCases[] = {
      },
      {1},
      true},
-    {"block_length_below_4",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(TrackWithSampleLength(2))});
-     },
-     {1},
-     true},
-    {"block_past_data",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(TrackWithSampleLength(60))});
-     },
-     {1},
-     true},
-    {"zero_tail_of_a_track_is_not_walked",
-     [](FileBuilder& f) {
-         f.AddList(0, {Track(1), WithData(WithTail(testing::TrackData(2), 32)), Track(3)});
-     },
-     {1, 2, 3},
-     false},
-    {"bytes_after_a_static_block",
-     [](FileBuilder& f) {
-         f.Header().runwaySlots[0] = Slot(255);
-         f.AddList(0, {WithData(WithTail(testing::StaticData(1), 5)), Static(2)});
-     },
-     {1, 2},
-     false},
     {"stored_count_disagrees",
      [](FileBuilder& f) { Chain3(f), f.Header().counts[0] = 5; },
      {1, 2, 3},
@@ -277,6 +268,71 @@ TEST(AirportFileRead, ARecordReachedFromTwoListsIsReadIntoEach) {
     EXPECT_EQ(Tags(doc, 0), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(Tags(doc, 1), (std::vector<std::int32_t>{2, 3}));
     testing::ExpectConsistent(doc);
+}
+
+// Records laid inside each other's bytes: record k at 300 + 24k, its data
+// (first block a position block) running to the end of the file, its next
+// link the record 24 bytes on. Each record is distinct, so no cycle.
+std::vector<std::uint8_t> NestedRecords(std::uint32_t count) {
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(9);
+    std::vector<std::uint8_t> bytes = file.Bytes();
+    const std::uint32_t first = 300;
+    bytes.resize(first + std::size_t{24} * count + 64, 0);
+    const auto end = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint32_t k = 0; k < count; ++k) {
+        std::uint8_t* record = bytes.data() + first + std::size_t{24} * k;
+        const std::uint32_t at = first + 24 * k;
+        StoreLEUnchecked<std::uint32_t>(record, k + 1 < count ? at + 24 : 0);
+        StoreLEUnchecked<std::uint32_t>(record + 4, end - at - 20);
+        StoreLEUnchecked<std::uint16_t>(record + 20, kPositionBlock);
+    }
+    StoreLEUnchecked<std::uint32_t>(bytes.data() + 136, first);
+    return bytes;
+}
+
+// One big track that all 32 lists lead to.
+std::vector<std::uint8_t> OneRecordForEveryList() {
+    FileBuilder file;
+    for (auto& slot : file.Header().runwaySlots) {
+        slot = Slot(9);
+    }
+    const std::uint32_t at = file.AddRecord(WithData(WithTail(testing::TrackData(1), 60000)));
+    for (auto& head : file.Header().listHeads) {
+        head = at;
+    }
+    for (auto& count : file.Header().counts) {
+        count = 1;
+    }
+    return file.Bytes();
+}
+
+TEST(AirportFileRead, WhatAFileCostsIsBoundByItsSize) {
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::size_t minimumKept;  // objects read before the bound
+    } cases[] = {
+        {"records nested in each other's bytes", NestedRecords(5000), 4},
+        {"every list leads to one big record", OneRecordForEveryList(), 3},
+    };
+    for (const auto& c : cases) {
+        CTracksmithDoc doc;
+        const ReadResult result = Load(doc, c.bytes);
+        EXPECT_TRUE(result.Opened()) << c.name;
+        EXPECT_TRUE(result.damaged) << c.name;
+        EXPECT_NE(result.firstDamage.find("times the file's size"), std::string::npos)
+            << c.name << ": " << result.firstDamage;
+        std::uint64_t cost = 0;
+        for (int list = 0; list < kListCount; ++list) {
+            for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+                cost += TrafficObject::kDataOffset + o->DataSize();
+            }
+        }
+        EXPECT_LE(cost, kReadCostFactor * c.bytes.size()) << c.name;
+        EXPECT_GE(result.objectsRead, c.minimumKept) << c.name;
+        testing::ExpectConsistent(doc);
+    }
 }
 
 TEST(AirportFileRead, AListEndsAtTheLargestCountTheHeaderCanHold) {
@@ -315,30 +371,41 @@ TEST(AirportFileRead, NothingReadableMeansNotOpened) {
     }
 }
 
-TEST(AirportFileRead, RunningOutOfMemoryKeepsWhatWasReadWithoutMessages) {
+TEST(AirportFileRead, RunningOutOfMemoryLeavesNothingToSaveOverTheFile) {
     FileBuilder file;
     file.Header().runwaySlots[0] = Slot(9);
     file.Header().runwaySlots[1] = Slot(27);
     file.AddList(0, {Track(1), Track(2)});
     file.AddList(1, {Track(3), Track(4)});
     file.AddList(2, {Track(5)});
-    int allowed = 3;
-    const ObjectAllocator allocate = [&allowed](std::uint32_t size) {
-        return allowed-- > 0 ? TrafficObject::Create(size) : TrafficObjectPtr{};
-    };
-    CTracksmithDoc doc;
-    std::vector<std::uint8_t> bytes = file.Bytes();
-    MemorySource source(bytes);
-    const ReadResult result = ReadAirportFile(source, "x.st", doc, allocate);
-    EXPECT_TRUE(result.outOfMemory);
-    EXPECT_TRUE(result.Opened());
-    EXPECT_FALSE(result.Empty());
-    EXPECT_FALSE(result.ShowDamagedNote());
-    EXPECT_EQ(result.objectsRead, 3U);
-    EXPECT_EQ(Tags(doc, 1), std::vector<std::int32_t>{3});
-    EXPECT_EQ(doc.Count(2), 0);
-    EXPECT_TRUE(doc.Header().flags & AF_EXTENDED_RECORDS);
-    testing::ExpectConsistent(doc);
+    const std::vector<std::uint8_t> bytes = file.Bytes();
+    // A null object and a thrown std::bad_alloc both mean memory ran out.
+    const struct {
+        const char* name;
+        bool throws;
+    } cases[] = {{"null object", false}, {"bad_alloc", true}};
+    for (const auto& c : cases) {
+        int allowed = 3;
+        const ObjectAllocator allocate = [&allowed, &c](std::uint32_t size) {
+            if (allowed-- > 0) {
+                return TrafficObject::Create(size);
+            }
+            if (c.throws) {
+                throw std::bad_alloc();
+            }
+            return TrafficObjectPtr{};
+        };
+        CTracksmithDoc doc;
+        MemorySource source(bytes);
+        const ReadResult result = ReadAirportFile(source, "x.st", doc, allocate);
+        EXPECT_TRUE(result.outOfMemory) << c.name;
+        EXPECT_FALSE(result.Opened()) << c.name;
+        EXPECT_FALSE(result.Empty()) << c.name << ": not the empty-file message";
+        EXPECT_FALSE(result.ShowDamagedNote()) << c.name;
+        EXPECT_EQ(result.objectsRead, 3U) << c.name;
+        EXPECT_EQ(doc.TotalCount(), 0) << c.name << ": nothing that a save could write";
+        EXPECT_EQ(doc.ListHead(0), nullptr) << c.name;
+    }
 }
 
 TEST(AirportFileRoundTrip, RewritingAWrittenFileGivesTheSameBytes) {
@@ -398,48 +465,91 @@ TEST(AirportFileRead, IcaoIdUpperCasesLettersAsTheAnsiCodePageDoes) {
     }
 }
 
-TEST(TrackBlocks, WalkerStepsByLengthAndStopsAtMalformedBlocks) {
-    const auto block = [](std::uint16_t type, std::int16_t length, std::size_t size) {
-        std::vector<std::uint8_t> bytes(size, 0);
-        StoreLEUnchecked(bytes.data(), type);
-        StoreLEUnchecked(bytes.data() + 2, length);
-        return bytes;
-    };
-    const auto concat = [](const std::vector<std::vector<std::uint8_t>>& parts) {
-        std::vector<std::uint8_t> out;
-        for (const auto& p : parts) {
-            out.insert(out.end(), p.begin(), p.end());
-        }
-        return out;
-    };
-    const auto headerBlock = [](std::uint32_t length) {
-        std::vector<std::uint8_t> bytes(12, 0);
-        StoreLE<std::uint16_t>(bytes, 0, kHeaderBlock);
-        StoreLE<std::uint32_t>(bytes, 4, length);
-        return bytes;
-    };
-    const std::vector<std::uint8_t> header = headerBlock(12);
-    const std::vector<std::uint8_t> longHeader = headerBlock(0x10000);
-    const struct {
-        const char* name;
-        std::vector<std::uint8_t> data;
-        BlockError error;
-    } cases[] = {
-        {"header then position", concat({header, block(kPositionBlock, 28, 28)}),
-         BlockError::kNone},
-        {"unknown type of 4 bytes", block(0x7777, 4, 4), BlockError::kNone},
-        {"header length past data", concat({longHeader, block(kPositionBlock, 28, 28)}),
-         BlockError::kPastEnd},
-        {"negative length", block(0x7777, -8, 8), BlockError::kTooShort},
-        {"position block without its triple", block(kPositionBlock, 20, 20), BlockError::kTooShort},
-        {"static block without heading", block(kStaticBlock, 40, 40), BlockError::kTooShort},
-        {"three bytes left over", concat({block(kMarkerBlock, 4, 4), {1, 2, 3}}),
-         BlockError::kTruncated},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(CheckBlocks(c.data), c.error) << c.name;
+// Data that is odd only inside its blocks: the first block suits the list,
+// and what follows is kept as it is, whatever the walks make of it.
+struct OddBlocksCase {
+    const char* name;
+    bool statics;                    // list 0 holds statics (slot 255)
+    std::vector<std::uint8_t> data;  // the middle record of three
+};
+
+class AirportFileOddBlocks : public ::testing::TestWithParam<OddBlocksCase> {};
+
+TEST_P(AirportFileOddBlocks, OpenIntactAndSaveByteForByte) {
+    const OddBlocksCase& c = GetParam();
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(c.statics ? 255 : 9);
+    const auto intact = [&c](std::int32_t tag) { return c.statics ? Static(tag) : Track(tag); };
+    const std::vector<TestRecord> records = {intact(1), WithData(c.data), intact(3)};
+    file.AddList(0, records);
+
+    CTracksmithDoc doc;
+    const ReadResult result = Load(doc, file.Bytes());
+    ASSERT_TRUE(result.Opened());
+    EXPECT_FALSE(result.damaged) << result.firstDamage;
+    ASSERT_EQ(doc.Count(0), 3);
+    const TrafficObject* object = doc.ListHead(0);
+    for (const TestRecord& record : records) {
+        EXPECT_TRUE(std::ranges::equal(object->Data(), record.data)) << "kept byte for byte";
+        object = object->Next();
     }
+    // What the editor writes reads back intact and writes to the same bytes.
+    const std::vector<std::uint8_t> written = Write(doc);
+    CTracksmithDoc again;
+    const ReadResult reread = Load(again, written);
+    EXPECT_TRUE(reread.Opened() && !reread.damaged);
+    EXPECT_EQ(Write(again), written);
 }
+
+std::vector<std::uint8_t> Concat(const std::vector<std::vector<std::uint8_t>>& parts) {
+    std::vector<std::uint8_t> out;
+    for (const auto& p : parts) {
+        out.insert(out.end(), p.begin(), p.end());
+    }
+    return out;
+}
+
+std::vector<std::uint8_t> Block(std::uint16_t type, std::int16_t length, std::size_t size) {
+    std::vector<std::uint8_t> bytes(size, 0);
+    StoreLEUnchecked(bytes.data(), type);
+    StoreLEUnchecked(bytes.data() + 2, length);
+    return bytes;
+}
+
+// A header block: 16-bit length word `length16`, 32-bit length at +4.
+std::vector<std::uint8_t> HeaderBlock(std::uint32_t length, std::int16_t length16 = 12) {
+    std::vector<std::uint8_t> bytes = Block(kHeaderBlock, length16, 12);
+    StoreLEUnchecked<std::uint32_t>(bytes.data() + 4, length);
+    return bytes;
+}
+
+std::vector<std::uint8_t> StaticWithLengthWord(std::int16_t length) {
+    std::vector<std::uint8_t> data = testing::StaticData(2);
+    StoreLEUnchecked<std::int16_t>(data.data() + 2, length);
+    return data;
+}
+
+const OddBlocksCase kOddBlocksCases[] = {
+    {"header_block_after_the_first_sample", false,
+     Concat({testing::TrackData(2), HeaderBlock(0x10000), testing::TrackData(4)})},
+    {"static_length_word_below_44", true, StaticWithLengthWord(8)},
+    {"static_length_word_negative", true, StaticWithLengthWord(-1)},
+    {"static_shorter_than_its_fields", true, Block(kStaticBlock, 44, 20)},
+    {"trailing_zero_bytes_in_a_track", false, WithTail(testing::TrackData(2), 100)},
+    {"block_length_below_4", false, WithTail(TrackWithSampleLength(2), 40)},
+    {"negative_block_length", false, WithTail(TrackWithSampleLength(-8), 40)},
+    {"block_past_data", false, TrackWithSampleLength(60)},
+    {"first_header_length_past_data", false,
+     Concat({HeaderBlock(0x10000), testing::TrackData(2), std::vector<std::uint8_t>(32, 0)})},
+    {"position_block_without_its_triple", false,
+     Concat({Block(kPositionBlock, 20, 20), std::vector<std::uint8_t>(40, 0)})},
+    {"three_bytes_left_over", false,
+     Concat({testing::TrackData(2), Block(kMarkerBlock, 4, 4), {1, 2, 3}})},
+    {"a_header_block_alone", false, HeaderBlock(12)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AirportFileOddBlocks, ::testing::ValuesIn(kOddBlocksCases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace aerolane::tracksmith

@@ -72,6 +72,74 @@ TEST_F(DiskFileTest, SaveThenReadBackThroughTheDisk) {
     EXPECT_EQ(again.Bytes(), Slurp(path));
 }
 
+// Memory read as a file is: in pieces, counting the bytes handed out.
+class WindowedSource final : public ByteSource {
+public:
+    explicit WindowedSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    bool ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (offset > bytes_.size() || out.size() > bytes_.size() - offset) {
+            return false;
+        }
+        std::memcpy(out.data(), bytes_.data() + offset, out.size());
+        bytesRead += out.size();
+        return true;
+    }
+    std::uint64_t bytesRead = 0;
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+TEST_F(DiskFileTest, TheReadWindowFollowsListsEitherWayAndReadsAWrittenFileOnce) {
+    // Lists of records a few windows long, one record larger than half a
+    // window (read straight into its object), in the writer's layout (back
+    // to front) and in file order.
+    FileBuilder file;
+    file.Header().runwaySlots[0] = Slot(9);
+    file.Header().runwaySlots[1] = Slot(27);
+    std::vector<testing::TestRecord> records;
+    records.reserve(2500);
+    for (int i = 0; i < 2500; ++i) {
+        records.push_back({0x0001, testing::TrackData(i, i % 11)});
+    }
+    file.AddList(0, records);
+    file.AddList(1, {Track(-1), {0x0001, testing::TrackData(-2, 4000)}, Track(-3)});
+    file.AddList(3, std::vector<testing::TestRecord>(records.rbegin(), records.rend()));
+    CTracksmithDoc expected;
+    ASSERT_TRUE(testing::Load(expected, file.Bytes()).Opened());
+    MemorySink sink;
+    ASSERT_TRUE(WriteAirportFile(sink, expected));
+
+    for (const std::vector<std::uint8_t>& bytes : {file.Bytes(), sink.Bytes()}) {
+        WindowedSource source(bytes);
+        CTracksmithDoc doc;
+        const ReadResult result = ReadAirportFile(source, "x.st", doc);
+        ASSERT_TRUE(result.Opened() && !result.damaged) << result.firstDamage;
+        for (const int list : {0, 1, 3}) {
+            EXPECT_EQ(testing::Tags(doc, list), testing::Tags(expected, list)) << list;
+        }
+        MemorySink again;
+        ASSERT_TRUE(WriteAirportFile(again, doc));
+        EXPECT_EQ(again.Bytes(), sink.Bytes());
+    }
+
+    // Without the large record, a written file is read once, but for the
+    // first window of each list.
+    FileBuilder plain;
+    plain.Header().runwaySlots[0] = Slot(9);
+    plain.AddList(0, records);
+    plain.AddList(1, records);
+    CTracksmithDoc plainDoc;
+    ASSERT_TRUE(testing::Load(plainDoc, plain.Bytes()).Opened());
+    MemorySink plainSink;
+    ASSERT_TRUE(WriteAirportFile(plainSink, plainDoc));
+    WindowedSource written(plainSink.Bytes());
+    CTracksmithDoc doc;
+    ASSERT_TRUE(ReadAirportFile(written, "x.st", doc).Opened());
+    EXPECT_LE(written.bytesRead, plainSink.Bytes().size() + 2 * std::size_t{256} * 1024);
+}
+
 TEST_F(DiskFileTest, SavingIntoAMissingFolderIsAnError) {
     CTracksmithDoc doc;
     doc.SetModifiedFlag(true);
