@@ -32,11 +32,11 @@ struct MainThreadWatcher {
     }
 };
 
-const MainThreadWatcher mainThreadWatcher;
+const MainThreadWatcher kMainThreadWatcher;
 
 }  // namespace
 
 // The image's TLS callbacks run for every new thread (the CRT's own sit in
 // .CRT$XLC..XLF; the linker orders them by name).
 extern "C" __attribute__((section(".CRT$XLY"), used))
-const PIMAGE_TLS_CALLBACK aerolaneOnThreadEvent = OnThreadEvent;
+const PIMAGE_TLS_CALLBACK kAerolaneOnThreadEvent = OnThreadEvent;
