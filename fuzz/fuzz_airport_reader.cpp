@@ -7,20 +7,17 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz/require.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/track_blocks.h"
 #include "tracksmith/document/track_walk.h"
 
 namespace {
 
+using aerolane::fuzz::Require;
+
 using namespace aerolane;
 using namespace aerolane::tracksmith;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void CheckDocument(const CTracksmithDoc& doc, const ReadResult& result) {
     std::size_t objects = 0;

@@ -7,18 +7,15 @@
 #include <cstring>
 #include <span>
 
+#include "fuzz/require.h"
 #include "tracksmith/document/airport_file.h"
 
 namespace {
 
+using aerolane::fuzz::Require;
+
 using namespace aerolane;
 using namespace aerolane::tracksmith;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 // The disk source's contract without the disk: ranged reads only.
 class RangedSource final : public ByteSource {

@@ -5,15 +5,12 @@
 #include <cstdlib>
 
 #include "common/byte_order.h"
+#include "fuzz/require.h"
 #include "nexus/ui/picture_file.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using aerolane::fuzz::Require;
 
 std::uint32_t Touch(aerolane::ByteSpan bytes) {
     std::uint32_t sum = 0;
