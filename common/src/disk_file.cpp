@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -132,8 +133,11 @@ bool IsTemporaryOf(std::string_view name, const std::string& targetName) {
 
 // A save killed before it renamed its named temporary leaves it behind; the
 // next save of the same file takes it away. Only files of exactly our
-// pattern are touched. One that is in use (a save running elsewhere on
-// Windows) cannot be removed and stays.
+// pattern are touched, and only once they have not been written for ten
+// minutes: a younger one may belong to a save of another process that is
+// still running. One that is in use on Windows cannot be removed anyway.
+constexpr std::chrono::minutes kTemporaryAbandoned{10};
+
 void RemoveLeftTemporaries(const std::filesystem::path& target) {
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -144,7 +148,10 @@ void RemoveLeftTemporaries(const std::filesystem::path& target) {
          it.increment(ec)) {
         std::error_code statusError;
         if (IsTemporaryOf(it->path().filename().string(), targetName) &&
-            it->symlink_status(statusError).type() == std::filesystem::file_type::regular) {
+            it->symlink_status(statusError).type() == std::filesystem::file_type::regular &&
+            std::filesystem::last_write_time(it->path(), statusError) <
+                std::filesystem::file_time_type::clock::now() - kTemporaryAbandoned &&
+            !statusError) {
             left.push_back(it->path());
         }
     }
@@ -275,6 +282,14 @@ SaveResult SafeSave(const std::filesystem::path& target,
         if (!named && !exists) {
             break;
         }
+    }
+    if (unnamed && flushed && !named) {
+        // The system made the unnamed file but will not name it: save again
+        // through a named temporary rather than fail every save.
+        std::fclose(file);
+        SaveOptions namedOptions = options;
+        namedOptions.unnamedTemporary = false;
+        return SafeSave(target, write, namedOptions);
     }
     if (!named) {
         flushed = false;

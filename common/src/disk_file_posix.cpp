@@ -105,6 +105,12 @@ bool MayReplace(const std::filesystem::path& target, std::string& reason) {
 
 std::FILE* CreateUnnamed(const std::filesystem::path& folder) {
 #ifdef O_TMPFILE
+    // The finished file is named through /proc/self/fd; without it (a chroot,
+    // some containers) only a privileged call could name it, so the save
+    // takes the named temporary from the start.
+    if (::access("/proc/self/fd", X_OK) != 0) {
+        return nullptr;
+    }
     const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
     const int fd = ::open(where.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -125,14 +131,7 @@ bool GiveName(std::FILE* file, const std::filesystem::path& path, bool& exists,
               std::string& reason) {
     const int fd = fileno(file);
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    int result = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
-#ifdef AT_EMPTY_PATH
-    if (result != 0 && errno == ENOENT) {
-        // No /proc: the direct way, which needs a privilege.
-        result = ::linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
-    }
-#endif
-    if (result != 0) {
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         exists = errno == EEXIST;
         reason = std::strerror(errno);
         return false;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -43,10 +45,9 @@ bool WriteNew(ByteSink& sink) {
 class SafeSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("aerolane_save_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ = fs::temp_directory_path() /
+                  ("aerolane_save_" + std::to_string(std::random_device{}()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         RemoveAll();
         fs::create_directories(folder_);
     }
@@ -236,6 +237,16 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesWhatAKilledNamedSaveLeft) {
     KillASaveMidway(path, SaveOptions{.unnamedTemporary = false});
     EXPECT_EQ(Slurp(path), oldBytes);
     ASSERT_EQ(EntriesInFolder(), 2U) << "where no unnamed file can be had, one is left";
+    fs::path left;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        if (entry.path() != path) {
+            left = entry.path();
+        }
+    }
+    // A young one may be another process's save in progress: it stays.
+    ASSERT_TRUE(SafeSave(path, WriteNew).ok);
+    EXPECT_TRUE(fs::exists(left));
+    fs::last_write_time(left, fs::file_time_type::clock::now() - std::chrono::minutes(11));
 
     // Look-alikes that are not ours, or of another file, stay.
     const char* others[] = {
