@@ -55,7 +55,7 @@ struct Fixture {
     Fixture() {
         const std::vector<std::uint8_t> bytes = aerolane::samples::GenerateAirportFile(
             aerolane::samples::AirportWithSamples(1'000'000, 7));
-        aerolane::tracksmith::MemorySource source(bytes);
+        aerolane::MemorySource source(bytes);
         aerolane::tracksmith::ReadAirportFile(source, "EDDF.st", doc);
         core = std::make_unique<MapViewCore>(doc);
         core->InitialUpdate(96);

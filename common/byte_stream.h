@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 
 class ByteSource {
 public:
@@ -71,4 +71,4 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane

@@ -12,7 +12,7 @@
 
 #include "common/byte_stream.h"
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 
 class DiskFileSource final : public ByteSource {
 public:
@@ -54,4 +54,4 @@ struct SaveOptions {
 SaveResult SafeSave(const std::filesystem::path& target,
                     const std::function<bool(ByteSink&)>& write, const SaveOptions& options = {});
 
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 
 bool MemorySource::ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     if (offset > bytes_.size() || out.size() > bytes_.size() - offset) {
@@ -29,4 +29,4 @@ bool MemorySink::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
     return true;
 }
 
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane

@@ -13,7 +13,7 @@
 
 #include "common/src/disk_platform.h"
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 
 namespace {
 
@@ -315,4 +315,4 @@ SaveResult SafeSave(const std::filesystem::path& target,
     return result;
 }
 
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane

@@ -8,7 +8,7 @@
 
 #include "common/src/disk_platform.h"
 
-namespace aerolane::tracksmith::disk {
+namespace aerolane::disk {
 
 namespace {
 
@@ -181,4 +181,4 @@ bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::
     return true;
 }
 
-}  // namespace aerolane::tracksmith::disk
+}  // namespace aerolane::disk

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-namespace aerolane::tracksmith::disk {
+namespace aerolane::disk {
 
 bool SeekTo(std::FILE* file, std::uint64_t offset);
 bool SeekToEnd(std::FILE* file);
@@ -48,4 +48,4 @@ bool SyncToDisk(std::FILE* file, std::string& reason);
 bool ReplaceWith(const std::filesystem::path& temporary, const std::filesystem::path& target,
                  std::string& reason);
 
-}  // namespace aerolane::tracksmith::disk
+}  // namespace aerolane::disk

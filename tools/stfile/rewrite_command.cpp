@@ -30,7 +30,7 @@ void RegisterRewriteCommand(CLI::App& app, int& exitCode) {
             exitCode = NotOpenedExitCode(result);
             return;
         }
-        const tracksmith::SaveResult saved = tracksmith::SaveAirportFile(options->out, doc);
+        const SaveResult saved = tracksmith::SaveAirportFile(options->out, doc);
         if (!saved.ok) {
             std::cerr << saved.error << '\n';
             exitCode = kExitWriteFailed;
