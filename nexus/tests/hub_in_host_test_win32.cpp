@@ -314,7 +314,8 @@ TEST_F(HubInHost, ForeignSubclassUnwoundInEitherOrder) {
         EXPECT_FALSE(host_->HookLeftAtDeinit());
         EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
                   host_->OriginalWindowProc());
-        host_.reset();
+        // The host's checks for each case, not only for the last one TearDown sees.
+        StopHost();
     }
 }
 
