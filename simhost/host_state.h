@@ -23,7 +23,7 @@
 #include "simhost/sim_host.h"
 #include "simhost/win/call_guard_win32.h"
 #include "simhost/win/dialog_answerer.h"
-#include "simhost/win/foreign_subclass.h"
+#include "simhost/win/foreign_subclass_win32.h"
 #include "simhost/win/main_window.h"
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"

@@ -3,6 +3,11 @@
 namespace aerolane::nexus {
 
 void Hub::Init() {
+    // A second init without deinit: redoing start-up would attach the
+    // periodic handler twice (deinit detaches one) and leak a second picture.
+    if (state_.initialised) {
+        return;
+    }
     state_ = HubState{};
     state_.defaultPicture = parts_.pictures.LoadDefaultPicture();
     if (!parts_.menu.LoadStrings()) {

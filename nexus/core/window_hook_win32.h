@@ -23,8 +23,10 @@ LRESULT CALLBACK HubWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 // One hook per process: the window procedure has no other way to find it.
 // The procedure it replaced is kept for good: another add-on that subclassed
-// over the hub may call it long after Restore, and every message must still
-// reach the simulator.
+// over the hub may call it long after Restore, even after the simulator
+// unloaded the module, and every message must still reach the simulator.
+// What the procedure needs then lives outside this object, in storage never
+// destroyed, and the module is pinned when it cannot leave the chain.
 class Win32WindowHook final : public MainWindowHook {
 public:
     explicit Win32WindowHook(MainWindowMessages& messages) : messages_(messages) {}
@@ -35,16 +37,8 @@ public:
     HWND Window() const { return window_; }
 
 private:
-    friend LRESULT CALLBACK HubWindowProc(HWND, UINT, WPARAM, LPARAM);
-
-    // Puts the kept procedure back when ours is the window's; true if so.
-    bool UnlinkIfOnTop();
-
     MainWindowMessages& messages_;
     HWND window_ = nullptr;
-    WNDPROC previous_ = nullptr;  // never cleared once set
-    bool inChain_ = false;        // HubWindowProc may still be called
-    bool active_ = false;         // between Install and Restore: messages handled
 };
 
 }  // namespace aerolane::nexus

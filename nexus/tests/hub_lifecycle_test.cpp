@@ -221,6 +221,22 @@ TEST_F(HubTest, InitKeepsTheDefaultPicture) {
     EXPECT_EQ(hub_.State().defaultPicture, nullptr);
 }
 
+// A simulator may init a module again without deinit: everything init set up
+// is still in place, so nothing is added, loaded or read a second time (the
+// periodic handler would stay attached past deinit, the picture leak).
+TEST_F(HubTest, SecondInitWithoutDeinitDoesNothing) {
+    int bitmap = 0;
+    pictures_.picture = &bitmap;
+    clients_.scan = -1;
+    hub_.Init();
+    ASSERT_TRUE(hub_.State().initialised);
+    journal_.calls.clear();
+    hub_.Init();
+    EXPECT_EQ(journal_.calls, Calls{});
+    EXPECT_TRUE(hub_.State().initialised);
+    EXPECT_EQ(hub_.State().defaultPicture, &bitmap);
+}
+
 TEST_F(HubTest, ToggleMainSwitch) {
     hub_.Init();
     ASSERT_FALSE(hub_.State().mainSwitch);

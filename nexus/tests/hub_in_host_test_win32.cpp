@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -314,8 +315,35 @@ TEST_F(HubInHost, ForeignSubclassUnwoundInEitherOrder) {
         EXPECT_FALSE(host_->HookLeftAtDeinit());
         EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
                   host_->OriginalWindowProc());
-        host_.reset();
+        // The host's checks for each case, not only for the last one TearDown sees.
+        StopHost();
     }
+}
+
+// Another add-on hooks over the hub and is still on top when the simulator
+// unloads Nexus: the hub cannot leave the chain, so its procedure must stay
+// callable, and every message must still reach the simulator.
+TEST_F(HubInHost, ForeignSubclassOnTopOutlivesTheUnloadedModule) {
+    Start();
+    ASSERT_TRUE(host_->AddForeignSubclass());
+    auto slot = reinterpret_cast<std::uintptr_t>(linkage_);
+    sim::HostService<sim::UnloadModuleFn>(host_->ModuleRecord(sim::kModuleCore),
+                                          sim::kUnloadModule)(&slot);
+    ASSERT_TRUE(host_->Modules().empty()) << "Nexus.dll unloaded";
+
+    host_->ClearReceivedMessages();
+    host_->SendToMainWindow(WM_COMMAND, aerolane::simhost::kMenuOptionsSound, 0);
+    host_->SendToMainWindow(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(host_->ReceivedMessages(WM_COMMAND).size(), 1U);
+    EXPECT_EQ(host_->ReceivedMessages(WM_NCPAINT).size(), 1U);
+
+    // Unwound, the add-on puts the hub's procedure back; the next message
+    // takes the hub out of the chain.
+    ASSERT_TRUE(host_->RemoveForeignSubclass());
+    host_->SendToMainWindow(WM_NCPAINT, 1, 0);
+    EXPECT_EQ(host_->ReceivedMessages(WM_NCPAINT).size(), 2U);
+    EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrA(host_->MainWindow(), GWLP_WNDPROC)),
+              host_->OriginalWindowProc());
 }
 
 TEST_F(HubInHost, MainSwitchFromTheSettingsFile) {

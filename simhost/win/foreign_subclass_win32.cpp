@@ -1,4 +1,4 @@
-#include "simhost/win/foreign_subclass.h"
+#include "simhost/win/foreign_subclass_win32.h"
 
 namespace aerolane::simhost {
 namespace {
