@@ -22,9 +22,9 @@
 #include "simhost/core/record_lists.h"
 #include "simhost/sim_host.h"
 #include "simhost/win/call_guard_win32.h"
-#include "simhost/win/dialog_answerer.h"
+#include "simhost/win/dialog_answerer_win32.h"
 #include "simhost/win/foreign_subclass_win32.h"
-#include "simhost/win/main_window.h"
+#include "simhost/win/main_window_win32.h"
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
 

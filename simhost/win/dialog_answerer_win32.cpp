@@ -1,4 +1,4 @@
-#include "simhost/win/dialog_answerer.h"
+#include "simhost/win/dialog_answerer_win32.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "simhost/win/main_window.h"
+#include "simhost/win/main_window_win32.h"
 
 #include <string_view>
 
