@@ -21,7 +21,7 @@
 #include <csignal>
 #endif
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -350,4 +350,4 @@ TEST_F(SafeSaveTest, OnlyRegularFilesAreOpenedAndTheRestSayWhy) {
 }
 
 }  // namespace
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane

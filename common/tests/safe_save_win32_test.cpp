@@ -12,7 +12,7 @@
 
 #include "common/disk_file.h"
 
-namespace aerolane::tracksmith {
+namespace aerolane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -48,4 +48,4 @@ TEST(SafeSaveWin32Test, AFileHeldOpenElsewhereKeepsItsContent) {
 }
 
 }  // namespace
-}  // namespace aerolane::tracksmith
+}  // namespace aerolane
