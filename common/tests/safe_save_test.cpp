@@ -266,6 +266,35 @@ TEST_F(SafeSaveTest, TheNextSaveRemovesWhatAKilledNamedSaveLeft) {
 }
 #endif
 
+TEST_F(SafeSaveTest, LeftTemporariesGoOnlyOnceUntouchedForTenMinutes) {
+    // A younger one may be another process's named save being written, or
+    // one it has just named and not yet renamed: removing it fails that save.
+    const fs::path path = folder_ / "kjfk.st";
+    Spit(path, {'o', 'l', 'd'});
+    const auto now = fs::file_time_type::clock::now();
+    const struct {
+        const char* name;
+        fs::file_time_type written;
+        bool kept;
+    } cases[] = {
+        {".kjfk.st.00000000000a.tmp", now, true},
+        {".kjfk.st.00000000000b.tmp", now - std::chrono::minutes(9), true},
+        {".kjfk.st.00000000000c.tmp", now + std::chrono::minutes(30), true},
+        {".kjfk.st.00000000000d.tmp", now - std::chrono::minutes(11), false},
+        {".kjfk.st.00000000000e.tmp", now - std::chrono::hours(24 * 400), false},
+    };
+    for (const auto& c : cases) {
+        Spit(folder_ / c.name, {'x'});
+        fs::last_write_time(folder_ / c.name, c.written);
+    }
+    const SaveResult saved = SafeSave(path, WriteNew);
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(Slurp(path), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::exists(folder_ / c.name), c.kept) << c.name;
+    }
+}
+
 TEST_F(SafeSaveTest, FailuresToCreateOrReplaceNameTheTargetAndLeaveNothing) {
     // A folder in the target's place cannot be replaced by a file.
     const fs::path occupied = folder_ / "occupied";
