@@ -13,7 +13,9 @@
 
 #include "common/disk_file.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,6 +27,17 @@ namespace aerolane {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Two runs at once (two presets, two checkouts) must not share folders:
+// the process id keeps them apart on one system, the random part across
+// Wine prefixes, whose process ids start alike.
+std::string RunPart() {
+#ifdef _WIN32
+    return std::to_string(GetCurrentProcessId()) + "_" + std::to_string(std::random_device{}());
+#else
+    return std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}());
+#endif
+}
 
 std::vector<std::uint8_t> Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,7 +59,7 @@ class SafeSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("aerolane_save_" + std::to_string(std::random_device{}()) + "_" +
+                  ("aerolane_save_" + RunPart() + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         RemoveAll();
         fs::create_directories(folder_);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(SafeSaveWin32Test, AFileHeldOpenElsewhereKeepsItsContent) {
-    const fs::path folder = fs::temp_directory_path() / "aerolane_save_held";
+    const fs::path folder =
+        fs::temp_directory_path() / ("aerolane_save_held_" + std::to_string(GetCurrentProcessId()) +
+                                     "_" + std::to_string(std::random_device{}()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     const fs::path path = folder / "Aerlan.reg";
