@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/disk_file.h"
+#include "common/tests/test_run_id.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -27,17 +28,6 @@ namespace aerolane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Two runs at once (two presets, two checkouts) must not share folders:
-// the process id keeps them apart on one system, the random part across
-// Wine prefixes, whose process ids start alike.
-std::string RunPart() {
-#ifdef _WIN32
-    return std::to_string(GetCurrentProcessId()) + "_" + std::to_string(std::random_device{}());
-#else
-    return std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}());
-#endif
-}
 
 std::vector<std::uint8_t> Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -59,7 +49,7 @@ class SafeSaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("aerolane_save_" + RunPart() + "_" +
+                  ("aerolane_save_" + aerolane::testing::TestRunId() + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         RemoveAll();
         fs::create_directories(folder_);

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "common/tests/test_run_id.h"
 #include "tracksmith/document/tests/test_files.h"
 
 namespace {
@@ -38,10 +39,9 @@ std::string Slurp(const fs::path& path) {
 class StfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ =
-            fs::temp_directory_path() /
-            ("stfile_" + std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}()) +
-             "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ = fs::temp_directory_path() /
+                  ("stfile_" + aerolane::testing::TestRunId() + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

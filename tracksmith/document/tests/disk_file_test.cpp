@@ -3,30 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
+#include "common/tests/test_run_id.h"
 #include "tracksmith/document/tests/document_test_support.h"
 
 namespace aerolane::tracksmith {
 namespace {
-
-// Two runs at once (two presets, two checkouts) must not share folders:
-// the process id keeps them apart on one system, the random part across
-// Wine prefixes, whose process ids start alike.
-std::string RunPart() {
-#ifdef _WIN32
-    return std::to_string(GetCurrentProcessId()) + "_" + std::to_string(std::random_device{}());
-#else
-    return std::to_string(::getpid()) + "_" + std::to_string(std::random_device{}());
-#endif
-}
 
 namespace fs = std::filesystem;
 using testing::FileBuilder;
@@ -42,7 +25,7 @@ class DiskFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("tracksmith_doc_" + RunPart() + "_" +
+                  ("tracksmith_doc_" + aerolane::testing::TestRunId() + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
