@@ -84,6 +84,32 @@ public:
     // (returns true; the object stays until the document is destroyed).
     bool RemoveTrafficObject(TrafficObject* object, DocumentObserver* sender);
 
+    // The property dialogs (through the host). Each shows the stored values,
+    // and on OK stores only what changed, each change reported through
+    // NotifyChange with its hint. True when something changed.
+    bool EditAirportProperties();
+    bool EditTrackProperties(TrafficObject* object);
+    bool EditStaticProperties(TrafficObject* object);
+
+    // Right click on `target` in `view` at `at`: the airport dialog for the
+    // airport, nothing for a list, the object menu in internal mode and the
+    // object's properties otherwise.
+    void ActivateTrafficObject(const SelectionTarget& target, DocumentObserver* view,
+                               ScreenPoint at);
+    // The Properties command: the airport's or the object's dialog.
+    void EditTrafficObjectProperties(const SelectionTarget& target);
+    // The Delete command's question and removal, for the tree (the sender).
+    DeleteOutcome DeleteTrafficObject(TrafficObject* object, DocumentObserver* sender);
+    // Delete ILS Tracks: selects and deletes every generated object through
+    // the host's tree Delete, walking the lists again after each removal. A
+    // track the user keeps (No) is not asked about again; the command ends
+    // when a walk meets no generated object left to ask about.
+    void RemoveGeneratedTracks();
+    // Writes the object's 32-byte head and its data to the file the host asks
+    // for, through a safe save. False when cancelled or not written (the host
+    // is told why).
+    bool SaveRawData(const TrafficObject& object);
+
     // Builds the document's lists while a file is read: appends `object` to
     // list `listIndex` with the next ordinal and this list's slot entry.
     // Counters and counts are the caller's business.
