@@ -1,6 +1,7 @@
 // A full map drawing pass over a generated airport of a million samples into
-// a 1920 x 1080 image, against the floor: one QPainter::drawPolyline through
-// the same projected points. The "ratio" counter is pass time / floor time.
+// a 1920 x 1080 image, against the floor: the same track lines drawn as plain
+// QPainter polylines, one per track (one per piece where a track breaks),
+// with the tracks' pens and nothing else. "ratio" is pass time / floor time.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -28,14 +29,30 @@ using aerolane::tracksmith::MapViewCore;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Gathers every line point the pass draws.
-class PointCollector final : public MapCanvas {
+struct FloorLine {
+    MapPen pen = MapPen::kDevice;
+    std::vector<QPoint> points;
+};
+
+// Gathers the lines of each track into one polyline: a track's pieces between
+// its markers continue from each other's last point.
+class TrackLineCollector final : public MapCanvas {
 public:
-    MapPen SelectPen(MapPen pen) override { return std::exchange(pen_, pen); }
+    MapPen SelectPen(MapPen pen) override {
+        // Every track selects its pen first and puts the device's back last.
+        newTrack_ = newTrack_ || (pen_ == MapPen::kDevice && pen != MapPen::kDevice);
+        return std::exchange(pen_, pen);
+    }
     void DrawPolyline(std::span<const MapPoint> points) override {
-        for (const MapPoint& p : points) {
-            points_.emplace_back(p.x, p.y);
+        const bool continues = !newTrack_ && !lines_.empty() && !points.empty() &&
+                               lines_.back().points.back() == QPoint(points[0].x, points[0].y);
+        if (!continues) {
+            lines_.push_back({pen_, {}});
         }
+        for (std::size_t i = continues ? 1 : 0; i < points.size(); ++i) {
+            lines_.back().points.emplace_back(points[i].x, points[i].y);
+        }
+        newTrack_ = false;
     }
     void DrawEllipse(const MapRect&) override {}
     void DrawIcon(int, int, int) override {}
@@ -44,11 +61,12 @@ public:
     int TextHeight(std::string_view) override { return 0; }
     void SetScale(double, double) override {}
     void SetClip(const MapRect&) override {}
-    std::vector<QPoint>& Points() { return points_; }
+    std::vector<FloorLine>& Lines() { return lines_; }
 
 private:
     MapPen pen_ = MapPen::kDevice;
-    std::vector<QPoint> points_;
+    bool newTrack_ = false;
+    std::vector<FloorLine> lines_;
 };
 
 struct Fixture {
@@ -61,48 +79,68 @@ struct Fixture {
         core->InitialUpdate(96);
         core->State().zoom = 32;
         core->LayOut(kWidth, kHeight);
-        PointCollector collector;
+        TrackLineCollector collector;
         core->DrawMap(collector);
-        floorPoints = std::move(collector.Points());
+        floor = std::move(collector.Lines());
+        for (const FloorLine& line : floor) {
+            floorPoints += line.points.size();
+        }
     }
     CTracksmithDoc doc;
     std::unique_ptr<MapViewCore> core;
-    std::vector<QPoint> floorPoints;
+    std::vector<FloorLine> floor;
+    std::size_t floorPoints = 0;
 };
+
+Fixture& SharedFixture() {
+    static Fixture fixture;
+    return fixture;
+}
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Seconds `paint` takes on a freshly whitened image.
+template <typename Paint>
+double TimePaint(QImage& image, Paint&& paint) {
+    image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    paint();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+void DrawFloor(QImage& image, const std::vector<FloorLine>& lines) {
+    QPainter painter(&image);
+    MapPen pen = MapPen::kDevice;
+    for (const FloorLine& line : lines) {
+        if (line.pen != pen) {
+            pen = line.pen;
+            painter.setPen(aerolane::tracksmith::MapPenFor(pen));
+        }
+        painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
+    }
+}
+
 void BM_MapDrawPass(benchmark::State& state) {
-    static Fixture fixture;
+    Fixture& fixture = SharedFixture();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     double passTotal = 0.0;
     double floorTotal = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        image.fill(Qt::white);
-        const auto t0 = std::chrono::steady_clock::now();
-        {
+        const double pass = TimePaint(image, [&] {
             QPainter painter(&image);
             aerolane::tracksmith::PainterCanvas canvas(painter);
             fixture.core->DrawMap(canvas);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        image.fill(Qt::white);
-        const auto t2 = std::chrono::steady_clock::now();
-        {
-            QPainter painter(&image);
-            painter.setPen(aerolane::tracksmith::MapPenFor(MapPen::kApproach));
-            painter.drawPolyline(fixture.floorPoints.data(),
-                                 static_cast<int>(fixture.floorPoints.size()));
-        }
-        const auto t3 = std::chrono::steady_clock::now();
-        state.SetIterationTime(Seconds(t1 - t0));
-        passTotal += Seconds(t1 - t0);
-        floorTotal += Seconds(t3 - t2);
+        });
+        const double floor = TimePaint(image, [&] { DrawFloor(image, fixture.floor); });
+        state.SetIterationTime(pass);
+        passTotal += pass;
+        floorTotal += floor;
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["points"] = static_cast<double>(fixture.floorPoints.size());
+    state.counters["points"] = static_cast<double>(fixture.floorPoints);
+    state.counters["floor_lines"] = static_cast<double>(fixture.floor.size());
     state.counters["floor_ms"] =
         benchmark::Counter(floorTotal * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floorTotal > 0.0 ? passTotal / floorTotal : 0.0;
