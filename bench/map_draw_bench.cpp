@@ -1,7 +1,10 @@
 // A full map drawing pass over a generated airport of a million samples into
 // a 1920 x 1080 image, against the floor: the same track lines drawn as plain
 // QPainter polylines, one per track (one per piece where a track breaks),
-// with the tracks' pens and nothing else. "ratio" is pass time / floor time.
+// with the tracks' pens and nothing else. All three in each iteration:
+// "ratio" is the pass on the image canvas / floor, "painter_ratio" the pass
+// on the plain QPainter canvas / floor; "differing_pixels" counts where the
+// two passes' pictures differ.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 
 #include "samples/generator/airport_generator.h"
 #include "tracksmith/document/airport_file.h"
+#include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/map_pens.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/painter_canvas.h"
@@ -122,28 +126,50 @@ void DrawFloor(QImage& image, const std::vector<FloorLine>& lines) {
     }
 }
 
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            count += p[x] != q[x] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 void BM_MapDrawPass(benchmark::State& state) {
     Fixture& fixture = SharedFixture();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage painterImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     double passTotal = 0.0;
+    double painterTotal = 0.0;
     double floorTotal = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        const double pass = TimePaint(image, [&] {
-            QPainter painter(&image);
+        const double floor = TimePaint(image, [&] { DrawFloor(image, fixture.floor); });
+        const double painterPass = TimePaint(painterImage, [&] {
+            QPainter painter(&painterImage);
             aerolane::tracksmith::PainterCanvas canvas(painter);
             fixture.core->DrawMap(canvas);
         });
-        const double floor = TimePaint(image, [&] { DrawFloor(image, fixture.floor); });
+        const double pass = TimePaint(image, [&] {
+            aerolane::tracksmith::ImageCanvas canvas(image);
+            fixture.core->DrawMap(canvas);
+        });
         state.SetIterationTime(pass);
         passTotal += pass;
+        painterTotal += painterPass;
         floorTotal += floor;
         benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(painterImage.constBits());
     }
+    state.counters["differing_pixels"] = DifferingPixels(image, painterImage);
     state.counters["points"] = static_cast<double>(fixture.floorPoints);
     state.counters["floor_lines"] = static_cast<double>(fixture.floor.size());
     state.counters["floor_ms"] =
         benchmark::Counter(floorTotal * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floorTotal > 0.0 ? passTotal / floorTotal : 0.0;
+    state.counters["painter_ratio"] = floorTotal > 0.0 ? painterTotal / floorTotal : 0.0;
 }
 BENCHMARK(BM_MapDrawPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
