@@ -19,16 +19,15 @@ bool Neighbours(MapPoint a, MapPoint b) {
 
 }  // namespace
 
-ImageCanvas::ImageCanvas(QImage& image)
-    : image_(image), painter_(&image), painterCanvas_(painter_) {
+ImageCanvas::ImageCanvas(QImage& image) : painter_(&image), painterCanvas_(painter_) {
     // The painter has detached the image by now, so these are its pixels.
     direct_ = painter_.isActive() && HasOpaque32BitPixels(image.format()) &&
               painter_.deviceTransform().isIdentity();
     if (direct_) {
-        bits_ = image_.bits();
-        stride_ = image_.bytesPerLine();
-        width_ = image_.width();
-        height_ = image_.height();
+        bits_ = image.bits();
+        stride_ = image.bytesPerLine();
+        width_ = image.width();
+        height_ = image.height();
     }
 }
 

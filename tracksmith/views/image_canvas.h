@@ -48,7 +48,6 @@ private:
         }
     }
 
-    QImage& image_;
     QPainter painter_;
     PainterCanvas painterCanvas_;
     bool direct_ = false;
