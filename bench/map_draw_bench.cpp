@@ -1,6 +1,10 @@
 // A full map drawing pass over a generated airport of a million samples into
-// a 1920 x 1080 image, against the floor: one QPainter::drawPolyline through
-// the same projected points. The "ratio" counter is pass time / floor time.
+// a 1920 x 1080 image, against the floor: the same track lines drawn as plain
+// QPainter polylines, one per track (one per piece where a track breaks),
+// with the tracks' pens and nothing else. All three in each iteration:
+// "ratio" is the pass on the image canvas / floor, "painter_ratio" the pass
+// on the plain QPainter canvas / floor; "differing_pixels" counts where the
+// two passes' pictures differ.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -12,6 +16,7 @@
 
 #include "samples/generator/airport_generator.h"
 #include "tracksmith/document/airport_file.h"
+#include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/map_pens.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/painter_canvas.h"
@@ -28,14 +33,30 @@ using aerolane::tracksmith::MapViewCore;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// Gathers every line point the pass draws.
-class PointCollector final : public MapCanvas {
+struct FloorLine {
+    MapPen pen = MapPen::kDevice;
+    std::vector<QPoint> points;
+};
+
+// Gathers the lines of each track into one polyline: a track's pieces between
+// its markers continue from each other's last point.
+class TrackLineCollector final : public MapCanvas {
 public:
-    MapPen SelectPen(MapPen pen) override { return std::exchange(pen_, pen); }
+    MapPen SelectPen(MapPen pen) override {
+        // Every track selects its pen first and puts the device's back last.
+        newTrack_ = newTrack_ || (pen_ == MapPen::kDevice && pen != MapPen::kDevice);
+        return std::exchange(pen_, pen);
+    }
     void DrawPolyline(std::span<const MapPoint> points) override {
-        for (const MapPoint& p : points) {
-            points_.emplace_back(p.x, p.y);
+        const bool continues = !newTrack_ && !lines_.empty() && !points.empty() &&
+                               lines_.back().points.back() == QPoint(points[0].x, points[0].y);
+        if (!continues) {
+            lines_.push_back({pen_, {}});
         }
+        for (std::size_t i = continues ? 1 : 0; i < points.size(); ++i) {
+            lines_.back().points.emplace_back(points[i].x, points[i].y);
+        }
+        newTrack_ = false;
     }
     void DrawEllipse(const MapRect&) override {}
     void DrawIcon(int, int, int) override {}
@@ -44,11 +65,12 @@ public:
     int TextHeight(std::string_view) override { return 0; }
     void SetScale(double, double) override {}
     void SetClip(const MapRect&) override {}
-    std::vector<QPoint>& Points() { return points_; }
+    std::vector<FloorLine>& Lines() { return lines_; }
 
 private:
     MapPen pen_ = MapPen::kDevice;
-    std::vector<QPoint> points_;
+    bool newTrack_ = false;
+    std::vector<FloorLine> lines_;
 };
 
 struct Fixture {
@@ -61,51 +83,93 @@ struct Fixture {
         core->InitialUpdate(96);
         core->State().zoom = 32;
         core->LayOut(kWidth, kHeight);
-        PointCollector collector;
+        TrackLineCollector collector;
         core->DrawMap(collector);
-        floorPoints = std::move(collector.Points());
+        floor = std::move(collector.Lines());
+        for (const FloorLine& line : floor) {
+            floorPoints += line.points.size();
+        }
     }
     CTracksmithDoc doc;
     std::unique_ptr<MapViewCore> core;
-    std::vector<QPoint> floorPoints;
+    std::vector<FloorLine> floor;
+    std::size_t floorPoints = 0;
 };
+
+Fixture& SharedFixture() {
+    static Fixture fixture;
+    return fixture;
+}
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// Seconds `paint` takes on a freshly whitened image.
+template <typename Paint>
+double TimePaint(QImage& image, Paint&& paint) {
+    image.fill(Qt::white);
+    const auto start = std::chrono::steady_clock::now();
+    paint();
+    return Seconds(std::chrono::steady_clock::now() - start);
+}
+
+void DrawFloor(QImage& image, const std::vector<FloorLine>& lines) {
+    QPainter painter(&image);
+    MapPen pen = MapPen::kDevice;
+    for (const FloorLine& line : lines) {
+        if (line.pen != pen) {
+            pen = line.pen;
+            painter.setPen(aerolane::tracksmith::MapPenFor(pen));
+        }
+        painter.drawPolyline(line.points.data(), static_cast<int>(line.points.size()));
+    }
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            count += p[x] != q[x] ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 void BM_MapDrawPass(benchmark::State& state) {
-    static Fixture fixture;
+    Fixture& fixture = SharedFixture();
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+    QImage painterImage(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     double passTotal = 0.0;
+    double painterTotal = 0.0;
     double floorTotal = 0.0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
-        image.fill(Qt::white);
-        const auto t0 = std::chrono::steady_clock::now();
-        {
-            QPainter painter(&image);
+        const double floor = TimePaint(image, [&] { DrawFloor(image, fixture.floor); });
+        const double painterPass = TimePaint(painterImage, [&] {
+            QPainter painter(&painterImage);
             aerolane::tracksmith::PainterCanvas canvas(painter);
             fixture.core->DrawMap(canvas);
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        image.fill(Qt::white);
-        const auto t2 = std::chrono::steady_clock::now();
-        {
-            QPainter painter(&image);
-            painter.setPen(aerolane::tracksmith::MapPenFor(MapPen::kApproach));
-            painter.drawPolyline(fixture.floorPoints.data(),
-                                 static_cast<int>(fixture.floorPoints.size()));
-        }
-        const auto t3 = std::chrono::steady_clock::now();
-        state.SetIterationTime(Seconds(t1 - t0));
-        passTotal += Seconds(t1 - t0);
-        floorTotal += Seconds(t3 - t2);
+        });
+        const double pass = TimePaint(image, [&] {
+            aerolane::tracksmith::ImageCanvas canvas(image);
+            fixture.core->DrawMap(canvas);
+        });
+        state.SetIterationTime(pass);
+        passTotal += pass;
+        painterTotal += painterPass;
+        floorTotal += floor;
         benchmark::DoNotOptimize(image.constBits());
+        benchmark::DoNotOptimize(painterImage.constBits());
     }
-    state.counters["points"] = static_cast<double>(fixture.floorPoints.size());
+    state.counters["differing_pixels"] = DifferingPixels(image, painterImage);
+    state.counters["points"] = static_cast<double>(fixture.floorPoints);
+    state.counters["floor_lines"] = static_cast<double>(fixture.floor.size());
     state.counters["floor_ms"] =
         benchmark::Counter(floorTotal * 1000.0, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = floorTotal > 0.0 ? passTotal / floorTotal : 0.0;
+    state.counters["painter_ratio"] = floorTotal > 0.0 ? painterTotal / floorTotal : 0.0;
 }
 BENCHMARK(BM_MapDrawPass)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

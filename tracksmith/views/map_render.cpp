@@ -8,6 +8,7 @@
 #include <bit>
 
 #include "common/ascii_case.h"
+#include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/painter_canvas.h"
 
@@ -72,8 +73,13 @@ std::string CheckRenderOptions(const MapRenderOptions& options) {
 
 QImage RenderMapImage(CTracksmithDoc& document, const MapRenderOptions& options) {
     QImage image(options.width, options.height, QImage::Format_RGB32);
-    QPainter painter(&image);
-    PaintMap(painter, document, options);
+    image.fill(Qt::white);
+    MapViewCore core(document);
+    PrepareMapCore(core, options);
+    {
+        ImageCanvas canvas(image);
+        core.DrawMap(canvas);
+    }
     return image;
 }
 

@@ -1,0 +1,148 @@
+#include "tracksmith/views/image_canvas.h"
+
+#include <cstdlib>
+
+#include "tracksmith/views/map_icons.h"
+#include "tracksmith/views/map_pens.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+bool HasOpaque32BitPixels(QImage::Format format) {
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+           format == QImage::Format_ARGB32_Premultiplied;
+}
+
+bool Neighbours(MapPoint a, MapPoint b) {
+    return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
+}
+
+}  // namespace
+
+ImageCanvas::ImageCanvas(QImage& image) : painter_(&image), painterCanvas_(painter_) {
+    // The painter has detached the image by now, so these are its pixels.
+    direct_ = painter_.isActive() && HasOpaque32BitPixels(image.format()) &&
+              painter_.deviceTransform().isIdentity();
+    if (direct_) {
+        bits_ = image.bits();
+        stride_ = image.bytesPerLine();
+        width_ = image.width();
+        height_ = image.height();
+    }
+}
+
+ImageCanvas::~ImageCanvas() = default;
+
+MapPen ImageCanvas::SelectPen(MapPen pen) {
+    const MapPen previous = painterCanvas_.SelectPen(pen);
+    if (pen != pen_) {
+        pen_ = pen;
+        colour_ = MapPenFor(pen).color().rgba();
+        // The device's own pen may be anything, and only opaque pens replace
+        // what they cover.
+        penWritesPixels_ = pen != MapPen::kDevice && qAlpha(colour_) == 255;
+    }
+    return previous;
+}
+
+void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
+    if (!direct_ || !penWritesPixels_) {
+        painterCanvas_.DrawPolyline(points);
+        return;
+    }
+    // Steps of at most one pixel cover exactly their two ends, and a line
+    // that never leaves its first pixel shows nothing at all.
+    std::size_t i = 1;
+    while (i < points.size() && points[i] == points[0]) {
+        ++i;
+    }
+    if (i == points.size()) {
+        return;
+    }
+    run_.clear();
+    MapPoint last = points[0];
+    bool plotted = false;
+    for (; i < points.size(); ++i) {
+        const MapPoint p = points[i];
+        if (p == last) {
+            continue;
+        }
+        if (Neighbours(last, p)) {
+            if (run_.size() >= 2) {
+                painterCanvas_.DrawPolyline(run_);
+            }
+            run_.clear();
+            if (!plotted) {
+                Plot(last);
+            }
+            Plot(p);
+            plotted = true;
+        } else {
+            if (run_.empty()) {
+                run_.push_back(last);
+            }
+            run_.push_back(p);
+            plotted = false;
+        }
+        last = p;
+    }
+    if (run_.size() >= 2) {
+        painterCanvas_.DrawPolyline(run_);
+    }
+}
+
+void ImageCanvas::DrawEllipse(const MapRect& bounds) {
+    painterCanvas_.DrawEllipse(bounds);
+}
+
+void ImageCanvas::DrawIcon(int index, int left, int top) {
+    if (!direct_) {
+        painterCanvas_.DrawIcon(index, left, top);
+        return;
+    }
+    if (index < 0 || index >= kIconCount) {
+        return;
+    }
+    // The strip's pixels are opaque or fully transparent, so drawing one is
+    // copying the opaque ones.
+    const QImage& strip = MapIconStrip();
+    for (int row = 0; row < kIconSize; ++row) {
+        const int y = top + row;
+        if (y < 0 || y >= height_) {
+            continue;
+        }
+        const auto* source = reinterpret_cast<const QRgb*>(strip.constScanLine(row)) +
+                             static_cast<qsizetype>(index) * kIconSize;
+        auto* target = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
+        for (int column = 0; column < kIconSize; ++column) {
+            const int x = left + column;
+            if (x >= 0 && x < width_ && qAlpha(source[column]) != 0) {
+                target[x] = source[column];
+            }
+        }
+    }
+}
+
+void ImageCanvas::DrawRectangle(const MapRect& rect) {
+    painterCanvas_.DrawRectangle(rect);
+}
+
+void ImageCanvas::DrawText(int left, int top, std::string_view text) {
+    painterCanvas_.DrawText(left, top, text);
+}
+
+int ImageCanvas::TextHeight(std::string_view text) {
+    return painterCanvas_.TextHeight(text);
+}
+
+void ImageCanvas::SetScale(double sx, double sy) {
+    direct_ = false;
+    painterCanvas_.SetScale(sx, sy);
+}
+
+void ImageCanvas::SetClip(const MapRect& rect) {
+    direct_ = false;
+    painterCanvas_.SetClip(rect);
+}
+
+}  // namespace aerolane::tracksmith
