@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tools/stfile/airport_json.h"
+#include "tools/stfile/step_json.h"
 #include "tools/stfile/subcommands.h"
 
 namespace aerolane::stfile {
@@ -11,7 +12,9 @@ void RegisterDumpCommand(CLI::App& app, int& exitCode) {
     auto file = std::make_shared<std::string>();
     CLI::App* dump = app.add_subcommand("dump", "Print an airport file as JSON");
     dump->add_option("FILE", *file, "airport file (.st)")->required();
-    dump->callback([file, &exitCode] {
+    auto steps = std::make_shared<bool>(false);
+    dump->add_flag("--steps", *steps, "add each track's step blocks with their point values");
+    dump->callback([file, steps, &exitCode] {
         tracksmith::CTracksmithDoc doc;
         const tracksmith::ReadResult result = tracksmith::ReadAirportFile(*file, doc);
         if (!result.Opened()) {
@@ -19,7 +22,11 @@ void RegisterDumpCommand(CLI::App& app, int& exitCode) {
             exitCode = NotOpenedExitCode(result);
             return;
         }
-        std::cout << AirportToJson(doc, result).dump(2) << '\n';
+        nlohmann::ordered_json json = AirportToJson(doc, result);
+        if (*steps) {
+            AddTrackSteps(doc, json);
+        }
+        std::cout << json.dump(2) << '\n';
         exitCode = result.damaged ? kExitDamaged : kExitIntact;
     });
 }

@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
         app.require_subcommand(1);
         int exitCode = 0;
         aerolane::stfile::RegisterDumpCommand(app, exitCode);
+        aerolane::stfile::RegisterSegmentCommand(app, exitCode);
         aerolane::stfile::RegisterCheckCommand(app, exitCode);
         aerolane::stfile::RegisterRewriteCommand(app, exitCode);
         aerolane::stfile::RegisterRenderCommand(app, exitCode);

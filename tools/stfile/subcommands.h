@@ -7,6 +7,7 @@
 namespace aerolane::stfile {
 
 void RegisterDumpCommand(CLI::App& app, int& exitCode);
+void RegisterSegmentCommand(CLI::App& app, int& exitCode);
 void RegisterCheckCommand(CLI::App& app, int& exitCode);
 void RegisterRewriteCommand(CLI::App& app, int& exitCode);
 void RegisterRenderCommand(CLI::App& app, int& exitCode);
