@@ -29,11 +29,12 @@ QString ClassLabel(int classNumber) {
 // Buttons down the first column, then the second, so reading order is tab
 // order.
 QGroupBox* ClassGroup(const std::vector<QAbstractButton*>& buttons, QWidget* parent) {
-    auto* group = new QGroupBox(parent);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new QGridLayout;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         grid->addWidget(buttons[static_cast<std::size_t>(i)], i % kClassRows, i / kClassRows);
     }
+    auto* group = new QGroupBox(parent);
+    group->setLayout(grid);
     return group;
 }
 
