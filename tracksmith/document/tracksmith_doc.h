@@ -86,7 +86,9 @@ public:
 
     // The property dialogs (through the host). Each shows the stored values,
     // and on OK stores only what changed, each change reported through
-    // NotifyChange with its hint. True when something changed.
+    // NotifyChange with its hint. True when something changed. The channel
+    // delay and the position are shown rounded; left as shown they are not
+    // written back, so OK alone changes nothing.
     bool EditAirportProperties();
     bool EditTrackProperties(TrafficObject* object);
     bool EditStaticProperties(TrafficObject* object);
@@ -116,6 +118,7 @@ public:
     void AppendToList(int listIndex, TrafficObjectPtr object);
 
 private:
+    bool EditObjectProperties(TrafficObject* object, ObjectFormKind kind);
     void DecrementCounters(const TrafficObject& object);
     void RecountObjects();
     void RemoveSlot(int slot);
