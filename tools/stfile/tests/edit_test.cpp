@@ -369,7 +369,8 @@ TEST_F(EditTest, ExportRawWritesTheHeadAndTheData) {
     EXPECT_EQ(aerolane::LoadLE<std::uint32_t>(bytes, 4), track.ordinal);
     EXPECT_EQ(aerolane::LoadLE<std::uint32_t>(bytes, 16), track.dataSize);
     EXPECT_EQ(aerolane::LoadLE<std::uint16_t>(bytes, 20), track.classWord);
-    const TrafficObject* o = ObjectAt(*ReadBack(file_), track.list, track.ordinal);
+    const auto doc = ReadBack(file_);
+    const TrafficObject* o = ObjectAt(*doc, track.list, track.ordinal);
     EXPECT_TRUE(std::equal(o->Data().begin(), o->Data().end(), bytes.begin() + 32));
 
     const ToolRun failed =
