@@ -71,27 +71,24 @@ protected:
     }
     void SetUp() override { Open(SmallFile()); }
 
-    // The hints the map saw, with the tag of the object each names.
+    // The hints the map saw, with the tag each named object had (looked up
+    // by address: the object may be freed by now).
     std::vector<std::pair<int, std::int32_t>> MapHints() const {
         std::vector<std::pair<int, std::int32_t>> hints;
         for (const auto& [hint, object] : map_.seen) {
-            std::int32_t tag = 0;
-            if (const TrafficObject* o = HintTrafficObject(object)) {
-                tag = TagOf(o->Data());
-            } else if (const auto* removed = std::get_if<RemovedObject>(&object)) {
-                tag = removedTags_.count(removed->formerAddress) != 0
-                          ? removedTags_.at(removed->formerAddress)
-                          : -1;
+            const void* address = HintTrafficObject(object);
+            if (const auto* removed = std::get_if<RemovedObject>(&object)) {
+                address = removed->formerAddress;
             }
-            hints.emplace_back(hint, tag);
+            const auto tag = tags_.find(address);
+            hints.emplace_back(hint, tag != tags_.end() ? tag->second : -1);
         }
         return hints;
     }
-    // Remembers every object's tag by address, for removal hints.
     void NoteTags() {
         for (int list = 0; list < kListCount; ++list) {
             for (const TrafficObject* o = doc_.ListHead(list); o != nullptr; o = o->Next()) {
-                removedTags_[o] = TagOf(o->Data());
+                tags_[o] = TagOf(o->Data());
             }
         }
     }
@@ -100,7 +97,7 @@ protected:
     RecordingObserver tree_;
     RecordingObserver map_;
     RecordingHost host_{doc_};
-    std::map<const void*, std::int32_t> removedTags_;
+    std::map<const void*, std::int32_t> tags_;
 };
 
 TEST_F(CommandTest, ActivateDependsOnTargetAndMode) {
