@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
     try {
-        CLI::App app{"Inspect, check, rewrite and draw airport traffic files (.st)", "stfile"};
+        CLI::App app{"Inspect, check, rewrite, draw and edit airport traffic files (.st)",
+                     "stfile"};
         app.require_subcommand(1);
         int exitCode = 0;
         aerolane::stfile::RegisterDumpCommand(app, exitCode);
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
         aerolane::stfile::RegisterCheckCommand(app, exitCode);
         aerolane::stfile::RegisterRewriteCommand(app, exitCode);
         aerolane::stfile::RegisterRenderCommand(app, exitCode);
+        aerolane::stfile::RegisterSetCommand(app, exitCode);
+        aerolane::stfile::RegisterDeleteCommand(app, exitCode);
+        aerolane::stfile::RegisterDeleteIlsCommand(app, exitCode);
+        aerolane::stfile::RegisterExportRawCommand(app, exitCode);
         try {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {
