@@ -28,6 +28,11 @@ FieldValue<int> ParseIntegerField(std::string_view text, int min, int max);
 // between MIN and MAX."
 FieldValue<float> ParseRealField(std::string_view text, float min, float max);
 
+// The refusal sentences on their own, for forms whose values are already
+// numbers.
+std::string IntegerRangeMessage(int min, int max);
+std::string RealRangeMessage(float min, float max);
+
 // A real number without a range (the track segment speed and height).
 // Refused: "Please enter a number."
 FieldValue<double> ParseUnboundedRealField(std::string_view text);

@@ -42,6 +42,7 @@ inline constexpr std::array<int, 13> kClassRadioOrder = {0, 9, 1, 2, 3, 10, 4, 5
 // Class code (class word bits 12-15) <-> radio position. Codes 0-11 are
 // positions 0-11 and position 12 is code 14, as files written in this form
 // hold them; codes 12, 13 and 15 have no button.
+// A position outside 0..12 gives -1.
 std::optional<int> ClassRadioIndexOfCode(int classCode);
 int ClassCodeOfRadioIndex(int radioIndex);
 
@@ -80,13 +81,16 @@ struct ObjectForm {
     int durationMinutes = 0;
     int durationSeconds = 0;
 
-    // Normal form: class check boxes (bits 0-11 and 14) and the airline list.
+    // Normal form: the class word without bit 15 (the check boxes show bits
+    // 0-11 and 14; a dialog keeps bits 12 and 13, which have no box) and the
+    // airline list.
     ClassMask classMask = 0;
     std::vector<AreaEntry> airlines;
     std::optional<int> airlineIndex;  // none: the object's code matched no entry
 
-    // Special form: one class radio (none checked for a code without button)
-    // and the object identifier.
+    // Special form: one class radio (none checked for a code without button;
+    // the stored code changes only when another radio is checked) and the
+    // object identifier.
     std::optional<int> classRadioIndex;
     int objectId = kMinObjectId;
 
@@ -104,9 +108,11 @@ struct DurationParts {
 };
 DurationParts SplitDuration(std::int32_t ticks);
 
-// OK with no class is refused without a message in the normal form; in the
-// special form one radio must be checked. Then the object identifier and the
-// two reals are checked against their ranges.
+// The normal form refuses an empty class mask without a message (control id
+// 0: the dialog just stays open). The special form needs no checked radio:
+// without one the stored class code is kept. Then the object identifier and
+// the two reals are checked against their ranges, and a static's density
+// entry must be one of the list's.
 std::optional<FormError> CheckObjectForm(const ObjectForm& form);
 
 }  // namespace aerolane::tracksmith

@@ -1,0 +1,59 @@
+#include "tracksmith/dialogs/ui/about_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QVBoxLayout>
+
+// Outside any namespace, as Qt's resource initialiser must be.
+static void InitDialogResources() {
+    Q_INIT_RESOURCE(dialog_resources);
+}
+
+namespace aerolane::tracksmith {
+
+namespace {
+
+// The program icon drawn from its SVG at the screen's resolution.
+class ProgramIconWidget final : public QWidget {
+public:
+    explicit ProgramIconWidget(QWidget* parent) : QWidget(parent) {
+        InitDialogResources();
+        renderer_.load(QStringLiteral(":/tracksmith-dialogs/tracksmith.svg"));
+        setFixedSize(32, 32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        renderer_.render(&painter, rect());
+    }
+
+private:
+    QSvgRenderer renderer_;
+};
+
+}  // namespace
+
+AboutDialog::AboutDialog(QWidget* parent) : EditorDialog(tr("Aerolane Editor"), parent) {
+    auto* icon = new ProgramIconWidget(this);
+    icon->setObjectName(QStringLiteral("programIcon"));
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(new QLabel(tr("Aerolane EDITOR"), this));
+    texts->addWidget(new QLabel(tr("Version 0.9.7b"), this));
+    texts->addStretch();
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(icon, 0, Qt::AlignTop);
+    body->addSpacing(12);
+    body->addLayout(texts);
+    body->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body);
+    layout->addWidget(MakeButtons(QDialogButtonBox::Ok));
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+}  // namespace aerolane::tracksmith
