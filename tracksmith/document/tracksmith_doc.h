@@ -116,6 +116,7 @@ public:
     void AppendToList(int listIndex, TrafficObjectPtr object);
 
 private:
+    bool EditObjectProperties(TrafficObject* object, ObjectFormKind kind);
     void DecrementCounters(const TrafficObject& object);
     void RecountObjects();
     void RemoveSlot(int slot);
