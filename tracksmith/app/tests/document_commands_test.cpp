@@ -50,6 +50,7 @@ private slots:
     void init();
     void cleanup();
 
+    void selectionGoesBothWays();
     void readAreasOfTheCurrentDirectory();
     void targetFsIsTheRealDialog();
     void aboutShowsItsDialog();
@@ -171,7 +172,55 @@ samples::GeneratedAirport Small() {
     return samples::GenerateAirport(SmallDescription());
 }
 
+QString RowText(const ObjectListPane& pane, int row) {
+    return pane.item(row)->text().trimmed();
+}
+
 }  // namespace
+
+void DocumentCommandsTest::selectionGoesBothWays() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(pane);
+    CTracksmithDoc& doc = child->Document();
+    const MapViewCore& map = child->MapView()->Core();
+    auto mapSelection = [&map]() -> TrafficObject* {
+        const int index = map.State().selectionIndex;
+        return index >= 0 ? map.Objects().at(static_cast<std::size_t>(index)) : nullptr;
+    };
+    // Rows: the airport, then each list by name and its objects by number.
+    QCOMPARE(pane->count(), 11);
+    QVERIFY(std::holds_alternative<AirportNode>(*pane->TargetOf(0)));
+    QCOMPARE(std::get<ListNode>(*pane->TargetOf(5)).listIndex, 2);
+    QCOMPARE(RowText(*pane, 5), QString("Statics"));
+    QCOMPARE(RowText(*pane, 7), QString("2"));
+    TrafficObject* second = ObjectAt(doc, 2, 1);
+    QCOMPARE(pane->RowOf(second), 7);
+    QVERIFY(!pane->Selection());
+
+    // A row selected in the pane selects the object on the map...
+    pane->setCurrentRow(7);
+    QCOMPARE(mapSelection(), second);
+    // ...the airport or a list drops the map's selection...
+    pane->setCurrentRow(5);
+    QCOMPARE(mapSelection(), nullptr);
+    // ...and a selection announced by the map selects the row, which the pane
+    // announces again, so the map follows its own click.
+    TrafficObject* ground = ObjectAt(doc, 3, 0);
+    doc.SelectTrafficObject(ground, child->MapView());
+    QCOMPARE(pane->currentRow(), pane->RowOf(ground));
+    QCOMPARE(mapSelection(), ground);
+    // A current row that is not selected (as focus leaves it) is selected too.
+    pane->clearSelection();
+    pane->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QVERIFY(!pane->Selection());
+    doc.SelectTrafficObject(AirportNode{}, child->MapView());
+    QVERIFY(pane->Selection() && std::holds_alternative<AirportNode>(*pane->Selection()));
+    QVERIFY(!doc.IsModified());
+}
 
 void DocumentCommandsTest::readAreasOfTheCurrentDirectory() {
     auto frame = MakeFrame(prompts_);
