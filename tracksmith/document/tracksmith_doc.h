@@ -86,7 +86,9 @@ public:
 
     // The property dialogs (through the host). Each shows the stored values,
     // and on OK stores only what changed, each change reported through
-    // NotifyChange with its hint. True when something changed.
+    // NotifyChange with its hint. True when something changed. The channel
+    // delay and the position are shown rounded; left as shown they are not
+    // written back, so OK alone changes nothing.
     bool EditAirportProperties();
     bool EditTrackProperties(TrafficObject* object);
     bool EditStaticProperties(TrafficObject* object);

@@ -41,8 +41,8 @@ inline constexpr std::array<int, 13> kClassRadioOrder = {0, 9, 1, 2, 3, 10, 4, 5
 
 // Class code (class word bits 12-15) <-> radio position. Codes 0-11 are
 // positions 0-11 and position 12 is code 14, as files written in this form
-// hold them; codes 12, 13 and 15 have no button.
-// A position outside 0..12 gives -1.
+// hold them; codes 12, 13 and 15 have no button. ClassCodeOfRadioIndex gives
+// -1 for a position outside 0..12.
 std::optional<int> ClassRadioIndexOfCode(int classCode);
 int ClassCodeOfRadioIndex(int radioIndex);
 

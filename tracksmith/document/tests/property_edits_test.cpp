@@ -444,11 +444,11 @@ TEST_F(SpecialFormTest, RefusedOutsideInternalMode) {
 TEST_F(SpecialFormTest, ClassRadioAndIdentifier) {
     struct Case {
         const char* what;
-        std::uint16_t stored;
+        int stored;
         std::optional<int> shownRadio;
         std::optional<int> enteredRadio;  // nothing: leave as shown
         int enteredId;                    // 0: leave as shown
-        std::uint16_t word;
+        int word;
     };
     const Case cases[] = {
         {"code 1, new id", 0x1004, 1, {}, 8191, 0x1FFF},
@@ -464,7 +464,7 @@ TEST_F(SpecialFormTest, ClassRadioAndIdentifier) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Open(AF_SPECIAL_IDS, c.stored);
+        Open(AF_SPECIAL_IDS, static_cast<std::uint16_t>(c.stored));
         host_.internalMode = 1;
         view_.seen.clear();
         TrafficObject* track = Object(0, 2);

@@ -1,5 +1,5 @@
-// A document host for the tests: a journal of every call and scripted
-// answers.
+// A document host for the tests: a journal of every call, scripted answers,
+// and a tree Delete that runs the document's own, as the tree does.
 #pragma once
 
 #include <deque>
@@ -68,7 +68,7 @@ struct RecordingHost : DocumentHost {
     DeleteOutcome RunTreeDelete(TrafficObject* object) override {
         journal.emplace_back("RunTreeDelete");
         treeDeleted.push_back(object);
-        return DeleteOutcome::kDeclined;
+        return doc.DeleteTrafficObject(object, treeSender);
     }
 
     CTracksmithDoc& doc;

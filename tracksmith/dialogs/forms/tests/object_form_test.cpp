@@ -90,27 +90,35 @@ TEST(ObjectForm, CheckRefusesWithTheFieldAndReason) {
     EXPECT_EQ(CheckObjectForm(GoodForm(true)), std::nullopt);  // no radio needed
 
     const struct {
-        bool special;
         void (*change)(ObjectForm&);
         int controlId;
         const char* message;
     } cases[] = {
-        {false, [](ObjectForm& f) { f.classMask = 0; }, 0, ""},
-        {true, [](ObjectForm& f) { f.objectId = 4095; }, IDC_OBJECT_ID,
-         "Please enter an integer between 4096 and 8191."},
-        {true, [](ObjectForm& f) { f.objectId = 8192; }, IDC_OBJECT_ID,
-         "Please enter an integer between 4096 and 8191."},
-        {false, [](ObjectForm& f) { f.cogMetres = 32767.5F; }, IDC_COG_HEIGHT,
+        {[](ObjectForm& f) { f.classMask = 0; }, 0, ""},
+        {[](ObjectForm& f) {
+             f.specialForm = true;
+             f.objectId = 4095;
+         },
+         IDC_OBJECT_ID, "Please enter an integer between 4096 and 8191."},
+        {[](ObjectForm& f) {
+             f.specialForm = true;
+             f.objectId = 8192;
+         },
+         IDC_OBJECT_ID, "Please enter an integer between 4096 and 8191."},
+        {[](ObjectForm& f) { f.cogMetres = 32767.5F; }, IDC_COG_HEIGHT,
          "Please enter a number between -32768 and 32767."},
-        {false, [](ObjectForm& f) { f.cogMetres = std::numeric_limits<float>::quiet_NaN(); },
+        {[](ObjectForm& f) { f.cogMetres = std::numeric_limits<float>::quiet_NaN(); },
          IDC_COG_HEIGHT, "Please enter a number between -32768 and 32767."},
-        {true, [](ObjectForm& f) { f.pitchDegrees = 179.5F; }, IDC_PITCH,
-         "Please enter a number between -180 and 179."},
-        {false, [](ObjectForm& f) { f.pitchDegrees = -180.5F; }, IDC_PITCH,
+        {[](ObjectForm& f) {
+             f.specialForm = true;
+             f.pitchDegrees = 179.5F;
+         },
+         IDC_PITCH, "Please enter a number between -180 and 179."},
+        {[](ObjectForm& f) { f.pitchDegrees = -180.5F; }, IDC_PITCH,
          "Please enter a number between -180 and 179."},
     };
     for (const auto& c : cases) {
-        ObjectForm form = GoodForm(c.special);
+        ObjectForm form = GoodForm(false);
         c.change(form);
         const std::optional<FormError> error = CheckObjectForm(form);
         ASSERT_TRUE(error.has_value()) << c.message;
