@@ -43,6 +43,43 @@ namespace samples = aerolane::samples;
 Q_DECLARE_METATYPE(PromptAnswer)
 Q_DECLARE_METATYPE(ObjectKind)
 
+namespace {
+
+QString DocText(int id) {
+    return QString::fromUtf8(DocumentString(id).data());
+}
+
+// Every hint the document sends, as a view receives it.
+class HintLog final : public DocumentObserver {
+public:
+    void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
+        hints.append({hint, object});
+    }
+    struct Entry {
+        int hint;
+        HintObject object;
+    };
+    QList<Entry> hints;
+};
+
+// Questions answered in order, with a look at the window at each one.
+class WatchingPrompts final : public UserPrompts {
+public:
+    PromptAnswer Ask(QWidget* /*parent*/, const QString& text, PromptButtons /*buttons*/,
+                     PromptIcon /*icon*/) override {
+        texts.append(text);
+        if (onAsk) {
+            onAsk();
+        }
+        return answers.isEmpty() ? PromptAnswer::kYes : answers.takeFirst();
+    }
+    QStringList texts;
+    QList<PromptAnswer> answers;
+    std::function<void()> onAsk;
+};
+
+}  // namespace
+
 class DocumentCommandsTest : public QObject {
     Q_OBJECT
 
@@ -51,6 +88,19 @@ private slots:
     void cleanup();
 
     void selectionGoesBothWays();
+    void propertiesOnAnObject_data();
+    void propertiesOnAnObject();
+    void propertiesOnTheAirport();
+    void propertiesFollowTheSelection();
+    void rightClick_data();
+    void rightClick();
+    void rawExportFromTheMenu();
+    void rawExportThatCannotBeWritten();
+    void deleteAsks_data();
+    void deleteAsks();
+    void deleteIlsTracks();
+    void deleteIlsEnabled_data();
+    void deleteIlsEnabled();
     void readAreasOfTheCurrentDirectory();
     void targetFsIsTheRealDialog();
     void aboutShowsItsDialog();
@@ -220,6 +270,331 @@ void DocumentCommandsTest::selectionGoesBothWays() {
     doc.SelectTrafficObject(AirportNode{}, child->MapView());
     QVERIFY(pane->Selection() && std::holds_alternative<AirportNode>(*pane->Selection()));
     QVERIFY(!doc.IsModified());
+}
+
+void DocumentCommandsTest::propertiesOnAnObject_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("ordinal");
+    QTest::addColumn<bool>("isStatic");
+    QTest::newRow("approach") << 0 << 0 << false;
+    QTest::newRow("static 2") << 2 << 1 << true;
+}
+
+void DocumentCommandsTest::propertiesOnAnObject() {
+    QFETCH(int, list);
+    QFETCH(int, ordinal);
+    QFETCH(bool, isStatic);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    TrafficObject* object = ObjectAt(doc, list, ordinal);
+    const float cogShown = CogMetresShown(object->CogHeight());
+    HintLog log;
+    doc.AddObserver(&log);
+
+    child->ObjectList()->setCurrentRow(child->ObjectList()->RowOf(object));
+    log.hints.clear();
+    frame->UpdateCommandUI();
+    QAction* properties = frame->Action(ID_EDIT_PROPERTIES);
+    QVERIFY(properties->isEnabled());
+    dialogs_.answerObject = [](ObjectForm& form) {
+        form.cogMetres = 12.5F;
+        return true;
+    };
+    properties->trigger();  // posted to the pane
+    QTRY_COMPARE(dialogs_.objectForms.size(), 1);
+    const ObjectForm& shown = dialogs_.objectForms.first();
+    QCOMPARE(shown.kind, isStatic ? ObjectFormKind::kStatic : ObjectFormKind::kTrack);
+    const QString caption = isStatic ? QString("STATIC OBJECT: %1").arg(ordinal + 1)
+                                     : QString("TRACK: %1 / %2")
+                                           .arg(QString::fromStdString(FormatListName(
+                                               object->SlotEntry(), object->ListIndex())))
+                                           .arg(ordinal + 1);
+    QCOMPARE(QString::fromStdString(shown.caption), caption);
+    QCOMPARE(shown.cogMetres, cogShown);
+
+    QCOMPARE(object->CogHeight(), 12 * 65536 + 32768);
+    QVERIFY(doc.IsModified());
+    QCOMPARE(log.hints.size(), 1);
+    QCOMPARE(log.hints[0].hint, static_cast<int>(HINT_OBJECT_CHANGED));
+    QCOMPARE(HintTrafficObject(log.hints[0].object), object);
+    QVERIFY(dialogs_.airportForms.isEmpty());
+    doc.RemoveObserver(&log);
+}
+
+void DocumentCommandsTest::propertiesOnTheAirport() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    ObjectListPane* pane = child->ObjectList();
+    pane->setCurrentRow(0);
+    dialogs_.answerAirport = [](AirportForm& form) {
+        form.name = "Renamed";
+        return true;
+    };
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.airportForms.size(), 1);
+    QCOMPARE(dialogs_.airportForms[0].icaoId, std::string("LIPZ"));
+    QCOMPARE(QString(doc.Header().name), QString("Renamed"));
+    QVERIFY(doc.IsModified());
+    // The pane shows the new name at once and keeps its selection.
+    QCOMPARE(RowText(*pane, 0), QString("Renamed (LIPZ)"));
+    QCOMPARE(pane->currentRow(), 0);
+
+    // Cancel changes nothing.
+    doc.SetModifiedFlag(false);
+    dialogs_.answerAirport = nullptr;
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.airportForms.size(), 2);
+    QVERIFY(!doc.IsModified());
+}
+
+void DocumentCommandsTest::propertiesFollowTheSelection() {
+    // Before a row is selected neither command is enabled; on a list only
+    // Delete ILS Tracks' own rule holds.
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    frame->UpdateCommandUI();
+    QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    child->ObjectList()->setCurrentRow(1);  // 04R - Approach
+    frame->UpdateCommandUI();
+    QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    child->ObjectList()->setCurrentRow(2);
+    // Delete goes to the pane even while the map is the active pane.
+    child->SetActivePane(true);
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(frame->Action(ID_EDIT_DELETE)->isEnabled());
+}
+
+void DocumentCommandsTest::rightClick_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("airportDialogs");
+    QTest::addColumn<int>("objectDialogs");
+    QTest::addColumn<int>("menus");
+    QTest::addColumn<ObjectKind>("menuKind");
+    // Rows of Small(): 0 airport, 1 list 0, 2 approach, 5 statics, 6 static 1.
+    QTest::newRow("airport") << 0 << 1 << 1 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("list") << 5 << 1 << 0 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("static, mode 0") << 6 << 0 << 0 << 1 << 0 << ObjectKind::kStatic;
+    QTest::newRow("static, mode 1") << 6 << 1 << 0 << 0 << 1 << ObjectKind::kStatic;
+    QTest::newRow("approach, mode 1") << 2 << 1 << 0 << 0 << 1 << ObjectKind::kApproach;
+}
+
+void DocumentCommandsTest::rightClick() {
+    QFETCH(int, row);
+    QFETCH(int, mode);
+    QFETCH(int, airportDialogs);
+    QFETCH(int, objectDialogs);
+    QFETCH(int, menus);
+    QFETCH(ObjectKind, menuKind);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(mode);
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const QPoint at = pane->visualItemRect(pane->item(row)).center();
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, {}, at);
+
+    QCOMPARE(pane->currentRow(), row);  // the row is selected first
+    QCOMPARE(dialogs_.airportForms.size(), airportDialogs);
+    QCOMPARE(dialogs_.objectForms.size(), objectDialogs);
+    QCOMPARE(dialogs_.menus.size(), menus);
+    if (objectDialogs > 0) {
+        QCOMPARE(dialogs_.objectForms[0].kind, ObjectFormKind::kStatic);
+    }
+    if (menus > 0) {
+        QCOMPARE(dialogs_.menus[0].kind, menuKind);
+        QCOMPARE(dialogs_.menus[0].owner, static_cast<QWidget*>(pane));
+        QCOMPARE(dialogs_.menus[0].at, pane->viewport()->mapToGlobal(at));
+    }
+    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(!child->Document().IsModified());
+}
+
+void DocumentCommandsTest::rawExportFromTheMenu() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(1);
+    const TrafficObject* object = ObjectAt(child->Document(), 2, 0);
+    dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
+    dialogs_.rawDataPath = Path("export.RTR");
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QTest::mouseClick(
+        pane->viewport(), Qt::RightButton, {},
+        pane->visualItemRect(pane->item(pane->RowOf(ObjectAt(child->Document(), 2, 0)))).center());
+    QCOMPARE(dialogs_.rawDataAsks, 1);
+    QFile file(dialogs_.rawDataPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.size(), static_cast<qsizetype>(32 + object->DataSize()));
+    const auto image = object->RawImage();
+    QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(image.data()),
+                                 static_cast<qsizetype>(image.size())));
+    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(!child->Document().IsModified());
+}
+
+void DocumentCommandsTest::rawExportThatCannotBeWritten() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(1);
+    dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
+    dialogs_.rawDataPath = Path("no such folder/export.RTR");
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, {},
+                      pane->visualItemRect(pane->item(2)).center());
+    QCOMPARE(dialogs_.rawDataAsks, 1);
+    QVERIFY(!QFile::exists(dialogs_.rawDataPath));
+    QCOMPARE(prompts_.asked.size(), 1);
+    QVERIFY2(prompts_.asked[0].text.startsWith("Unable to write the raw data to export.RTR."),
+             qPrintable(prompts_.asked[0].text));
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kOk);
+    QCOMPARE(prompts_.asked[0].icon, PromptIcon::kExclamation);
+}
+
+void DocumentCommandsTest::deleteAsks_data() {
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::newRow("No keeps the object") << PromptAnswer::kNo;
+    QTest::newRow("Yes removes it") << PromptAnswer::kYes;
+}
+
+void DocumentCommandsTest::deleteAsks() {
+    QFETCH(PromptAnswer, answer);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    ObjectListPane* pane = child->ObjectList();
+    TrafficObject* first = ObjectAt(doc, 2, 0);
+    TrafficObject* third = ObjectAt(doc, 2, 2);
+    pane->setCurrentRow(pane->RowOf(first));
+    prompts_.answers = {answer};
+    frame->UpdateCommandUI();
+    frame->Action(ID_EDIT_DELETE)->trigger();
+    QTRY_COMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.asked[0].text, DocText(IDS_CONFIRM_DELETE_OBJECT));
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kYesNo);
+    QCOMPARE(prompts_.asked[0].icon, PromptIcon::kQuestion);
+    const MapViewCore& map = child->MapView()->Core();
+    if (answer == PromptAnswer::kNo) {
+        QCOMPARE(doc.Count(2), std::uint16_t{3});
+        QCOMPARE(ObjectAt(doc, 2, 0), first);
+        QCOMPARE(pane->count(), 11);
+        QCOMPARE(pane->currentRow(), pane->RowOf(first));
+        QVERIFY(!doc.IsModified());
+        return;
+    }
+    QCOMPARE(doc.Count(2), std::uint16_t{2});
+    QVERIFY(doc.IsModified());
+    QCOMPARE(pane->count(), 10);
+    // The others move up: 1 and 2; the one that took the row is selected and
+    // announced.
+    QCOMPARE(RowText(*pane, 6), QString("1"));
+    QCOMPARE(RowText(*pane, 7), QString("2"));
+    QCOMPARE(pane->RowOf(third), 7);
+    QCOMPARE(pane->currentRow(), 6);
+    QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)),
+             ObjectAt(doc, 2, 0));
+}
+
+void DocumentCommandsTest::deleteIlsTracks() {
+    // Two runways and the ground slot: the second runway's only approach, the
+    // first runway's approach and the ground track are generated. Removing
+    // the second runway's approach removes its slot, moving the ground slot
+    // down, and every generated track is still visited.
+    samples::AirportDescription description = SmallDescription();
+    description.runways = {{4, 3, 1, 1}, {22, 1, 1, 0}};
+    const samples::GeneratedAirport airport = samples::GenerateAirport(description);
+    std::vector<std::size_t> generated;
+    for (std::size_t i = 0; i < airport.objects.size(); ++i) {
+        const samples::GeneratedObject& o = airport.objects[i];
+        if ((o.list == 0 || o.list == 2 || o.kind == samples::GeneratedKind::kGround)) {
+            generated.push_back(i);
+        }
+    }
+    QCOMPARE(generated.size(), std::size_t{3});
+
+    WatchingPrompts prompts;
+    auto frame = MakeFrame(prompts);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, airport, "LIPZ.st", generated);
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    QCOMPARE(doc.GeneratedCount(), 3);
+    ObjectListPane* pane = child->ObjectList();
+    const MapViewCore& map = child->MapView()->Core();
+    // Each question comes with the track selected in both views.
+    QList<bool> selectedInBoth;
+    prompts.onAsk = [&]() {
+        const std::optional<SelectionTarget> row = pane->Selection();
+        const int index = map.State().selectionIndex;
+        TrafficObject* object = row ? std::get<TrafficObject*>(*row) : nullptr;
+        selectedInBoth.append(object != nullptr && doc.IsGenerated(*object) && index >= 0 &&
+                              map.Objects().at(static_cast<std::size_t>(index)) == object);
+    };
+    frame->UpdateCommandUI();
+    QAction* deleteIls = frame->Action(ID_EDIT_DELETE_ILS);
+    QVERIFY(deleteIls->isEnabled());
+    deleteIls->trigger();
+
+    QCOMPARE(prompts.texts, QStringList(3, DocText(IDS_CONFIRM_DELETE_OBJECT)));
+    QCOMPARE(selectedInBoth, QList<bool>(3, true));
+    QCOMPARE(doc.GeneratedCount(), 0);
+    QCOMPARE(doc.TotalCount(), 4);  // the take-off and the three statics
+    QCOMPARE(doc.Count(1), std::uint16_t{1});
+    QCOMPARE(doc.Count(2), std::uint16_t{3});  // the statics moved down a slot
+    QCOMPARE(doc.Count(4), std::uint16_t{0});
+    QCOMPARE(pane->count(), 1 + 2 + 4);
+    frame->UpdateCommandUI();
+    QVERIFY(!deleteIls->isEnabled());
+}
+
+void DocumentCommandsTest::deleteIlsEnabled_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("none generated") << "none" << false;
+    QTest::newRow("some generated") << "some" << true;
+    QTest::newRow("all generated") << "all" << false;
+}
+
+void DocumentCommandsTest::deleteIlsEnabled() {
+    QFETCH(QString, which);
+    QFETCH(bool, enabled);
+    const samples::GeneratedAirport airport = Small();
+    std::vector<std::size_t> generated;
+    for (std::size_t i = 0; i < airport.objects.size(); ++i) {
+        if (which == "all" || (which == "some" && i == 0)) {
+            generated.push_back(i);
+        }
+    }
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, airport, "LIPZ.st", generated);
+    QVERIFY(child);
+    frame->UpdateCommandUI();
+    QCOMPARE(frame->Action(ID_EDIT_DELETE_ILS)->isEnabled(), enabled);
 }
 
 void DocumentCommandsTest::readAreasOfTheCurrentDirectory() {

@@ -159,9 +159,11 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
             return true;
+        case ID_EDIT_DELETE_ILS:
+            // A file of generated tracks alone is never emptied by it.
+            return document_->GeneratedCount() >= 1 && document_->ManualCount() > 0;
         default:
-            // Segment moves (the map's) and Delete ILS Tracks come with their
-            // commands.
+            // Segment moves (the map's) come with their commands.
             return false;
     }
 }
@@ -194,6 +196,9 @@ bool CChildFrame::ExecuteCommand(int id) {
             return Save();
         case ID_FILE_SAVE_AS:
             return SaveAsWithDialog();
+        case ID_EDIT_DELETE_ILS:
+            document_->RemoveGeneratedTracks();
+            return true;
         default:
             return false;
     }
@@ -293,6 +298,11 @@ void CChildFrame::ReportRawDataFailed(const std::filesystem::path& path,
             ? LoadText(AppText::kRawDataFailed).arg(name)
             : LoadText(AppText::kRawDataFailedBecause).arg(name, QString::fromStdString(reason));
     prompts_.Ask(this, text, PromptButtons::kOk, PromptIcon::kExclamation);
+}
+
+DeleteOutcome CChildFrame::RunTreeDelete(TrafficObject* object) {
+    ObjectListPane* pane = ObjectList();
+    return pane != nullptr ? pane->DeleteObject(object) : DeleteOutcome::kFailed;
 }
 
 void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,

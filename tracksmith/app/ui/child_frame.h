@@ -74,6 +74,7 @@ public:
     int ChooseFromObjectMenu(ObjectKind kind, DocumentObserver* view, ScreenPoint at) override;
     std::optional<std::filesystem::path> AskRawDataPath() override;
     void ReportRawDataFailed(const std::filesystem::path& path, const std::string& reason) override;
+    DeleteOutcome RunTreeDelete(TrafficObject* object) override;
 
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
 

@@ -1,5 +1,6 @@
 #include "tracksmith/app/ui/object_list_pane.h"
 
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include "tracksmith/commands/command_ids.h"
@@ -7,7 +8,13 @@
 
 namespace aerolane::tracksmith {
 
-namespace {}  // namespace
+namespace {
+
+bool IsObject(const std::optional<SelectionTarget>& target) {
+    return target && std::holds_alternative<TrafficObject*>(*target);
+}
+
+}  // namespace
 
 ObjectListPane::ObjectListPane(CTracksmithDoc& document, QWidget* parent)
     : QListWidget(parent), document_(document) {
@@ -50,12 +57,46 @@ bool ObjectListPane::HandlesCommand(int id) const {
     return id == ID_EDIT_DELETE || id == ID_EDIT_PROPERTIES;
 }
 
-bool ObjectListPane::IsCommandEnabled(int /*id*/) const {
-    return false;
+bool ObjectListPane::IsCommandEnabled(int id) const {
+    const std::optional<SelectionTarget> selection = Selection();
+    switch (id) {
+        case ID_EDIT_DELETE:
+            return IsObject(selection);
+        case ID_EDIT_PROPERTIES:
+            return IsObject(selection) ||
+                   (selection && std::holds_alternative<AirportNode>(*selection));
+        default:
+            return false;
+    }
 }
 
-bool ObjectListPane::ExecuteCommand(int /*id*/) {
-    return false;
+bool ObjectListPane::ExecuteCommand(int id) {
+    if (!IsCommandEnabled(id)) {
+        return false;
+    }
+    const SelectionTarget selection = *Selection();
+    if (id == ID_EDIT_DELETE) {
+        DeleteObject(std::get<TrafficObject*>(selection));
+    } else {
+        document_.EditTrafficObjectProperties(selection);
+    }
+    return true;
+}
+
+DeleteOutcome ObjectListPane::DeleteObject(TrafficObject* object) {
+    const int removedRow = RowOf(object);
+    const bool wasSelected = removedRow >= 0 && item(removedRow)->isSelected();
+    const DeleteOutcome outcome = document_.DeleteTrafficObject(object, this);
+    if (outcome == DeleteOutcome::kRemoved) {
+        // As the sender this pane gets no removal hint: it updates itself. The
+        // row that takes the removed one's place is selected and announced,
+        // as a tree control selects another node.
+        Fill(std::nullopt);
+        if (wasSelected && count() > 0) {
+            setCurrentRow(std::min(removedRow, count() - 1));
+        }
+    }
+    return outcome;
 }
 
 void ObjectListPane::OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) {
@@ -76,6 +117,22 @@ void ObjectListPane::OnSelectionChanged() {
     }
     if (const std::optional<SelectionTarget> selection = Selection()) {
         document_.SelectTrafficObject(*selection, this);
+    }
+}
+
+void ObjectListPane::mousePressEvent(QMouseEvent* event) {
+    QListWidget::mousePressEvent(event);
+    if (event->button() != Qt::RightButton) {
+        return;
+    }
+    QListWidgetItem* item = itemAt(event->position().toPoint());
+    if (item == nullptr) {
+        return;
+    }
+    setCurrentItem(item);
+    if (const std::optional<SelectionTarget> target = TargetOf(row(item))) {
+        const QPoint global = event->globalPosition().toPoint();
+        document_.ActivateTrafficObject(*target, this, {global.x(), global.y()});
     }
 }
 

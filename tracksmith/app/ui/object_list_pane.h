@@ -31,12 +31,19 @@ public:
     // The selected row's target; nothing before the user selects one.
     std::optional<SelectionTarget> Selection() const;
 
+    // The Delete command on `object`: the question, the removal and this
+    // pane's own update.
+    DeleteOutcome DeleteObject(TrafficObject* object);
+
     bool HandlesCommand(int id) const override;
     bool IsCommandEnabled(int id) const override;
     bool IsCommandChecked(int /*id*/) const override { return false; }
     bool ExecuteCommand(int id) override;
 
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Rebuilds the rows and selects `selection`'s row again (without
