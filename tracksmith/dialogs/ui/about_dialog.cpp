@@ -40,6 +40,7 @@ AboutDialog::AboutDialog(QWidget* parent) : EditorDialog(tr("Aerolane Editor"), 
     auto* icon = new ProgramIconWidget(this);
     icon->setObjectName(QStringLiteral("programIcon"));
     auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
     texts->addWidget(new QLabel(tr("Aerolane EDITOR"), this));
     texts->addWidget(new QLabel(tr("Version 0.9.7b"), this));
     texts->addStretch();
@@ -49,10 +50,15 @@ AboutDialog::AboutDialog(QWidget* parent) : EditorDialog(tr("Aerolane Editor"), 
     body->addSpacing(12);
     body->addLayout(texts);
     body->addStretch();
+    body->addSpacing(48);
 
+    QDialogButtonBox* buttons = MakeButtons(QDialogButtonBox::Ok);
+    buttons->setCenterButtons(true);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 12);
+    layout->setSpacing(18);
     layout->addLayout(body);
-    layout->addWidget(MakeButtons(QDialogButtonBox::Ok));
+    layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -29,11 +29,12 @@ QString ClassLabel(int classNumber) {
 // Buttons down the first column, then the second, so reading order is tab
 // order.
 QGroupBox* ClassGroup(const std::vector<QAbstractButton*>& buttons, QWidget* parent) {
-    auto* group = new QGroupBox(parent);
-    auto* grid = new QGridLayout(group);
+    auto* grid = new QGridLayout;
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         grid->addWidget(buttons[static_cast<std::size_t>(i)], i % kClassRows, i / kClassRows);
     }
+    auto* group = new QGroupBox(parent);
+    group->setLayout(grid);
     return group;
 }
 
@@ -59,7 +60,9 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(ObjectForm& form, QWidget* parent
                    parent),
       form_(form) {
     std::vector<QWidget*> tabOrder;
-    auto* top = new QGridLayout;
+    // One grid for every row, so the labels and fields line up above and
+    // below the classes.
+    auto* grid = new QGridLayout;
     int row = 0;
 
     if (form.kind == ObjectFormKind::kTrack) {
@@ -72,8 +75,8 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(ObjectForm& form, QWidget* parent
         duration->addWidget(seconds);
         duration->addWidget(new QLabel(tr("s"), this));
         duration->addStretch();
-        top->addWidget(new QLabel(tr("Duration:"), this), row, 0);
-        top->addLayout(duration, row++, 1);
+        grid->addWidget(new QLabel(tr("Duration:"), this), row, 0);
+        grid->addLayout(duration, row++, 1);
         tabOrder.insert(tabOrder.end(), {minutes, seconds});
     } else {
         density_ = new QComboBox(this);
@@ -82,21 +85,19 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(ObjectForm& form, QWidget* parent
             density_->addItem(tr(name));
         }
         density_->setCurrentIndex(form.density);
-        top->addWidget(MakeBuddyLabel(tr("&Density"), density_, this), row, 0);
-        top->addWidget(density_, row++, 1, Qt::AlignLeft);
+        grid->addWidget(MakeBuddyLabel(tr("&Density"), density_, this), row, 0);
+        grid->addWidget(density_, row++, 1, Qt::AlignLeft);
         tabOrder.push_back(density_);
     }
 
     QGroupBox* classes = form.specialForm ? MakeClassRadios() : MakeClassBoxes();
     tabOrder.insert(tabOrder.end(), classButtons_.begin(), classButtons_.end());
-
-    auto* fields = new QGridLayout;
-    row = 0;
+    grid->addWidget(classes, row++, 0, 1, 2);
     if (form.specialForm) {
         objectId_ = MakeIntegerEdit(IDC_OBJECT_ID, 4);
         objectId_->setText(QString::number(form.objectId));
-        fields->addWidget(MakeBuddyLabel(tr("Object &ID"), objectId_, this), row, 0);
-        fields->addWidget(objectId_, row++, 1, Qt::AlignLeft);
+        grid->addWidget(MakeBuddyLabel(tr("Object &ID"), objectId_, this), row, 0);
+        grid->addWidget(objectId_, row++, 1, Qt::AlignLeft);
         tabOrder.push_back(objectId_);
     } else {
         airline_ = new QComboBox(this);
@@ -107,20 +108,20 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(ObjectForm& form, QWidget* parent
         airline_->setCurrentIndex(form.airlineIndex.value_or(-1));
         airline_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         airline_->setMinimumContentsLength(20);
-        fields->addWidget(MakeBuddyLabel(tr("&Airline"), airline_, this), row, 0);
-        fields->addWidget(airline_, row++, 1);
+        grid->addWidget(MakeBuddyLabel(tr("&Airline"), airline_, this), row, 0);
+        grid->addWidget(airline_, row++, 1);
         tabOrder.push_back(airline_);
     }
     cog_ = MakeRealEdit(IDC_COG_HEIGHT);
     cog_->setText(QString::fromStdString(FormatRealField(form.cogMetres)));
-    fields->addWidget(MakeBuddyLabel(tr("Centre of &Grav. Height:\n(-32768 = ignore)"), cog_, this),
-                      row, 0);
-    fields->addWidget(cog_, row++, 1, Qt::AlignLeft);
+    grid->addWidget(MakeBuddyLabel(tr("Centre of &Grav. Height:\n(-32768 = ignore)"), cog_, this),
+                    row, 0);
+    grid->addWidget(cog_, row++, 1, Qt::AlignLeft);
     pitch_ = MakeRealEdit(IDC_PITCH);
     pitch_->setText(QString::fromStdString(FormatRealField(form.pitchDegrees)));
-    fields->addWidget(MakeBuddyLabel(tr("&Pitch (-180 = ignore):"), pitch_, this), row, 0);
-    fields->addWidget(pitch_, row++, 1, Qt::AlignLeft);
-    fields->setColumnStretch(1, 1);
+    grid->addWidget(MakeBuddyLabel(tr("&Pitch (-180 = ignore):"), pitch_, this), row, 0);
+    grid->addWidget(pitch_, row++, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
     tabOrder.insert(tabOrder.end(), {cog_, pitch_});
 
     auto* buttons = MakeButtons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -131,9 +132,7 @@ ObjectPropertiesDialog::ObjectPropertiesDialog(ObjectForm& form, QWidget* parent
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeCaption(QString::fromStdString(form.caption), IDC_OBJECT_CAPTION));
-    layout->addLayout(top);
-    layout->addWidget(classes);
-    layout->addLayout(fields);
+    layout->addLayout(grid);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
