@@ -51,6 +51,14 @@ constexpr std::array kAppTexts{
                  "<b>%1</b><br>Tracksmith version %2<br><br>"
                  "Traffic editor for Aerolane airport files."},
     AppTextEntry{AppText::kNoHelpFile, "The help file of Tracksmith is not installed."},
+    AppTextEntry{AppText::kRawDataFailed, "Unable to write the raw data to %1."},
+    AppTextEntry{AppText::kRawDataFailedBecause, "Unable to write the raw data to %1.\n%2"},
+    AppTextEntry{AppText::kRawDataFilter, "Raw data files (*.RTR)"},
+    AppTextEntry{AppText::kObjectMenuTrack, "Track"},
+    AppTextEntry{AppText::kObjectMenuStatic, "Static"},
+    AppTextEntry{AppText::kSaveRawTrackData, "&Save raw track data..."},
+    AppTextEntry{AppText::kSaveRawData, "&Save raw data..."},
+    AppTextEntry{AppText::kObjectProperties, "&Properties..."},
 };
 
 }  // namespace

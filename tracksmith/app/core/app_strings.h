@@ -50,6 +50,15 @@ enum class AppText : int {
     kAboutTitle,
     kAboutText,  // %1 program title, %2 version
     kNoHelpFile,
+    kRawDataFailed,         // %1 file name
+    kRawDataFailedBecause,  // %1 file name, %2 reason
+    kRawDataFilter,
+    // The object menu (menu 110).
+    kObjectMenuTrack,
+    kObjectMenuStatic,
+    kSaveRawTrackData,
+    kSaveRawData,
+    kObjectProperties,
 };
 std::string_view AppTextOf(AppText text);
 

@@ -29,6 +29,14 @@ TEST(AppStrings, EveryNamedTextHasItsPlaceholders) {
         {AppText::kAboutTitle, 0},
         {AppText::kAboutText, 2},
         {AppText::kNoHelpFile, 0},
+        {AppText::kRawDataFailed, 1},
+        {AppText::kRawDataFailedBecause, 2},
+        {AppText::kRawDataFilter, 0},
+        {AppText::kObjectMenuTrack, 0},
+        {AppText::kObjectMenuStatic, 0},
+        {AppText::kSaveRawTrackData, 0},
+        {AppText::kSaveRawData, 0},
+        {AppText::kObjectProperties, 0},
     };
     for (const auto& c : cases) {
         const std::string text(AppTextOf(c.text));

@@ -772,8 +772,8 @@ void MainFrameTest::commandsFollowTheActiveWindow() {
     QVERIFY(!first->MapIsActivePane());
     QTest::mouseClick(first->MapView()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(first->MapIsActivePane());
-    // Commands whose panes are still to come stay disabled.
-    for (int id : {ID_EDIT_DELETE, ID_EDIT_PROPERTIES, ID_FROM_BACK, ID_EDIT_DELETE_ILS}) {
+    // Nothing is selected in the pane yet, and the map has no segment points.
+    for (int id : {ID_EDIT_DELETE, ID_EDIT_PROPERTIES, ID_FROM_BACK}) {
         QVERIFY(!frame->Action(id)->isEnabled());
     }
 }

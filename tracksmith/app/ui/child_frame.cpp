@@ -15,6 +15,9 @@
 #include <system_error>
 
 #include "tracksmith/app/core/app_strings.h"
+#include "tracksmith/app/core/current_areas.h"
+#include "tracksmith/app/core/internal_mode.h"
+#include "tracksmith/app/ui/document_dialogs.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
@@ -39,11 +42,12 @@ QString SaveFailedText(const QString& title, const QString& reason) {
 }
 
 CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& pathName,
-                         UserPrompts& prompts, QWidget* parent)
+                         UserPrompts& prompts, DocumentDialogs& dialogs, QWidget* parent)
     : QMdiSubWindow(parent),
       document_(std::move(document)),
       pathName_(pathName),
-      prompts_(prompts) {
+      prompts_(prompts),
+      dialogs_(dialogs) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(ProgramIcon());
     document_->SetHost(this);
@@ -92,6 +96,10 @@ CChildFrame::~CChildFrame() {
     delete splitter_;
     document_->RemoveObserver(this);
     document_->SetHost(nullptr);
+}
+
+ObjectListPane* CChildFrame::ObjectList() const {
+    return qobject_cast<ObjectListPane*>(tree_.widget);
 }
 
 QString CChildFrame::Title() const {
@@ -151,9 +159,11 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_SAVE:
         case ID_FILE_SAVE_AS:
             return true;
+        case ID_EDIT_DELETE_ILS:
+            // A file of generated tracks alone is never emptied by it.
+            return document_->GeneratedCount() >= 1 && document_->ManualCount() > 0;
         default:
-            // Segment moves (the map's) and Delete ILS Tracks come with their
-            // commands.
+            // Segment moves (the map's) come with their commands.
             return false;
     }
 }
@@ -186,6 +196,9 @@ bool CChildFrame::ExecuteCommand(int id) {
             return Save();
         case ID_FILE_SAVE_AS:
             return SaveAsWithDialog();
+        case ID_EDIT_DELETE_ILS:
+            document_->RemoveGeneratedTracks();
+            return true;
         default:
             return false;
     }
@@ -237,6 +250,59 @@ void CChildFrame::DeleteFileAndCloseWindow() {
                                  std::filesystem::perm_options::add, ec);
     std::filesystem::remove(path, ec);
     QTimer::singleShot(0, this, &QWidget::close);
+}
+
+bool CChildFrame::ConfirmDeleteObject() {
+    return prompts_.Ask(this, LoadString(IDS_CONFIRM_DELETE_OBJECT), PromptButtons::kYesNo,
+                        PromptIcon::kQuestion) == PromptAnswer::kYes;
+}
+
+int CChildFrame::InternalMode() const {
+    return ::aerolane::tracksmith::InternalMode();
+}
+
+std::vector<AreaRegion> CChildFrame::ReadAreas() const {
+    return ReadCurrentAreas();
+}
+
+void CChildFrame::ShowUnsupportedFormat() {
+    prompts_.Ask(this, LoadString(IDS_UNSUPPORTED_FORMAT), PromptButtons::kOk, PromptIcon::kStop);
+}
+
+bool CChildFrame::RunAirportDialog(AirportForm& form) {
+    return dialogs_.RunAirportDialog(this, form);
+}
+
+bool CChildFrame::RunObjectDialog(ObjectForm& form) {
+    return dialogs_.RunObjectDialog(this, form);
+}
+
+int CChildFrame::ChooseFromObjectMenu(ObjectKind kind, DocumentObserver* view, ScreenPoint at) {
+    auto* owner = dynamic_cast<QWidget*>(view);
+    return dialogs_.ChooseFromObjectMenu(owner != nullptr ? owner : this, kind, QPoint(at.x, at.y));
+}
+
+std::optional<std::filesystem::path> CChildFrame::AskRawDataPath() {
+    const QString path = dialogs_.AskRawDataPath(this);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return NativePath(path);
+}
+
+void CChildFrame::ReportRawDataFailed(const std::filesystem::path& path,
+                                      const std::string& reason) {
+    const QString name = QFile::decodeName(QByteArray::fromStdString(path.filename().string()));
+    const QString text =
+        reason.empty()
+            ? LoadText(AppText::kRawDataFailed).arg(name)
+            : LoadText(AppText::kRawDataFailedBecause).arg(name, QString::fromStdString(reason));
+    prompts_.Ask(this, text, PromptButtons::kOk, PromptIcon::kExclamation);
+}
+
+DeleteOutcome CChildFrame::RunTreeDelete(TrafficObject* object) {
+    ObjectListPane* pane = ObjectList();
+    return pane != nullptr ? pane->DeleteObject(object) : DeleteOutcome::kFailed;
 }
 
 void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,

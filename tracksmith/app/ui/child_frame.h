@@ -18,15 +18,18 @@ class QSplitter;
 namespace aerolane::tracksmith {
 
 class CSTGraphView;
+class DocumentDialogs;
+class ObjectListPane;
 class UserPrompts;
 
 class CChildFrame final : public QMdiSubWindow, public DocumentObserver, public DocumentHost {
     Q_OBJECT
 
 public:
-    // `document` is loaded from `pathName` (absolute).
+    // `document` is loaded from `pathName` (absolute). The document's
+    // questions go to `prompts`, its dialogs to `dialogs`.
     CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString& pathName,
-                UserPrompts& prompts, QWidget* parent = nullptr);
+                UserPrompts& prompts, DocumentDialogs& dialogs, QWidget* parent = nullptr);
     ~CChildFrame() override;
     CChildFrame(const CChildFrame&) = delete;
     CChildFrame& operator=(const CChildFrame&) = delete;
@@ -38,6 +41,7 @@ public:
 
     QSplitter* Splitter() const { return splitter_; }
     QWidget* TreeWidget() const { return tree_.widget; }
+    ObjectListPane* ObjectList() const;
     CSTGraphView* MapView() const { return map_; }
     // The pane that last had the focus; the tree to begin with.
     bool MapIsActivePane() const { return mapActive_; }
@@ -61,6 +65,16 @@ public:
     // The document's questions.
     bool ConfirmEmptyingFile() override;
     void DeleteFileAndCloseWindow() override;
+    bool ConfirmDeleteObject() override;
+    int InternalMode() const override;
+    std::vector<AreaRegion> ReadAreas() const override;
+    void ShowUnsupportedFormat() override;
+    bool RunAirportDialog(AirportForm& form) override;
+    bool RunObjectDialog(ObjectForm& form) override;
+    int ChooseFromObjectMenu(ObjectKind kind, DocumentObserver* view, ScreenPoint at) override;
+    std::optional<std::filesystem::path> AskRawDataPath() override;
+    void ReportRawDataFailed(const std::filesystem::path& path, const std::string& reason) override;
+    DeleteOutcome RunTreeDelete(TrafficObject* object) override;
 
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
 
@@ -87,6 +101,7 @@ private:
     std::unique_ptr<CTracksmithDoc> document_;
     QString pathName_;
     UserPrompts& prompts_;
+    DocumentDialogs& dialogs_;
     QSplitter* splitter_ = nullptr;
     PaneWidget tree_{};
     CSTGraphView* map_ = nullptr;

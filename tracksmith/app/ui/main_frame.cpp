@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
-#include <QMessageBox>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
@@ -11,13 +10,11 @@
 
 #include "tracksmith/app/core/app_strings.h"
 #include "tracksmith/app/ui/child_frame.h"
+#include "tracksmith/app/ui/document_dialogs.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
-
-#ifndef TRACKSMITH_VERSION
-#define TRACKSMITH_VERSION "0.1.0"
-#endif
+#include "tracksmith/dialogs/ui/editor_dialogs.h"
 
 namespace aerolane::tracksmith {
 
@@ -51,11 +48,14 @@ bool IsWindowCommand(int id) {
 
 }  // namespace
 
-CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts)
+CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts,
+                       DocumentDialogs* dialogs)
     : settings_(settings),
       store_(settings),
       registry_(registry),
       prompts_(prompts),
+      ownDialogs_(dialogs == nullptr ? std::make_unique<QtDocumentDialogs>() : nullptr),
+      dialogs_(dialogs == nullptr ? ownDialogs_.get() : dialogs),
       recentFiles_(settings, kRecentFileCount) {
     setWindowTitle(LoadString(IDS_MAINFRAME_TITLE));
     setWindowIcon(ProgramIcon());
@@ -285,10 +285,7 @@ void CMainFrame::SetTargetSimulator(int target) {
 }
 
 void CMainFrame::OnAbout() {
-    QMessageBox::about(
-        this, LoadText(AppText::kAboutTitle),
-        LoadText(AppText::kAboutText)
-            .arg(LoadString(IDS_MAINFRAME_TITLE), QStringLiteral(TRACKSMITH_VERSION)));
+    ShowAboutDialog(this);
 }
 
 void CMainFrame::OnHelp() {

@@ -26,6 +26,7 @@ class QToolBar;
 namespace aerolane::tracksmith {
 
 class CChildFrame;
+class DocumentDialogs;
 class UserPrompts;
 struct MenuLayout;
 
@@ -38,7 +39,10 @@ public:
     using TargetChooser =
         std::function<std::optional<int>(QWidget* parent, int target, unsigned installed)>;
 
-    CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts);
+    // The document windows show `dialogs` (the editor's own Qt dialogs when
+    // none are given).
+    CMainFrame(QSettings& settings, const SimulatorRegistry& registry, UserPrompts& prompts,
+               DocumentDialogs* dialogs = nullptr);
     ~CMainFrame() override;
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -118,6 +122,8 @@ private:
     QSettingsStore store_;
     const SimulatorRegistry& registry_;
     UserPrompts& prompts_;
+    std::unique_ptr<DocumentDialogs> ownDialogs_;
+    DocumentDialogs* dialogs_;
     SimulatorSetup simulators_;
     TargetChooser targetChooser_;
 

@@ -45,7 +45,7 @@ CChildFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     if (!document) {
         return nullptr;
     }
-    auto* frame = new CChildFrame(std::move(document), absolute, prompts_);
+    auto* frame = new CChildFrame(std::move(document), absolute, prompts_, *dialogs_);
     mdi_->addSubWindow(frame);
     connect(frame, &CChildFrame::CommandStateChanged, this, &CMainFrame::ScheduleCommandUpdate);
     connect(frame, &CChildFrame::windowTitleChanged, this, &CMainFrame::UpdateTitle);

@@ -7,6 +7,7 @@
 #include "tracksmith/app/core/settings_store.h"
 #include "tracksmith/app/ui/main_frame.h"
 #include "tracksmith/app/ui/user_prompts.h"
+#include "tracksmith/dialogs/ui/editor_dialogs.h"
 #include "tracksmith/views/map_pens.h"
 
 namespace aerolane::tracksmith {
@@ -48,6 +49,7 @@ bool CTracksmithApp::InitInstance(const QStringList& files) {
         frame_.reset();
         return false;
     }
+    frame_->SetTargetChooser(&RunTargetFsDialog);
     frame_->ShowAtStart();
     for (const QString& file : files) {
         if (!file.isEmpty()) {

@@ -1,0 +1,727 @@
+// The document's commands as the user reaches them in a document window on
+// the offscreen platform: the left pane's selection, Properties, right
+// clicks, the object menu and the raw data export, Delete and Delete ILS
+// Tracks; the Target FS and About dialogs of the main frame; and the Qt side
+// of the dialog seam (menu 110 and the raw data file dialog).
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "samples/generator/airport_generator.h"
+#include "tracksmith/app/core/app_strings.h"
+#include "tracksmith/app/core/internal_mode.h"
+#include "tracksmith/app/core/wine_simulator_registry.h"
+#include "tracksmith/app/tests/recording_dialogs.h"
+#include "tracksmith/app/tests/recording_prompts.h"
+#include "tracksmith/app/ui/child_frame.h"
+#include "tracksmith/app/ui/document_dialogs.h"
+#include "tracksmith/app/ui/main_frame.h"
+#include "tracksmith/app/ui/object_list_pane.h"
+#include "tracksmith/app/ui/tracksmith_app.h"
+#include "tracksmith/commands/command_ids.h"
+#include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/st_graph_view.h"
+
+using namespace aerolane::tracksmith;
+using aerolane::AreaCode;
+using aerolane::AreaRegion;
+namespace fs = std::filesystem;
+namespace samples = aerolane::samples;
+
+Q_DECLARE_METATYPE(PromptAnswer)
+Q_DECLARE_METATYPE(ObjectKind)
+
+namespace {
+
+QString DocText(int id) {
+    return QString::fromUtf8(DocumentString(id).data());
+}
+
+// Every hint the document sends, as a view receives it.
+class HintLog final : public DocumentObserver {
+public:
+    void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
+        hints.append({hint, object});
+    }
+    struct Entry {
+        int hint;
+        HintObject object;
+    };
+    QList<Entry> hints;
+};
+
+// Questions answered in order, with a look at the window at each one.
+class WatchingPrompts final : public UserPrompts {
+public:
+    PromptAnswer Ask(QWidget* /*parent*/, const QString& text, PromptButtons /*buttons*/,
+                     PromptIcon /*icon*/) override {
+        texts.append(text);
+        if (onAsk) {
+            onAsk();
+        }
+        return answers.isEmpty() ? PromptAnswer::kYes : answers.takeFirst();
+    }
+    QStringList texts;
+    QList<PromptAnswer> answers;
+    std::function<void()> onAsk;
+};
+
+}  // namespace
+
+class DocumentCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void selectionGoesBothWays();
+    void propertiesOnAnObject_data();
+    void propertiesOnAnObject();
+    void propertiesOnTheAirport();
+    void propertiesFollowTheSelection();
+    void rightClick_data();
+    void rightClick();
+    void rawExportFromTheMenu();
+    void rawExportThatCannotBeWritten();
+    void deleteAsks_data();
+    void deleteAsks();
+    void deleteIlsTracks();
+    void deleteIlsEnabled_data();
+    void deleteIlsEnabled();
+    void readAreasOfTheCurrentDirectory();
+    void targetFsIsTheRealDialog();
+    void aboutShowsItsDialog();
+    void objectMenuOfTheQtSeam_data();
+    void objectMenuOfTheQtSeam();
+    void rawDataFileDialog();
+
+private:
+    std::unique_ptr<CMainFrame> MakeFrame(UserPrompts& prompts);
+    // Writes and opens `airport`; `generated` lists the objects (by index in
+    // the generator's order) to mark as generated tracks.
+    CChildFrame* Open(CMainFrame& frame, const samples::GeneratedAirport& airport,
+                      const QString& name = "LIPZ.st",
+                      const std::vector<std::size_t>& generated = {});
+    QString Path(const QString& relative) const { return dir_->filePath(relative); }
+    static TrafficObject* ObjectAt(CTracksmithDoc& doc, int list, int ordinal);
+    // Runs `act` and handles the modal dialog it opens with `handle`.
+    static void WithModal(const std::function<void()>& act,
+                          const std::function<void(QWidget*)>& handle);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<WineSimulatorRegistry> registry_;
+    testing::RecordingPrompts prompts_;
+    testing::RecordingDialogs dialogs_;
+    fs::path savedCwd_;
+};
+
+void DocumentCommandsTest::init() {
+    savedCwd_ = fs::current_path();
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    const fs::path root = dir_->path().toStdString();
+    fs::create_directories(root / "drive/FS98/ORB/Common");
+    fs::create_directories(root / "drive/FS2000/Orb/common");
+    fs::create_directories(root / "prefix/dosdevices");
+    fs::create_directory_symlink(root / "drive", root / "prefix/dosdevices/f:");
+    std::ofstream reg(root / "prefix/system.reg");
+    reg << "WINE REGISTRY Version 2\n\n"
+           "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1\n"
+           "\"InstalledTo\"=\"F:\\\\FS98\"\n\n"
+           "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\7.0] 1\n"
+           "\"path\"=\"f:\\\\fs2000\"\n\n";
+    reg.close();
+    registry_ = std::make_unique<WineSimulatorRegistry>((root / "prefix").string());
+    settings_ = std::make_unique<QSettings>(Path("settings.ini"), QSettings::IniFormat);
+    prompts_ = {};
+    dialogs_ = {};
+}
+
+void DocumentCommandsTest::cleanup() {
+    registry_.reset();
+    settings_.reset();
+    fs::current_path(savedCwd_);
+    dir_.reset();
+    SetInternalMode(0);
+}
+
+std::unique_ptr<CMainFrame> DocumentCommandsTest::MakeFrame(UserPrompts& prompts) {
+    auto frame = std::make_unique<CMainFrame>(*settings_, *registry_, prompts, &dialogs_);
+    if (!frame->Create()) {
+        return nullptr;
+    }
+    frame->show();
+    return frame;
+}
+
+CChildFrame* DocumentCommandsTest::Open(CMainFrame& frame, const samples::GeneratedAirport& airport,
+                                        const QString& name,
+                                        const std::vector<std::size_t>& generated) {
+    std::vector<std::uint8_t> bytes = airport.bytes;
+    for (const std::size_t index : generated) {
+        const std::size_t classWord = airport.objects.at(index).fileOffset + 8;
+        bytes[classWord + 1] = static_cast<std::uint8_t>(bytes[classWord + 1] | 0x80);
+    }
+    const QString path = Path(name);
+    std::ofstream out(path.toStdString(), std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return frame.OpenDocumentFile(path);
+}
+
+TrafficObject* DocumentCommandsTest::ObjectAt(CTracksmithDoc& doc, int list, int ordinal) {
+    TrafficObject* object = doc.ListHead(list);
+    for (int i = 0; object != nullptr && i < ordinal; ++i) {
+        object = object->Next();
+    }
+    return object;
+}
+
+void DocumentCommandsTest::WithModal(const std::function<void()>& act,
+                                     const std::function<void(QWidget*)>& handle) {
+    bool handled = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && !handled) {
+            handled = true;
+            handle(modal);
+        }
+    });
+    timer.start(20);
+    act();
+    timer.stop();
+    QVERIFY(handled);
+}
+
+namespace {
+
+// SmallAirport: list 0 one approach, list 1 one take-off, list 2 three
+// statics, list 3 one ground track.
+samples::AirportDescription SmallDescription() {
+    samples::AirportDescription description = samples::SmallAirport(7);
+    description.generatedShare = 0.0;  // the tests choose their generated tracks
+    return description;
+}
+
+samples::GeneratedAirport Small() {
+    return samples::GenerateAirport(SmallDescription());
+}
+
+QString RowText(const ObjectListPane& pane, int row) {
+    return pane.item(row)->text().trimmed();
+}
+
+}  // namespace
+
+void DocumentCommandsTest::selectionGoesBothWays() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(pane);
+    CTracksmithDoc& doc = child->Document();
+    const MapViewCore& map = child->MapView()->Core();
+    auto mapSelection = [&map]() -> TrafficObject* {
+        const int index = map.State().selectionIndex;
+        return index >= 0 ? map.Objects().at(static_cast<std::size_t>(index)) : nullptr;
+    };
+    // Rows: the airport, then each list by name and its objects by number.
+    QCOMPARE(pane->count(), 11);
+    QVERIFY(std::holds_alternative<AirportNode>(*pane->TargetOf(0)));
+    QCOMPARE(std::get<ListNode>(*pane->TargetOf(5)).listIndex, 2);
+    QCOMPARE(RowText(*pane, 5), QString("Statics"));
+    QCOMPARE(RowText(*pane, 7), QString("2"));
+    TrafficObject* second = ObjectAt(doc, 2, 1);
+    QCOMPARE(pane->RowOf(second), 7);
+    QVERIFY(!pane->Selection());
+
+    // A row selected in the pane selects the object on the map...
+    pane->setCurrentRow(7);
+    QCOMPARE(mapSelection(), second);
+    // ...the airport or a list drops the map's selection...
+    pane->setCurrentRow(5);
+    QCOMPARE(mapSelection(), nullptr);
+    // ...and a selection announced by the map selects the row, which the pane
+    // announces again, so the map follows its own click.
+    TrafficObject* ground = ObjectAt(doc, 3, 0);
+    doc.SelectTrafficObject(ground, child->MapView());
+    QCOMPARE(pane->currentRow(), pane->RowOf(ground));
+    QCOMPARE(mapSelection(), ground);
+    // A current row that is not selected (as focus leaves it) is selected too.
+    pane->clearSelection();
+    pane->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QVERIFY(!pane->Selection());
+    doc.SelectTrafficObject(AirportNode{}, child->MapView());
+    QVERIFY(pane->Selection() && std::holds_alternative<AirportNode>(*pane->Selection()));
+    QVERIFY(!doc.IsModified());
+}
+
+void DocumentCommandsTest::propertiesOnAnObject_data() {
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("ordinal");
+    QTest::addColumn<bool>("isStatic");
+    QTest::newRow("approach") << 0 << 0 << false;
+    QTest::newRow("static 2") << 2 << 1 << true;
+}
+
+void DocumentCommandsTest::propertiesOnAnObject() {
+    QFETCH(int, list);
+    QFETCH(int, ordinal);
+    QFETCH(bool, isStatic);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    TrafficObject* object = ObjectAt(doc, list, ordinal);
+    const float cogShown = CogMetresShown(object->CogHeight());
+    HintLog log;
+    doc.AddObserver(&log);
+
+    child->ObjectList()->setCurrentRow(child->ObjectList()->RowOf(object));
+    log.hints.clear();
+    frame->UpdateCommandUI();
+    QAction* properties = frame->Action(ID_EDIT_PROPERTIES);
+    QVERIFY(properties->isEnabled());
+    dialogs_.answerObject = [](ObjectForm& form) {
+        form.cogMetres = 12.5F;
+        return true;
+    };
+    properties->trigger();  // posted to the pane
+    QTRY_COMPARE(dialogs_.objectForms.size(), 1);
+    const ObjectForm& shown = dialogs_.objectForms.first();
+    QCOMPARE(shown.kind, isStatic ? ObjectFormKind::kStatic : ObjectFormKind::kTrack);
+    const QString caption = isStatic ? QString("STATIC OBJECT: %1").arg(ordinal + 1)
+                                     : QString("TRACK: %1 / %2")
+                                           .arg(QString::fromStdString(FormatListName(
+                                               object->SlotEntry(), object->ListIndex())))
+                                           .arg(ordinal + 1);
+    QCOMPARE(QString::fromStdString(shown.caption), caption);
+    QCOMPARE(shown.cogMetres, cogShown);
+
+    QCOMPARE(object->CogHeight(), 12 * 65536 + 32768);
+    QVERIFY(doc.IsModified());
+    QCOMPARE(log.hints.size(), 1);
+    QCOMPARE(log.hints[0].hint, static_cast<int>(HINT_OBJECT_CHANGED));
+    QCOMPARE(HintTrafficObject(log.hints[0].object), object);
+    QVERIFY(dialogs_.airportForms.isEmpty());
+    doc.RemoveObserver(&log);
+}
+
+void DocumentCommandsTest::propertiesOnTheAirport() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    ObjectListPane* pane = child->ObjectList();
+    pane->setCurrentRow(0);
+    dialogs_.answerAirport = [](AirportForm& form) {
+        form.name = "Renamed";
+        return true;
+    };
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.airportForms.size(), 1);
+    QCOMPARE(dialogs_.airportForms[0].icaoId, std::string("LIPZ"));
+    QCOMPARE(QString(doc.Header().name), QString("Renamed"));
+    QVERIFY(doc.IsModified());
+    // The pane shows the new name at once and keeps its selection.
+    QCOMPARE(RowText(*pane, 0), QString("Renamed (LIPZ)"));
+    QCOMPARE(pane->currentRow(), 0);
+
+    // Cancel changes nothing.
+    doc.SetModifiedFlag(false);
+    dialogs_.answerAirport = nullptr;
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.airportForms.size(), 2);
+    QVERIFY(!doc.IsModified());
+}
+
+void DocumentCommandsTest::propertiesFollowTheSelection() {
+    // Before a row is selected neither command is enabled; on a list only
+    // Delete ILS Tracks' own rule holds.
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    frame->UpdateCommandUI();
+    QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    child->ObjectList()->setCurrentRow(1);  // 04R - Approach
+    frame->UpdateCommandUI();
+    QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
+    child->ObjectList()->setCurrentRow(2);
+    // Delete goes to the pane even while the map is the active pane.
+    child->SetActivePane(true);
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
+    QVERIFY(frame->Action(ID_EDIT_DELETE)->isEnabled());
+}
+
+void DocumentCommandsTest::rightClick_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("airportDialogs");
+    QTest::addColumn<int>("objectDialogs");
+    QTest::addColumn<int>("menus");
+    QTest::addColumn<ObjectKind>("menuKind");
+    // Rows of Small(): 0 airport, 1 list 0, 2 approach, 5 statics, 6 static 1.
+    QTest::newRow("airport") << 0 << 1 << 1 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("list") << 5 << 1 << 0 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("static, mode 0") << 6 << 0 << 0 << 1 << 0 << ObjectKind::kStatic;
+    QTest::newRow("static, mode 1") << 6 << 1 << 0 << 0 << 1 << ObjectKind::kStatic;
+    QTest::newRow("approach, mode 1") << 2 << 1 << 0 << 0 << 1 << ObjectKind::kApproach;
+}
+
+void DocumentCommandsTest::rightClick() {
+    QFETCH(int, row);
+    QFETCH(int, mode);
+    QFETCH(int, airportDialogs);
+    QFETCH(int, objectDialogs);
+    QFETCH(int, menus);
+    QFETCH(ObjectKind, menuKind);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(mode);
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    const QPoint at = pane->visualItemRect(pane->item(row)).center();
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, {}, at);
+
+    QCOMPARE(pane->currentRow(), row);  // the row is selected first
+    QCOMPARE(dialogs_.airportForms.size(), airportDialogs);
+    QCOMPARE(dialogs_.objectForms.size(), objectDialogs);
+    QCOMPARE(dialogs_.menus.size(), menus);
+    if (objectDialogs > 0) {
+        QCOMPARE(dialogs_.objectForms[0].kind, ObjectFormKind::kStatic);
+    }
+    if (menus > 0) {
+        QCOMPARE(dialogs_.menus[0].kind, menuKind);
+        QCOMPARE(dialogs_.menus[0].owner, static_cast<QWidget*>(pane));
+        QCOMPARE(dialogs_.menus[0].at, pane->viewport()->mapToGlobal(at));
+    }
+    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(!child->Document().IsModified());
+}
+
+void DocumentCommandsTest::rawExportFromTheMenu() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(1);
+    const TrafficObject* object = ObjectAt(child->Document(), 2, 0);
+    dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
+    dialogs_.rawDataPath = Path("export.RTR");
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QTest::mouseClick(
+        pane->viewport(), Qt::RightButton, {},
+        pane->visualItemRect(pane->item(pane->RowOf(ObjectAt(child->Document(), 2, 0)))).center());
+    QCOMPARE(dialogs_.rawDataAsks, 1);
+    QFile file(dialogs_.rawDataPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(written.size(), static_cast<qsizetype>(32 + object->DataSize()));
+    const auto image = object->RawImage();
+    QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(image.data()),
+                                 static_cast<qsizetype>(image.size())));
+    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(!child->Document().IsModified());
+}
+
+void DocumentCommandsTest::rawExportThatCannotBeWritten() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SetInternalMode(1);
+    dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
+    dialogs_.rawDataPath = Path("no such folder/export.RTR");
+    ObjectListPane* pane = child->ObjectList();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
+    QTest::mouseClick(pane->viewport(), Qt::RightButton, {},
+                      pane->visualItemRect(pane->item(2)).center());
+    QCOMPARE(dialogs_.rawDataAsks, 1);
+    QVERIFY(!QFile::exists(dialogs_.rawDataPath));
+    QCOMPARE(prompts_.asked.size(), 1);
+    QVERIFY2(prompts_.asked[0].text.startsWith("Unable to write the raw data to export.RTR."),
+             qPrintable(prompts_.asked[0].text));
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kOk);
+    QCOMPARE(prompts_.asked[0].icon, PromptIcon::kExclamation);
+}
+
+void DocumentCommandsTest::deleteAsks_data() {
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::newRow("No keeps the object") << PromptAnswer::kNo;
+    QTest::newRow("Yes removes it") << PromptAnswer::kYes;
+}
+
+void DocumentCommandsTest::deleteAsks() {
+    QFETCH(PromptAnswer, answer);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    ObjectListPane* pane = child->ObjectList();
+    TrafficObject* first = ObjectAt(doc, 2, 0);
+    TrafficObject* third = ObjectAt(doc, 2, 2);
+    pane->setCurrentRow(pane->RowOf(first));
+    prompts_.answers = {answer};
+    frame->UpdateCommandUI();
+    frame->Action(ID_EDIT_DELETE)->trigger();
+    QTRY_COMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.asked[0].text, DocText(IDS_CONFIRM_DELETE_OBJECT));
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kYesNo);
+    QCOMPARE(prompts_.asked[0].icon, PromptIcon::kQuestion);
+    const MapViewCore& map = child->MapView()->Core();
+    if (answer == PromptAnswer::kNo) {
+        QCOMPARE(doc.Count(2), std::uint16_t{3});
+        QCOMPARE(ObjectAt(doc, 2, 0), first);
+        QCOMPARE(pane->count(), 11);
+        QCOMPARE(pane->currentRow(), pane->RowOf(first));
+        QVERIFY(!doc.IsModified());
+        return;
+    }
+    QCOMPARE(doc.Count(2), std::uint16_t{2});
+    QVERIFY(doc.IsModified());
+    QCOMPARE(pane->count(), 10);
+    // The others move up: 1 and 2; the one that took the row is selected and
+    // announced.
+    QCOMPARE(RowText(*pane, 6), QString("1"));
+    QCOMPARE(RowText(*pane, 7), QString("2"));
+    QCOMPARE(pane->RowOf(third), 7);
+    QCOMPARE(pane->currentRow(), 6);
+    QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)),
+             ObjectAt(doc, 2, 0));
+}
+
+void DocumentCommandsTest::deleteIlsTracks() {
+    // Two runways and the ground slot: the second runway's only approach, the
+    // first runway's approach and the ground track are generated. Removing
+    // the second runway's approach removes its slot, moving the ground slot
+    // down, and every generated track is still visited.
+    samples::AirportDescription description = SmallDescription();
+    description.runways = {{4, 3, 1, 1}, {22, 1, 1, 0}};
+    const samples::GeneratedAirport airport = samples::GenerateAirport(description);
+    std::vector<std::size_t> generated;
+    for (std::size_t i = 0; i < airport.objects.size(); ++i) {
+        const samples::GeneratedObject& o = airport.objects[i];
+        if ((o.list == 0 || o.list == 2 || o.kind == samples::GeneratedKind::kGround)) {
+            generated.push_back(i);
+        }
+    }
+    QCOMPARE(generated.size(), std::size_t{3});
+
+    WatchingPrompts prompts;
+    auto frame = MakeFrame(prompts);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, airport, "LIPZ.st", generated);
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    QCOMPARE(doc.GeneratedCount(), 3);
+    ObjectListPane* pane = child->ObjectList();
+    const MapViewCore& map = child->MapView()->Core();
+    // Each question comes with the track selected in both views.
+    QList<bool> selectedInBoth;
+    prompts.onAsk = [&]() {
+        const std::optional<SelectionTarget> row = pane->Selection();
+        const int index = map.State().selectionIndex;
+        TrafficObject* object = row ? std::get<TrafficObject*>(*row) : nullptr;
+        selectedInBoth.append(object != nullptr && doc.IsGenerated(*object) && index >= 0 &&
+                              map.Objects().at(static_cast<std::size_t>(index)) == object);
+    };
+    frame->UpdateCommandUI();
+    QAction* deleteIls = frame->Action(ID_EDIT_DELETE_ILS);
+    QVERIFY(deleteIls->isEnabled());
+    deleteIls->trigger();
+
+    QCOMPARE(prompts.texts, QStringList(3, DocText(IDS_CONFIRM_DELETE_OBJECT)));
+    QCOMPARE(selectedInBoth, QList<bool>(3, true));
+    QCOMPARE(doc.GeneratedCount(), 0);
+    QCOMPARE(doc.TotalCount(), 4);  // the take-off and the three statics
+    QCOMPARE(doc.Count(1), std::uint16_t{1});
+    QCOMPARE(doc.Count(2), std::uint16_t{3});  // the statics moved down a slot
+    QCOMPARE(doc.Count(4), std::uint16_t{0});
+    QCOMPARE(pane->count(), 1 + 2 + 4);
+    frame->UpdateCommandUI();
+    QVERIFY(!deleteIls->isEnabled());
+}
+
+void DocumentCommandsTest::deleteIlsEnabled_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("none generated") << "none" << false;
+    QTest::newRow("some generated") << "some" << true;
+    QTest::newRow("all generated") << "all" << false;
+}
+
+void DocumentCommandsTest::deleteIlsEnabled() {
+    QFETCH(QString, which);
+    QFETCH(bool, enabled);
+    const samples::GeneratedAirport airport = Small();
+    std::vector<std::size_t> generated;
+    for (std::size_t i = 0; i < airport.objects.size(); ++i) {
+        if (which == "all" || (which == "some" && i == 0)) {
+            generated.push_back(i);
+        }
+    }
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, airport, "LIPZ.st", generated);
+    QVERIFY(child);
+    frame->UpdateCommandUI();
+    QCOMPARE(frame->Action(ID_EDIT_DELETE_ILS)->isEnabled(), enabled);
+}
+
+void DocumentCommandsTest::readAreasOfTheCurrentDirectory() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    // The frame made FS98's ORB\Common current; its file name's case does not
+    // matter, and it is read again at each call.
+    QVERIFY(child->ReadAreas().empty());
+    std::ofstream(fs::current_path() / "AREAS.cfg") << "[Region1]\nName=Europe\nArea1=Alpha\n";
+    const std::vector<AreaRegion> regions = child->ReadAreas();
+    QCOMPARE(regions.size(), std::size_t{1});
+    QCOMPARE(regions[0].areas.at(0).name, std::string("Alpha"));
+    QCOMPARE(regions[0].areas.at(0).code, AreaCode{257});
+    QCOMPARE(child->InternalMode(), InternalMode());
+}
+
+void DocumentCommandsTest::targetFsIsTheRealDialog() {
+    CTracksmithApp app(settings_.get(), registry_.get(), &prompts_);
+    QVERIFY(app.InitInstance({}));
+    CMainFrame* frame = app.MainFrame();
+    QCOMPARE(frame->Simulators().targetSimulator, 1);
+    frame->UpdateCommandUI();
+    QAction* target = frame->Action(ID_OPTIONS_TARGET_FS);
+    QVERIFY(target->isEnabled());
+    WithModal([target]() { target->trigger(); },
+              [](QWidget* modal) {
+                  QCOMPARE(modal->windowTitle(), QString("Aerolane Editor - Target FS Version"));
+                  auto* fs2000 = modal->findChild<QRadioButton*>(QString::number(1037));
+                  QVERIFY(fs2000);
+                  fs2000->setChecked(true);
+                  qobject_cast<QDialog*>(modal)->accept();
+              });
+    // Applied at once: stored, and the other simulator's folder is current.
+    QCOMPARE(frame->Simulators().targetSimulator, 2);
+    QCOMPARE(settings_->value("Preferences/TargetFS").toInt(), 2);
+    QVERIFY(QDir::currentPath().endsWith("FS2000/Orb/common"));
+}
+
+void DocumentCommandsTest::aboutShowsItsDialog() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    QString title;
+    WithModal([&frame]() { frame->Action(ID_APP_ABOUT)->trigger(); },
+              [&title](QWidget* modal) {
+                  title = modal->windowTitle();
+                  qobject_cast<QDialog*>(modal)->accept();
+              });
+    QCOMPARE(title, QString("Aerolane Editor"));
+}
+
+void DocumentCommandsTest::objectMenuOfTheQtSeam_data() {
+    QTest::addColumn<ObjectKind>("kind");
+    QTest::addColumn<QString>("pick");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("static, properties") << ObjectKind::kStatic << "&Properties..." << 32795;
+    QTest::newRow("ground, raw data") << ObjectKind::kGround << "&Save raw track data..." << 32793;
+    QTest::newRow("approach, properties") << ObjectKind::kApproach << "&Properties..." << 32794;
+    QTest::newRow("take-off, nothing") << ObjectKind::kTakeoff << "" << 0;
+}
+
+void DocumentCommandsTest::objectMenuOfTheQtSeam() {
+    QFETCH(ObjectKind, kind);
+    QFETCH(QString, pick);
+    QFETCH(int, chosen);
+    // Menu 110 as a whole.
+    const std::unique_ptr<QMenu> menu = CreateObjectMenu();
+    QStringList layout;
+    for (const QAction* sub : menu->actions()) {
+        layout.append(sub->text() + " >");
+        for (const QAction* item : sub->menu()->actions()) {
+            layout.append(item->isSeparator()
+                              ? QString("  -")
+                              : QString("  %1 %2").arg(item->text()).arg(item->data().toInt()));
+        }
+    }
+    QCOMPARE(layout, QStringList({"Track >", "  &Save raw track data... 32793", "  -",
+                                  "  &Properties... 32794", "Static >", "  &Save raw data... 32793",
+                                  "  -", "  &Properties... 32795"}));
+
+    // Shown and answered as the user would.
+    QWidget owner;
+    owner.show();
+    QString title;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, [&]() {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr) {
+            return;
+        }
+        timer.stop();
+        title = popup->title();
+        for (QAction* item : popup->actions()) {
+            if (!pick.isEmpty() && item->text() == pick) {
+                popup->setActiveAction(item);
+                QTest::keyClick(popup, Qt::Key_Return);
+                return;
+            }
+        }
+        QTest::keyClick(popup, Qt::Key_Escape);
+    });
+    timer.start(20);
+    QtDocumentDialogs dialogs;
+    QCOMPARE(dialogs.ChooseFromObjectMenu(&owner, kind, QPoint(20, 20)), chosen);
+    QCOMPARE(title, QString(kind == ObjectKind::kStatic ? "Static" : "Track"));
+}
+
+void DocumentCommandsTest::rawDataFileDialog() {
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(dir_->path());
+    QtDocumentDialogs dialogs;
+    QString answer = "not asked";
+    WithModal([&]() { answer = dialogs.AskRawDataPath(nullptr); },
+              [](QWidget* modal) {
+                  auto* dialog = qobject_cast<QFileDialog*>(modal);
+                  QVERIFY(dialog);
+                  QCOMPARE(dialog->nameFilters(), QStringList{"Raw data files (*.RTR)"});
+                  QCOMPARE(dialog->defaultSuffix(), QString("RTR"));
+                  QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+                  QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+                  dialog->reject();
+              });
+    QVERIFY(answer.isEmpty());
+    QCOMPARE(QDir::currentPath(), dir_->path());
+    QDir::setCurrent(current);
+}
+
+QTEST_MAIN(DocumentCommandsTest)
+#include "document_commands_test.moc"
