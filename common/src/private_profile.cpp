@@ -1,6 +1,7 @@
 #include "common/private_profile.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -138,6 +139,12 @@ std::string PrivateProfile::GetString(std::string_view section, std::string_view
 }
 
 std::optional<std::string> ReadFileFromDisk(const std::string& path) {
+    // A folder opens as a stream on some systems and then fails (or throws)
+    // on the first read; Windows answers a folder's profile with defaults.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return std::nullopt;

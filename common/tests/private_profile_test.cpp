@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/tempo_settings.h"
 #include "common/tests/profile_corpus.h"
+#include "common/tests/test_run_id.h"
 
 namespace aerolane {
 namespace {
@@ -83,6 +85,15 @@ TEST(PrivateProfile, LoadsThroughTheFileSeam) {
     EXPECT_EQ(ReadInternalMode(missing), 0U);
     EXPECT_EQ(missing.GetString("Defaults", "Internal", "dflt", 64), "dflt");
     EXPECT_EQ(asked, (std::vector<std::string>{".\\Tempo.INI", ".\\Missing.INI"}));
+}
+
+TEST(PrivateProfile, AFolderReadsAsNoFile) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("aerolane_profile_" + testing::TestRunId());
+    std::filesystem::create_directories(folder / "Tempo.INI");
+    EXPECT_EQ(ReadFileFromDisk((folder / "Tempo.INI").string()), std::nullopt);
+    EXPECT_EQ(ReadInternalMode(LoadPrivateProfile((folder / "Tempo.INI").string())), 0U);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
