@@ -59,52 +59,78 @@ std::optional<StepCursor> TrackStepWalks::NextStep(const StepCursor& at) {
     return std::nullopt;
 }
 
+StepCursor TrackStepWalks::CursorAfter(const TrackStep& step, bool sampleBefore) const {
+    // Going on after a step is exact once the walk can meet no first header
+    // any more: the data began with one, or a sample came. Otherwise (only
+    // blocks before the first sample) walk there again; that is short.
+    const bool headerPassed =
+        data_.size() >= 2 && LoadLEUnchecked<std::uint16_t>(data_.data()) == kHeaderBlock;
+    if (headerPassed || sampleBefore) {
+        return {step, TrackWalk(data_, limit_, step)};
+    }
+    std::optional<StepCursor> found = Find(step.block);
+    return found ? *found : StepCursor{step, TrackWalk(data_, limit_, step)};
+}
+
 std::optional<StepCursor> TrackStepWalks::StepBefore(const std::uint8_t* target,
                                                      const std::uint8_t* start) const {
-    if (target <= start) {
+    if (target <= start || !Holds(target)) {
         return std::nullopt;
     }
-    // The walk as it stood after the step before: copied once a step, which
-    // is cheaper than walking again to the step found.
-    TrackWalk walk(data_, limit_);
-    TrackWalk before = walk;
+    // The target's start is the limit, as for every search back.
+    TrackWalk walk(data_, static_cast<std::size_t>(target - data_.data()));
     TrackStep step;
     TrackStep last;
-    while (walk.NextStep(step) && step.block < target) {
-        last = step;
-        before = walk;
+    bool sample = false;
+    // Next rather than NextStep: it is inlined, and the walk back is the
+    // long one.
+    while (walk.Next(step)) {
+        if (step.IsStep()) {
+            sample = sample || step.type == kSampleBlock;
+            last = step;
+        }
     }
     if (last.block == nullptr) {
         return std::nullopt;
     }
-    return StepCursor{last, before};
+    return CursorAfter(last, sample);
 }
 
 std::optional<StepCursor> TrackStepWalks::MinuteBefore(const std::uint8_t* target,
                                                        const std::uint8_t* start,
                                                        std::int64_t t0) const {
-    if (target <= start) {
+    if (target <= start || !Holds(target)) {
         return std::nullopt;
     }
     // Searching back one step at a time from the target stops at the last
     // step a minute or more before t0, or at the first step; one walk
     // forward finds the same block. Times need not grow along the track
     // (waits can be negative), so every step is looked at.
-    std::optional<StepCursor> first;
-    std::optional<StepCursor> found;
-    TrackWalk walk(data_, limit_);
+    TrackWalk walk(data_, static_cast<std::size_t>(target - data_.data()));
     TrackStep step;
-    while (walk.NextStep(step) && step.block < target) {
+    TrackStep first;
+    TrackStep found;
+    bool sample = false;
+    bool sampleBeforeFound = false;
+    while (walk.Next(step)) {
+        if (!step.IsStep()) {
+            continue;
+        }
+        sample = sample || step.type == kSampleBlock;
         if (t0 - step.time >= kMinuteTicks) {
-            found = StepCursor{step, walk};
-        } else if (!first) {
-            first = StepCursor{step, walk};
+            found = step;
+            sampleBeforeFound = sample;
+        } else if (first.block == nullptr) {
+            first = step;
         }
     }
-    if (found) {
-        return found;
+    if (found.block != nullptr) {
+        return CursorAfter(found, sampleBeforeFound);
     }
-    return first;
+    if (first.block != nullptr) {
+        return CursorAfter(first, first.type == kSampleBlock);
+    }
+    return std::nullopt;
 }
 
 std::optional<SegmentMove> SegmentMoveOf(int commandId) {

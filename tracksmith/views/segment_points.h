@@ -60,6 +60,10 @@ public:
                                            std::int64_t t0) const;
 
 private:
+    // The cursor of `step`, which a walk from the start reached, with a
+    // sample at or before it when `sampleBefore`.
+    StepCursor CursorAfter(const TrackStep& step, bool sampleBefore) const;
+
     std::span<const std::uint8_t> data_;
     std::size_t limit_;
 };

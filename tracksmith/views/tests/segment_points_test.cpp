@@ -231,6 +231,9 @@ TEST_F(SegmentTest, StepsVisitWhatTheMapDraws) {
             back.insert(back.begin(), From());
         }
         EXPECT_EQ(back, drawn);
+        // Going on from a point found by a walk back.
+        ASSERT_TRUE(Move(ID_FROM_FORWARD));
+        EXPECT_EQ(From(), drawn[1]);
     }
 }
 
