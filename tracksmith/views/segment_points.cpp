@@ -1,7 +1,5 @@
 #include "tracksmith/views/segment_points.h"
 
-#include <utility>
-
 #include "common/fixed_point.h"
 #include "common/saturating.h"
 #include "common/units.h"
@@ -237,7 +235,7 @@ SegmentMoveResult MoveSegmentPoint(MapViewState& state, std::span<const std::uin
                         break;
                     }
                     added += next->step.timeStep;
-                    reached = std::move(next);
+                    reached = next;
                 }
                 time = Seconds(t0 + added);
             }
@@ -251,7 +249,7 @@ SegmentMoveResult MoveSegmentPoint(MapViewState& state, std::span<const std::uin
     result.moved = true;
     result.oldPositions[0] = point.position;
     point = PointOnStep(reached->step, time, reached->step.Speed(state.longitudeScale));
-    cursor = std::move(reached);
+    cursor = reached;
     const bool atStart = point.block == start;
     const bool atEnd = cursor->step.offset + cursor->step.length >= walks.Limit();
 

@@ -142,7 +142,8 @@ TEST_F(SegmentTest, MinuteBackMatchesRepeatedStepBefore) {
     ASSERT_GT(all.size(), 15U);
     const std::uint8_t* start = all[0].block;
     for (std::size_t k = 0; k < all.size(); ++k) {
-        for (const std::int64_t t0 : {all[k].time, all[k].time + 30 * kSecond, std::int64_t{0}}) {
+        for (const std::int64_t t0 :
+             {all[k].time, all[k].time + std::int64_t{30} * kSecond, std::int64_t{0}}) {
             // The search one step at a time, as the moves are defined.
             std::optional<StepCursor> naive;
             const std::uint8_t* target = all[k].block;
