@@ -84,10 +84,11 @@ SegmentRedraw MapViewCore::MoveSegmentPoint(int id) {
         if (position == nullptr) {
             continue;
         }
-        TrackStep at;
+        TrackStep at;  // for its readers of a position triple
         at.position = position;
         const MapPoint p = ToScreen(at.Latitude(), at.Longitude());
-        // Far away the square would not fit the window system's coordinates.
+        // A marker off this range is left as it is; the track is redrawn
+        // all the same.
         if (p.x >= 0 && p.x < 32768 && p.y >= 0 && p.y < 32768) {
             redraw.erase.push_back({p.x - 4, p.y - 4, p.x + 4, p.y + 4});
         }
