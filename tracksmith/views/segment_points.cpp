@@ -34,6 +34,18 @@ double Seconds(std::int64_t ticks) {
     return TrackTicksToSeconds(static_cast<double>(ticks));
 }
 
+// A point moved onto `step`: the time and speed as the move gives them, the
+// altitude of the step's position.
+SegmentPoint MovedPoint(const TrackStep& step, double time, double speed) {
+    SegmentPoint point;
+    point.block = step.block;
+    point.position = step.position;
+    point.altitude = step.position != nullptr ? FixedToDoubleCoarse(step.AltitudeFixed()) : 0.0;
+    point.speed = speed;
+    point.time = time;
+    return point;
+}
+
 }  // namespace
 
 std::optional<StepCursor> TrackStepWalks::Find(const std::uint8_t* block) const {
@@ -166,16 +178,6 @@ bool IsSegmentCommandEnabled(const MapViewState& state, int commandId) {
     return move && state.AnyFlag(PermissionOf(*move));
 }
 
-SegmentPoint PointOnStep(const TrackStep& step, double time, double speed) {
-    SegmentPoint point;
-    point.block = step.block;
-    point.position = step.position;
-    point.altitude = step.position != nullptr ? FixedToDoubleCoarse(step.AltitudeFixed()) : 0.0;
-    point.speed = speed;
-    point.time = time;
-    return point;
-}
-
 SegmentMoveResult MoveSegmentPoint(MapViewState& state, std::span<const std::uint8_t> data,
                                    SegmentCursors& cursors, SegmentMove move) {
     const TrackStepWalks walks(data);
@@ -248,7 +250,7 @@ SegmentMoveResult MoveSegmentPoint(MapViewState& state, std::span<const std::uin
     SegmentMoveResult result;
     result.moved = true;
     result.oldPositions[0] = point.position;
-    point = PointOnStep(reached->step, time, reached->step.Speed(state.longitudeScale));
+    point = MovedPoint(reached->step, time, reached->step.Speed(state.longitudeScale));
     cursor = reached;
     const bool atStart = point.block == start;
     const bool atEnd = cursor->step.offset + cursor->step.length >= walks.Limit();

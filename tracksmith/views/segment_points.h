@@ -108,10 +108,6 @@ struct SegmentMoveResult {
     std::array<const std::uint8_t*, 2> oldPositions{};
 };
 
-// A point standing on `step` with the time and speed given; its altitude is
-// that of the step's position.
-SegmentPoint PointOnStep(const TrackStep& step, double time, double speed);
-
 // Carries out `move` on the points of `state`, whose selected track holds
 // `data`: the walk, the point's new values, the permissions and the other
 // point dragged along. Nothing happens when the move is not permitted or
