@@ -7,7 +7,7 @@ namespace aerolane::tracksmith {
 
 bool MapViewCore::HandlesCommand(int id) const {
     return (id >= ID_VIEW_ZOOM_IN && id <= ID_VIEW_STATICS) ||
-           (id >= ID_VIEW_STATICS_OFF && id <= ID_VIEW_STATICS_DENSE);
+           (id >= ID_VIEW_STATICS_OFF && id <= ID_VIEW_STATICS_DENSE) || IsSegmentCommand(id);
 }
 
 bool MapViewCore::ExecuteCommand(int id) {
@@ -61,7 +61,8 @@ bool MapViewCore::ExecuteCommand(int id) {
             flags |= kStaticsDensityMask;
             return true;
         default:
-            return false;
+            // A point move without an overlay to redraw on: repaint.
+            return MoveSegmentPoint(id).moved;
     }
 }
 
@@ -72,6 +73,9 @@ bool MapViewCore::IsCommandEnabled(int id) const {
         case ID_VIEW_ZOOM_OUT:
             return state_.zoom < kMaxZoom;
         default:
+            if (IsSegmentCommand(id)) {
+                return IsSegmentCommandEnabled(state_, id);
+            }
             return HandlesCommand(id);
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tracksmith/views/status_texts.h"
+
 namespace aerolane::tracksmith {
 
 MapViewCore::MapViewCore(CTracksmithDoc& document) : document_(document) {}
@@ -64,6 +66,44 @@ void MapViewCore::ClearSegment() {
     state_.startPoint = {};
     state_.fromPoint = {};
     state_.toPoint = {};
+    cursors_.Clear();
+}
+
+SegmentRedraw MapViewCore::MoveSegmentPoint(int id) {
+    const std::optional<SegmentMove> move = SegmentMoveOf(id);
+    if (!move || state_.selectionIndex < 0 ||
+        static_cast<std::size_t>(state_.selectionIndex) >= objects_.size()) {
+        return {};
+    }
+    const TrafficObject& track = *objects_[static_cast<std::size_t>(state_.selectionIndex)];
+    const SegmentMoveResult result =
+        tracksmith::MoveSegmentPoint(state_, track.Data(), cursors_, *move);
+    SegmentRedraw redraw;
+    redraw.moved = result.moved;
+    for (const std::uint8_t* position : result.oldPositions) {
+        if (position == nullptr) {
+            continue;
+        }
+        TrackStep at;  // for its readers of a position triple
+        at.position = position;
+        const MapPoint p = ToScreen(at.Latitude(), at.Longitude());
+        // A marker off this range is left as it is; the track is redrawn
+        // all the same.
+        if (p.x >= 0 && p.x < 32768 && p.y >= 0 && p.y < 32768) {
+            redraw.erase.push_back({p.x - 4, p.y - 4, p.x + 4, p.y + 4});
+        }
+    }
+    return redraw;
+}
+
+void MapViewCore::DrawSelectedObject(MapCanvas& overlay) {
+    if (state_.selectionIndex >= 0) {
+        DrawTrafficObject(overlay, static_cast<std::size_t>(state_.selectionIndex), true);
+    }
+}
+
+std::string MapViewCore::StatusPaneText(int paneId) const {
+    return tracksmith::StatusPaneText(state_, paneId);
 }
 
 bool MapViewCore::OnRemoveHint(const void* formerAddress) {

@@ -10,8 +10,10 @@
 
 #include "tracksmith/document/tracksmith_doc.h"
 #include "tracksmith/views/map_canvas.h"
+#include "tracksmith/views/map_hit_test.h"
 #include "tracksmith/views/map_layout.h"
 #include "tracksmith/views/map_view_state.h"
+#include "tracksmith/views/segment_points.h"
 
 namespace aerolane::tracksmith {
 
@@ -31,6 +33,14 @@ struct PrintLayout {
     double scaleX = 1.0;  // device pixels per logical unit of the map
     double scaleY = 1.0;
     MapRect mapBoxLogical;  // the map box in the map's logical units
+};
+
+// What a move of the From or To point leaves to redraw: the 8 x 8 squares
+// of the old markers to erase with the background, then the selected track
+// drawn selected (DrawSelectedObject) over them.
+struct SegmentRedraw {
+    bool moved = false;
+    std::vector<MapRect> erase;
 };
 
 // Builds the printed page: half-inch margins, a caption box three caption
@@ -77,6 +87,24 @@ public:
     bool OnSelectHint(const HintObject& object, MapCanvas* overlay);
     bool OnRemoveHint(const void* formerAddress);
 
+    // Clicks at a pane pixel. Neither changes the map's selection: the left
+    // click asks the document to select what was hit (unless it is empty map
+    // or already selected), the right click also asks it to activate that
+    // at the screen point `screen`. `sender` is the view that was clicked.
+    MapHit HitTestMap(MapPoint at) const;
+    void OnLeftClick(MapPoint at, DocumentObserver* sender);
+    void OnRightClick(MapPoint at, ScreenPoint screen, DocumentObserver* sender);
+
+    // Moves the From or To point by command (ID_FROM_BACK_MINUTE ...
+    // ID_TO_FORWARD_MINUTE); nothing moves for other ids or when the move is
+    // not permitted.
+    SegmentRedraw MoveSegmentPoint(int id);
+    // Draws the selected object selected over the current picture.
+    void DrawSelectedObject(MapCanvas& overlay);
+    // The text of status pane ID_INDICATOR_FROM, ID_INDICATOR_TO or
+    // ID_INDICATOR_SPAN.
+    std::string StatusPaneText(int paneId) const;
+
     MapPoint ToScreen(std::int32_t latitude, std::int32_t longitude) const {
         return tracksmith::ToScreen(state_, latitude, longitude);
     }
@@ -105,6 +133,7 @@ private:
     std::int32_t paneWidth_ = 0;
     std::int32_t paneHeight_ = 0;
     std::vector<MapPoint> points_;  // the polyline being gathered, reused across passes
+    SegmentCursors cursors_;        // where the From and To points were last reached
 };
 
 }  // namespace aerolane::tracksmith

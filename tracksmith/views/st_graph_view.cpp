@@ -1,6 +1,7 @@
 #include "tracksmith/views/st_graph_view.h"
 
 #include <QAbstractPrintDialog>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -68,6 +69,10 @@ CSTGraphView::~CSTGraphView() {
 bool CSTGraphView::ExecuteCommand(int id) {
     if (!core_.HandlesCommand(id)) {
         return false;
+    }
+    if (SegmentMoveOf(id)) {
+        MoveSegmentPoint(id);
+        return true;
     }
     if (core_.ExecuteCommand(id)) {
         SyncScrollBars();
@@ -148,6 +153,49 @@ void CSTGraphView::DrawTrafficObject(std::size_t index, bool selected) {
     viewport()->update();
 }
 
+void CSTGraphView::MoveSegmentPoint(int id) {
+    const SegmentRedraw redraw = core_.MoveSegmentPoint(id);
+    if (!redraw.moved) {
+        return;
+    }
+    if (!picture_.isNull()) {
+        QPainter painter(&picture_);
+        for (const MapRect& square : redraw.erase) {
+            painter.fillRect(QRect(square.left, square.top, square.right - square.left,
+                                   square.bottom - square.top),
+                             Qt::white);
+        }
+        PainterCanvas canvas(painter);
+        core_.DrawSelectedObject(canvas);
+    }
+    viewport()->update();
+    SelectionChanged();
+}
+
+void CSTGraphView::SelectionChanged() {
+    emit CommandStateChanged();
+    emit StatusTextsChanged();
+}
+
+QString CSTGraphView::StatusText(int paneId) const {
+    return QString::fromStdString(core_.StatusPaneText(paneId));
+}
+
+void CSTGraphView::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const MapPoint point{at.x(), at.y()};
+    if (event->button() == Qt::LeftButton) {
+        core_.OnLeftClick(point, this);
+    } else if (event->button() == Qt::RightButton) {
+        const QPoint screen = event->globalPosition().toPoint();
+        core_.OnRightClick(point, {screen.x(), screen.y()}, this);
+    } else {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
 void CSTGraphView::paintEvent(QPaintEvent* event) {
     if (picture_.isNull() ||
         picture_.size() != viewport()->size() * viewport()->devicePixelRatioF()) {
@@ -173,16 +221,17 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
             }
             if (repaint) {
                 RepaintMap();
-                emit CommandStateChanged();
             } else {
                 viewport()->update();
             }
+            SelectionChanged();
             break;
         }
         case HINT_OBJECT_REMOVED: {
             const auto* removed = std::get_if<RemovedObject>(&object);
             if (removed != nullptr && core_.OnRemoveHint(removed->formerAddress)) {
                 RepaintMap();
+                SelectionChanged();
             }
             break;
         }

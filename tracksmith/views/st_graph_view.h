@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QString>
 #include <cstddef>
 
 #include "tracksmith/commands/command_ids.h"
@@ -36,7 +37,8 @@ public:
     const MapViewCore& Core() const { return core_; }
 
     // Command routing for the child frame: the map commands (zoom, centre,
-    // categories, statics densities) by id.
+    // categories, statics densities, the From and To moves, Track Segment's
+    // state) by id.
     bool HandlesCommand(int id) const override { return core_.HandlesCommand(id); }
     bool IsCommandEnabled(int id) const override { return core_.IsCommandEnabled(id); }
     bool IsCommandChecked(int id) const override { return core_.IsCommandChecked(id); }
@@ -62,6 +64,11 @@ public:
     // The picture the pane shows.
     const QImage& Picture() const { return picture_; }
 
+    // The text of status pane ID_INDICATOR_FROM, ID_INDICATOR_TO or
+    // ID_INDICATOR_SPAN (empty for other ids); StatusTextsChanged says when
+    // to ask again.
+    QString StatusText(int paneId) const;
+
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
 
 public slots:
@@ -78,12 +85,18 @@ public slots:
     void OnStaticsDense() { ExecuteCommand(ID_VIEW_STATICS_DENSE); }
 
 signals:
-    // Zoom, categories or density changed: toolbar and menu state may differ.
+    // Zoom, categories, density, selection or points changed: toolbar and
+    // menu state may differ.
     void CommandStateChanged();
+    // The selection or its points changed: the status panes may differ.
+    void StatusTextsChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Left and right clicks ask the document; the selection comes back as
+    // a hint.
+    void mousePressEvent(QMouseEvent* event) override;
     // The map moves only through its own scroll handling.
     void scrollContentsBy(int dx, int dy) override;
 
@@ -91,6 +104,9 @@ private:
     void OnScrollAction(MapAxis axis, int action);
     void SyncScrollBars();
     void RenderPicture();
+    // Moves a point and redraws only its old marker's square and the track.
+    void MoveSegmentPoint(int id);
+    void SelectionChanged();
 
     MapViewCore core_;
     QImage picture_;

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_pens.h"
@@ -19,6 +20,7 @@ namespace {
 
 using testing::StaticBytes;
 using testing::TestDocument;
+using testing::TrackBytes;
 
 constexpr std::int32_t kAirportLat = 5'000'000;
 constexpr std::int32_t kAirportLon = 100'000'000;
@@ -157,6 +159,104 @@ TEST_F(GraphViewTest, PrintsOnePageToAPrinter) {
     // A job that cannot start is not reported as printed.
     printer.setOutputFileName(dir.filePath("no_such_folder/map.pdf"));
     EXPECT_FALSE(view_->Print(&printer));
+}
+
+// Answers every selection with its own, as the object tree does.
+class EchoTree final : public DocumentObserver {
+public:
+    explicit EchoTree(CTracksmithDoc& document) : document_(document) {
+        document_.AddObserver(this);
+    }
+    ~EchoTree() override { document_.RemoveObserver(this); }
+    EchoTree(const EchoTree&) = delete;
+    EchoTree& operator=(const EchoTree&) = delete;
+    void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
+        if (hint != HINT_SELECT_OBJECT) {
+            return;
+        }
+        ++selections;
+        if (TrafficObject* target = HintTrafficObject(object)) {
+            document_.SelectTrafficObject(target, this);
+        }
+    }
+    int selections = 0;
+
+private:
+    CTracksmithDoc& document_;
+};
+
+class GraphViewClickTest : public ::testing::Test {
+protected:
+    GraphViewClickTest() {
+        // A track north from the airport, samples 20 pixels apart, and two
+        // statics on one spot east of it.
+        TrackBytes bytes;
+        bytes.Position(kAirportLat, kAirportLon + 152 * 64 * 40, 100);
+        for (int i = 1; i <= 3; ++i) {
+            bytes.Sample(kAirportLat + i * 20 * 64, kAirportLon + 152 * 64 * 40, 32768);
+        }
+        track_ = t_.Add(testing::kApproachList, bytes.End().Bytes());
+        for (TrafficObject*& s : statics_) {
+            s = t_.Add(testing::kStaticList,
+                       StaticBytes(kAirportLat, kAirportLon + 152 * 64 * 80, 1, 0));
+        }
+        view_ = std::make_unique<CSTGraphView>(t_.doc);
+        view_->resize(500, 400);
+        view_->show();
+        QApplication::processEvents();
+        start_ = view_->Core().ToScreen(kAirportLat, kAirportLon + 152 * 64 * 40);
+    }
+    QPoint At(int dx, int dy) const { return {start_.x + dx, start_.y + dy}; }
+    QRgb Pixel(int dx, int dy) const { return view_->Picture().pixel(At(dx, dy)); }
+
+    TestDocument t_{kAirportLat, kAirportLon};
+    TrafficObject* track_ = nullptr;
+    TrafficObject* statics_[2] = {};
+    std::unique_ptr<CSTGraphView> view_;
+    EchoTree tree_{t_.doc};
+    MapPoint start_;
+};
+
+TEST_F(GraphViewClickTest, ClickSelectsThroughTheTreeAndPointsMoveInBlack) {
+    QSignalSpy texts(view_.get(), &CSTGraphView::StatusTextsChanged);
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(2, 3));
+    EXPECT_EQ(tree_.selections, 1);
+    ASSERT_EQ(view_->Core().State().selectionIndex, 0);
+    EXPECT_GE(texts.count(), 1);
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_FROM),
+              QString::fromUtf8("\u2022--: 328ft, 0.0kts, 0'0\""));
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_SPAN), QString::fromUtf8("\u2022--\u2022: 0'0\""));
+    EXPECT_EQ(Pixel(0, -10), qRgb(255, 255, 0));  // selected approach pen
+    EXPECT_TRUE(view_->IsCommandEnabled(ID_TO_FORWARD));
+    EXPECT_FALSE(view_->IsCommandEnabled(ID_TO_BACK));
+
+    ASSERT_TRUE(view_->ExecuteCommand(ID_TO_FORWARD));
+    EXPECT_EQ(Pixel(0, -10), qRgb(0, 0, 0));      // From to To in black
+    EXPECT_EQ(Pixel(-1, -20), qRgb(0, 0, 0));     // the To dot
+    EXPECT_EQ(Pixel(0, -30), qRgb(255, 255, 0));  // beyond To
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_TO),
+              QString::fromUtf8("--\u2022: 0ft, 2495.3kts, 0'1\""));
+    EXPECT_TRUE(view_->IsCommandEnabled(ID_TO_BACK));
+    ASSERT_TRUE(view_->ExecuteCommand(ID_TO_BACK));
+    EXPECT_EQ(Pixel(-1, -20), qRgb(255, 255, 255));  // the old dot's square was erased
+    EXPECT_EQ(Pixel(0, -10), qRgb(255, 255, 0));
+
+    // A click on the selected track asks nothing; empty map neither.
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(0, 0));
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(-100, 60));
+    QTest::mouseClick(view_->viewport(), Qt::RightButton, {}, At(-100, 60));
+    EXPECT_EQ(tree_.selections, 1);
+}
+
+TEST_F(GraphViewClickTest, OverlappingSymbolsSelectTheEarlierDrawn) {
+    const MapPoint s = view_->Core().ToScreen(kAirportLat, kAirportLon + 152 * 64 * 80);
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseClick(view_->viewport(), i == 0 ? Qt::LeftButton : Qt::RightButton, {},
+                          QPoint(s.x + 1, s.y - 1));
+        EXPECT_EQ(view_->Core().State().selectionIndex, 1) << "the first static, drawn first";
+    }
+    EXPECT_EQ(tree_.selections, 1);
+    EXPECT_EQ(view_->Picture().pixel(s.x, s.y - 4), qRgb(255, 0, 0));
 }
 
 }  // namespace
