@@ -1,13 +1,10 @@
 // End to end: `stfile dump --steps` and `stfile segment` on small files,
 // checked by reading the files again.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "common/fixed_point.h"
 #include "common/tests/test_run_id.h"
 #include "common/units.h"
+#include "tools/stfile/tests/stfile_fixture.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/tests/test_files.h"
 #include "tracksmith/document/track_walk.h"
@@ -24,6 +22,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using aerolane::stfile::testing::Slurp;
+using aerolane::stfile::testing::ToolRun;
 using aerolane::tracksmith::testing::FileBuilder;
 using aerolane::tracksmith::testing::Slot;
 using aerolane::tracksmith::testing::Static;
@@ -32,17 +32,6 @@ using aerolane::tracksmith::testing::TrackBytes;
 
 constexpr std::uint32_t kOneSecond = 32768;
 constexpr std::uint16_t kGenerated = 0x8001;
-
-struct ToolRun {
-    int exitCode;
-    std::string out;
-    std::string err;
-};
-
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // An approach north from the airport: samples 600 m apart, a wait of 10 s
 // before the last; a track without a start (a header, then samples); a
@@ -75,36 +64,7 @@ std::vector<std::uint8_t> SegmentFile() {
     return file.Bytes();
 }
 
-class StfileSegmentTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("stfile_segment_" + aerolane::testing::TestRunId() + "_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    fs::path Put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        fs::path path = folder_ / name;
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),  // NOLINT
-                  static_cast<std::streamsize>(bytes.size()));
-        return path;
-    }
-
-    ToolRun Stfile(const std::string& arguments) {
-        const fs::path out = folder_ / "stdout";
-        const fs::path err = folder_ / "stderr";
-        const std::string command = "timeout 60 " + std::string(STFILE_PATH) + " " + arguments +
-                                    " >" + out.string() + " 2>" + err.string();
-        const int status = std::system(command.c_str());
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(out), Slurp(err)};
-    }
-
-    fs::path folder_;
-};
+class StfileSegmentTest : public aerolane::stfile::testing::StfileTest {};
 
 // What the file holds for the approach after an edit, read again.
 struct Approach {
