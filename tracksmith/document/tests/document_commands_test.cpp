@@ -275,6 +275,33 @@ TEST_F(CommandTest, DeleteIlsTracksAsksAboutAKeptTrackOnce) {
     }
 }
 
+TEST_F(CommandTest, DeleteIlsTracksWalksAgainWhenASlotMovesBehindTheWalk) {
+    // Removing 2 empties runway 27's slot while the walk is in list 2; runway
+    // 18's lists move down to 2 and 3, so the generated 3 now lies in the
+    // list the walk has just left.
+    FileBuilder file;
+    AirportHeader& h = file.Header();
+    h.runwaySlots[0] = Slot(9);
+    h.runwaySlots[1] = Slot(27);
+    h.runwaySlots[2] = Slot(18);
+    file.AddList(0, {Track(1)});
+    file.AddList(2, {Track(2, kGenerated)});
+    file.AddList(4, {Track(3, kGenerated)});
+    file.AddList(5, {Track(4)});
+    h.flags |= AF_MANUAL_OBJECTS | AF_GENERATED_OBJECTS;
+    doc_.DeleteContents();
+    Open(file.Bytes());
+
+    doc_.RemoveGeneratedTracks();
+
+    EXPECT_EQ(std::count(host_.journal.begin(), host_.journal.end(), "ConfirmDeleteObject"), 2);
+    EXPECT_EQ(doc_.GeneratedCount(), 0);
+    EXPECT_EQ(Tags(doc_, 0), (std::vector<std::int32_t>{1}));
+    EXPECT_EQ(Tags(doc_, 2), std::vector<std::int32_t>{});
+    EXPECT_EQ(Tags(doc_, 3), (std::vector<std::int32_t>{4}));
+    ExpectConsistent(doc_);
+}
+
 TEST(DeleteIlsTracks, TheLastObjectEndsTheCommand) {
     FileBuilder file;
     file.Header().runwaySlots[0] = Slot(9);
