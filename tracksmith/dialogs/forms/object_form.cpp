@@ -96,7 +96,8 @@ std::optional<FormError> CheckObjectForm(const ObjectForm& form) {
         if (form.objectId < kMinObjectId || form.objectId > kMaxObjectId) {
             return FormError{IDC_OBJECT_ID, IntegerRangeMessage(kMinObjectId, kMaxObjectId)};
         }
-    } else if (form.classMask == 0) {
+    } else if ((form.classMask & kNamedClassMask) == 0) {
+        // Classes 12 and 13 are kept but have no box: they do not count.
         return FormError{0, {}};
     }
     if (auto error = CheckReal(form.cogMetres, kMinCogMetres, kMaxCogMetres, IDC_COG_HEIGHT)) {

@@ -108,9 +108,9 @@ struct DurationParts {
 };
 DurationParts SplitDuration(std::int32_t ticks);
 
-// The normal form refuses an empty class mask without a message (control id
-// 0: the dialog just stays open). The special form needs no checked radio:
-// without one the stored class code is kept. Then the object identifier and
+// The normal form refuses a mask with no class box checked (classes 12 and
+// 13 have none) without a message (control id 0: the dialog just stays open). The special form
+// needs no checked radio: without one the stored class code is kept. Then the object identifier and
 // the two reals are checked against their ranges, and a static's density
 // entry must be one of the list's.
 std::optional<FormError> CheckObjectForm(const ObjectForm& form);

@@ -95,6 +95,7 @@ TEST(ObjectForm, CheckRefusesWithTheFieldAndReason) {
         const char* message;
     } cases[] = {
         {[](ObjectForm& f) { f.classMask = 0; }, 0, ""},
+        {[](ObjectForm& f) { f.classMask = 0x3000; }, 0, ""},  // classes 12, 13: no box
         {[](ObjectForm& f) {
              f.specialForm = true;
              f.objectId = 4095;
