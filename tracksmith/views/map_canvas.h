@@ -50,7 +50,7 @@ public:
     virtual void DrawIcon(int index, int left, int top) = 0;
     // A rectangle with the device's own outline and white fill.
     virtual void DrawRectangle(const MapRect& rect) = 0;
-    // Text with its top-left corner at (left, top), in the device's font.
+    // UTF-8 text with its top-left corner at (left, top), in the device's font.
     virtual void DrawText(int left, int top, std::string_view text) = 0;
     virtual int TextHeight(std::string_view text) = 0;
 

@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "tracksmith/dialogs/forms/ansi_text.h"
+#include "tracksmith/document/title_case.h"
+
 // The printed page: caption box, map box and the map scaled into it.
 namespace aerolane::tracksmith {
 
@@ -46,7 +49,11 @@ PrintLayout ComputePrintLayout(const PrintPage& page, std::int32_t captionHeight
 std::string MapViewCore::Caption() const {
     const AirportHeader& header = document_.Header();
     const std::size_t length = strnlen(header.name, sizeof(header.name));
-    return document_.IcaoId() + " - " + std::string(header.name, length);
+    // The name is the system's single-byte text; the id comes from the file
+    // name, UTF-8 as Linux names are, else single bytes too.
+    const std::string& icao = document_.IcaoId();
+    return (IsValidUtf8(icao) ? icao : AnsiToUtf8(icao)) + " - " +
+           AnsiToUtf8(std::string_view(header.name, length));
 }
 
 void MapViewCore::PrintMap(MapCanvas& canvas, const PrintPage& page) {

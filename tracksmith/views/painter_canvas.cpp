@@ -75,7 +75,7 @@ void PainterCanvas::DrawRectangle(const MapRect& rect) {
 }
 
 void PainterCanvas::DrawText(int left, int top, std::string_view text) {
-    const QString s = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QFontMetrics metrics(painter_.font(), painter_.device());
     const QPen pen = painter_.pen();
     painter_.setPen(devicePen_);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 
 #include "tracksmith/commands/command_ids.h"
@@ -727,6 +728,15 @@ TEST_F(MapCoreTest, PrintedMapIsCentredInTheMapBoxAndKeepsTheScreen) {
     EXPECT_EQ(core_.State().leftEdge, before.leftEdge);
     EXPECT_EQ(core_.State().topEdge, before.topEdge);
     EXPECT_EQ(core_.HitList(), before.hitList);
+}
+
+TEST_F(MapCoreTest, CaptionReadsTheNameAsTheSystemsSingleByteText) {
+    // 0xE9 and 0x80 are e-acute and the euro sign in the system's code page.
+    std::memcpy(t_.doc.Header().name, "Caf\xE9 \x80", 7);
+    t_.doc.SetIcaoId("\xC3\x89PHA");  // a UTF-8 file name
+    EXPECT_EQ(core_.Caption(), "\xC3\x89PHA - Caf\xC3\xA9 \xE2\x82\xAC");
+    t_.doc.SetIcaoId("\xC9PHA");  // a file name in single bytes
+    EXPECT_EQ(core_.Caption(), "\xC3\x89PHA - Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
 }  // namespace
