@@ -4,6 +4,7 @@
 
 #include "common/byte_order.h"
 #include "tools/stfile/subcommands.h"
+#include "tracksmith/dialogs/forms/ansi_text.h"
 #include "tracksmith/document/title_case.h"
 
 namespace aerolane::stfile {
@@ -13,21 +14,6 @@ namespace {
 using tracksmith::CTracksmithDoc;
 using tracksmith::ObjectKind;
 using tracksmith::TrafficObject;
-
-// Names are single-byte text; show them as Latin-1 so any byte survives.
-std::string Latin1ToUtf8(const char* text, std::size_t max) {
-    std::string out;
-    for (std::size_t i = 0; i < max && text[i] != '\0'; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 const char* KindName(ObjectKind kind) {
     switch (kind) {
@@ -65,8 +51,9 @@ nlohmann::ordered_json AirportToJson(const CTracksmithDoc& doc,
     // The id comes from the file name: UTF-8 as Linux names are, else
     // single bytes like the name field.
     const std::string& icao = doc.IcaoId();
-    json["icao"] = tracksmith::IsValidUtf8(icao) ? icao : Latin1ToUtf8(icao.data(), icao.size());
-    json["name"] = Latin1ToUtf8(header.name, sizeof header.name);
+    json["icao"] = tracksmith::IsValidUtf8(icao) ? icao : tracksmith::AnsiToUtf8(icao);
+    json["name"] = tracksmith::AnsiToUtf8(
+        std::string_view(header.name, strnlen(header.name, sizeof header.name)));
     json["latitude"] = header.latitude;
     json["longitude"] = header.longitude;
     json["flags"] = header.flags;

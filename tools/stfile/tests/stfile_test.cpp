@@ -102,11 +102,11 @@ TEST_F(StfileTest, DumpPrintsTheHeaderAndEveryList) {
 
 TEST_F(StfileTest, DumpTakesFileNamesThatAreNotUtf8) {
     // "_\xE0\xFFz_1.st" in Windows-1252: the id is upper-cased as that code
-    // page does (\xFF becomes \x9F) and shown as the name field is.
+    // page does (\xFF becomes \x9F, Y with diaeresis) and shown in it.
     const fs::path path = Put("_\xE0\xFFz_1.st", GoodFile());
     const ToolRun run = Stfile("dump '" + path.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(nlohmann::json::parse(run.out)["icao"], "\u00C0\u009FZ");
+    EXPECT_EQ(nlohmann::json::parse(run.out)["icao"], "\u00C0\u0178Z");
 }
 
 TEST_F(StfileTest, UsageErrorsExitFourAndHelpZero) {
