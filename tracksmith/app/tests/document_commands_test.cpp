@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -52,12 +53,13 @@ QString DocText(int id) {
 // Every hint the document sends, as a view receives it.
 class HintLog final : public DocumentObserver {
 public:
-    void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
-        hints.append({hint, object});
+    void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override {
+        hints.append({hint, object, sender});
     }
     struct Entry {
         int hint;
         HintObject object;
+        DocumentObserver* sender;
     };
     QList<Entry> hints;
 };
@@ -98,6 +100,11 @@ private slots:
     void rawExportThatCannotBeWritten();
     void deleteAsks_data();
     void deleteAsks();
+    void deleteRenumbersTheFollowingObjects();
+    void deleteWithTheMapFocused();
+    void deletingTheLastOfAListRemovesItsNode();
+    void deletingTheLastObjectOfTheFile_data();
+    void deletingTheLastObjectOfTheFile();
     void deleteIlsTracks();
     void deleteIlsEnabled_data();
     void deleteIlsEnabled();
@@ -536,6 +543,129 @@ void DocumentCommandsTest::deleteAsks() {
     QCOMPARE(tree->currentIndex(), Node(*tree, 2, 0));
     QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)),
              ObjectAt(doc, 2, 0));
+}
+
+void DocumentCommandsTest::deleteRenumbersTheFollowingObjects() {
+    samples::AirportDescription description = SmallDescription();
+    description.statics = 4;
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, samples::GenerateAirport(description));
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    QCOMPARE(tree->model()->rowCount(Node(*tree, 2)), 4);
+    TrafficObject* third = ObjectAt(doc, 2, 2);
+    TrafficObject* fourth = ObjectAt(doc, 2, 3);
+    tree->setCurrentIndex(Node(*tree, 2, 1));
+    QCOMPARE(tree->DeleteObject(ObjectAt(doc, 2, 1)), DeleteOutcome::kRemoved);
+    QStringList numbers;
+    for (int row = 0; row < tree->model()->rowCount(Node(*tree, 2)); ++row) {
+        numbers.append(NodeText(Node(*tree, 2, row)));
+    }
+    QCOMPARE(numbers, QStringList({"1", "2", "3"}));
+    QCOMPARE(tree->IndexOf(third), Node(*tree, 2, 1));
+    QCOMPARE(tree->IndexOf(fourth), Node(*tree, 2, 2));
+    // The tree's numbers are the document's ordinals + 1.
+    QCOMPARE(fourth->Ordinal(), 2U);
+}
+
+void DocumentCommandsTest::deleteWithTheMapFocused() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    TrafficObject* takeoff = ObjectAt(doc, 1, 0);
+    tree->setCurrentIndex(tree->IndexOf(takeoff));
+    child->MapView()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(child->MapIsActivePane());
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_DELETE)->isEnabled());
+    QTest::keyClick(child->MapView(), Qt::Key_Delete);
+    QTRY_COMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.asked[0].text, DocText(IDS_CONFIRM_DELETE_OBJECT));
+    QCOMPARE(doc.Count(1), std::uint16_t{0});
+    QVERIFY(!tree->IndexOf(takeoff).isValid());
+}
+
+void DocumentCommandsTest::deletingTheLastOfAListRemovesItsNode() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    const MapViewCore& map = child->MapView()->Core();
+    // The take-off (list 1) is its list's only object; the approach of the
+    // same slot keeps the slot.
+    TrafficObject* takeoff = ObjectAt(doc, 1, 0);
+    tree->setCurrentIndex(tree->IndexOf(takeoff));
+    QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)), takeoff);
+    HintLog log;
+    doc.AddObserver(&log);
+    QCOMPARE(tree->DeleteObject(takeoff), DeleteOutcome::kRemoved);
+    doc.RemoveObserver(&log);
+    QCOMPARE(tree->model()->rowCount(Node(*tree)), 3);
+    QVERIFY(!tree->IndexOf(ListNode{1}).isValid());
+    QCOMPARE(NodeText(Node(*tree, 1)), QString("Statics"));
+    // The node the view selected in its place was announced by the tree, and
+    // the map followed it.
+    QVERIFY(tree->currentIndex().isValid());
+    QVERIFY(tree->selectionModel()->isSelected(tree->currentIndex()));
+    QVERIFY(!log.hints.isEmpty());
+    const HintLog::Entry& last = log.hints.last();
+    QCOMPARE(last.hint, static_cast<int>(HINT_SELECT_OBJECT));
+    QCOMPARE(last.sender, static_cast<DocumentObserver*>(tree));
+    QCOMPARE(last.object, ToHintObject(*tree->CurrentNodeData()));
+    QCOMPARE(tree->IndexOf(last.object), tree->currentIndex());
+    TrafficObject* selected = HintTrafficObject(last.object);
+    const int index = map.State().selectionIndex;
+    QCOMPARE(index >= 0 ? map.Objects().at(static_cast<std::size_t>(index)) : nullptr, selected);
+}
+
+void DocumentCommandsTest::deletingTheLastObjectOfTheFile_data() {
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::newRow("Yes deletes the file") << PromptAnswer::kYes;
+    QTest::newRow("No keeps it") << PromptAnswer::kNo;
+}
+
+void DocumentCommandsTest::deletingTheLastObjectOfTheFile() {
+    QFETCH(PromptAnswer, answer);
+    samples::AirportDescription description = SmallDescription();
+    description.runways.clear();
+    description.groundTracks = 0;
+    description.statics = 1;
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    QPointer<CChildFrame> child = Open(*frame, samples::GenerateAirport(description), "ONE.st");
+    QVERIFY(child);
+    CSTEdView* tree = child->TreeView();
+    tree->setCurrentIndex(Node(*tree, 0, 0));
+    prompts_.answers = {PromptAnswer::kYes, answer};
+    frame->UpdateCommandUI();
+    frame->Action(ID_EDIT_DELETE)->trigger();
+    QTRY_COMPARE(prompts_.asked.size(), 2);
+    QCOMPARE(prompts_.Texts(),
+             QStringList({DocText(IDS_CONFIRM_DELETE_OBJECT), DocText(IDS_CONFIRM_EMPTY_FILE)}));
+    QCOMPARE(prompts_.asked[1].buttons, PromptButtons::kYesNo);
+    QCOMPARE(prompts_.asked[1].icon, PromptIcon::kQuestion);
+    if (answer == PromptAnswer::kNo) {
+        QVERIFY(QFile::exists(Path("ONE.st")));
+        QTest::qWait(20);
+        QVERIFY(child);
+        QCOMPARE(child->Document().TotalCount(), 1);
+        QCOMPARE(tree->model()->rowCount(Node(*tree, 0)), 1);
+        return;
+    }
+    // Closed without a save prompt, and the file is gone.
+    QTRY_VERIFY(child.isNull());
+    QCOMPARE(prompts_.asked.size(), 2);
+    QVERIFY(!QFile::exists(Path("ONE.st")));
+    QVERIFY(frame->ChildFrames().isEmpty());
 }
 
 void DocumentCommandsTest::deleteIlsTracks() {
