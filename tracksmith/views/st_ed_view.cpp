@@ -1,6 +1,6 @@
 #include "tracksmith/views/st_ed_view.h"
 
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include "tracksmith/commands/command_ids.h"
@@ -144,6 +144,14 @@ void CSTEdView::mousePressEvent(QMouseEvent* event) {
         }
     }
     QTreeView::mousePressEvent(event);
+}
+
+void CSTEdView::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Copy)) {
+        event->ignore();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }
 
 }  // namespace aerolane::tracksmith

@@ -49,6 +49,8 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // Copy is one of the framework's keys that nothing carries out.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void OnSelectionChanged();

@@ -305,11 +305,11 @@ DeleteOutcome CChildFrame::RunTreeDelete(TrafficObject* object) {
 }
 
 void CChildFrame::setVisible(bool visible) {
-    // Maximising shows the window itself (and comes back here).
-    if (visible && !isVisible() && !isMaximized() && !maximising_) {
-        maximising_ = true;
+    // The first showing maximises, whatever state was asked for (maximising
+    // shows the window itself and comes back here).
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
         setWindowState(windowState() | Qt::WindowMaximized);
-        maximising_ = false;
     }
     QMdiSubWindow::setVisible(visible);
 }

@@ -82,7 +82,7 @@ public:
     // print job could not be started.
     bool PrintMap(QPrinter* printer);
 
-    // Every document window is shown maximised, whatever was asked.
+    // Every document window is first shown maximised, whatever was asked.
     void setVisible(bool visible) override;
 
 signals:
@@ -111,7 +111,7 @@ private:
     CSTGraphView* map_ = nullptr;
     PaneWidget mapPane_{};  // the map as a command pane
     bool mapActive_ = false;
-    bool maximising_ = false;
+    bool shownOnce_ = false;
 };
 
 // What a save failure looks like to the user.
