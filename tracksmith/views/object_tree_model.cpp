@@ -19,7 +19,7 @@ QPixmap TreeImagePixmap(int index) {
     QImage image(kTreeImageSize, kTreeImageSize, QImage::Format_ARGB32);
     for (int y = 0; y < kTreeImageSize; ++y) {
         for (int x = 0; x < kTreeImageSize; ++x) {
-            image.setPixel(x, y, pixels[static_cast<std::size_t>(y * kTreeImageSize + x)]);
+            image.setPixel(x, y, pixels[TreeImagePixel(x, y)]);
         }
     }
     return QPixmap::fromImage(image);

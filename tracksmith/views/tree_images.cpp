@@ -131,7 +131,7 @@ TreeImagePixels TreeImageAt(int index) {
                         break;
                 }
             }
-            pixels[static_cast<std::size_t>(y * kTreeImageSize + x)] = pixel;
+            pixels[TreeImagePixel(x, y)] = pixel;
         }
     }
     return pixels;

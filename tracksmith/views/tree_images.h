@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace aerolane::tracksmith {
@@ -22,7 +23,14 @@ inline constexpr int kTreeImageGroundList = 10;
 inline constexpr int kTreeImageGround = 11;  // +1 selected
 
 // Pixels as 0xAARRGGBB, row by row from the top; alpha 0 is transparent.
-using TreeImagePixels = std::array<std::uint32_t, kTreeImageSize * kTreeImageSize>;
+inline constexpr std::size_t kTreeImagePixelCount =
+    static_cast<std::size_t>(kTreeImageSize) * kTreeImageSize;
+using TreeImagePixels = std::array<std::uint32_t, kTreeImagePixelCount>;
+
+// Index of pixel (x, y) in TreeImagePixels.
+constexpr std::size_t TreeImagePixel(int x, int y) {
+    return static_cast<std::size_t>(y) * kTreeImageSize + static_cast<std::size_t>(x);
+}
 
 // Image `index` (0 .. 12); a transparent image for other indices.
 TreeImagePixels TreeImageAt(int index);

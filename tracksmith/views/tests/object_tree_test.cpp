@@ -45,6 +45,7 @@ std::vector<std::string> ListTexts(const ObjectTree& tree) {
 
 std::vector<std::string> ObjectTexts(const ObjectTree& tree, int list) {
     std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(tree.ObjectCount(list)));
     for (int row = 0; row < tree.ObjectCount(list); ++row) {
         texts.push_back(tree.TextOf({list, row}));
     }
@@ -155,6 +156,7 @@ TEST(ObjectTree, RemovalNumbersTheFollowingNodesFromTheRemovedOrdinal) {
     for (std::uint32_t removed = 0; removed < 4; ++removed) {
         WithSlots t({kGroundSlot});
         std::vector<TrafficObject*> objects;
+        objects.reserve(4);
         for (int i = 0; i < 4; ++i) {
             objects.push_back(t.Add(0, {}));
         }
@@ -245,7 +247,7 @@ TEST(TreeImages, FramedPictogramsInTheirColours) {
         std::set<std::uint32_t> inside;
         for (int y = 0; y < kTreeImageSize; ++y) {
             for (int x = 0; x < kTreeImageSize; ++x) {
-                const std::uint32_t pixel = pixels[static_cast<std::size_t>(y * 14 + x)];
+                const std::uint32_t pixel = pixels[TreeImagePixel(x, y)];
                 if (x == 0 || y == 0 || x == 13 || y == 13) {
                     EXPECT_EQ(pixel, 0xFF000000U) << c.index << " frame " << x << "," << y;
                 } else {
