@@ -90,6 +90,10 @@ DeleteOutcome CSTEdView::DeleteObject(TrafficObject* object) {
     const std::uint32_t firstNumber = object->Ordinal() + 1;
     const DeleteOutcome outcome = document_.DeleteTrafficObject(object, this);
     if (outcome == DeleteOutcome::kRemoved || outcome == DeleteOutcome::kEmptied) {
+        // The object may be freed: it is nobody's current node any more.
+        if (current_ && *current_ == SelectionTarget(object)) {
+            current_.reset();
+        }
         // As the sender the tree gets no removal hint: it updates itself.
         // The node that the view selects in the removed one's place is
         // announced like any selection.

@@ -102,6 +102,7 @@ private slots:
     void deleteAsks();
     void deleteRenumbersTheFollowingObjects();
     void deleteWithTheMapFocused();
+    void deleteForgetsTheRemovedCurrentNode();
     void deletingTheLastOfAListRemovesItsNode();
     void deletingTheLastObjectOfTheFile_data();
     void deletingTheLastObjectOfTheFile();
@@ -590,6 +591,26 @@ void DocumentCommandsTest::deleteWithTheMapFocused() {
     QCOMPARE(prompts_.asked[0].text, DocText(IDS_CONFIRM_DELETE_OBJECT));
     QCOMPARE(doc.Count(1), std::uint16_t{0});
     QVERIFY(!tree->IndexOf(takeoff).isValid());
+}
+
+void DocumentCommandsTest::deleteForgetsTheRemovedCurrentNode() {
+    // The view moves its current node elsewhere without selecting it, so it
+    // selects nothing in the removed node's place: the tree's commands must
+    // not act on the freed object.
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CSTEdView* tree = child->TreeView();
+    TrafficObject* object = ObjectAt(child->Document(), 2, 1);
+    tree->setCurrentIndex(tree->IndexOf(object));
+    tree->clearSelection();
+    tree->selectionModel()->setCurrentIndex(Node(*tree, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(*tree->CurrentNodeData(), SelectionTarget(object));
+    QCOMPARE(tree->DeleteObject(object), DeleteOutcome::kRemoved);
+    QVERIFY(!tree->CurrentNodeData());
+    QVERIFY(!child->IsCommandEnabled(ID_EDIT_DELETE));
+    QVERIFY(!child->IsCommandEnabled(ID_EDIT_PROPERTIES));
 }
 
 void DocumentCommandsTest::deletingTheLastOfAListRemovesItsNode() {
