@@ -127,6 +127,15 @@ void ChildFrameTest::panesAndTheActiveOne() {
     QTRY_COMPARE(splitter->sizes().value(0), 200);
     QVERIFY(splitter->sizes().value(1) > 200);
     QVERIFY(!child->MapIsActivePane());
+    // F6 and Shift+F6 move between the two panes.
+    frame_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QVERIFY(child->MapIsActivePane());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child->MapView()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    QVERIFY(!child->MapIsActivePane());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(child->TreeView()));
 }
 
 void ChildFrameTest::everyWindowOpensMaximised() {
