@@ -65,14 +65,10 @@ bool CSTEdView::ExecuteCommand(int id) {
         return false;
     }
     switch (id) {
-        case ID_EDIT_DELETE: {
-            const std::optional<TreeNodeRef> node = model_.NodeOf(currentIndex());
-            if (!node || !node->IsObject()) {
-                return false;
-            }
-            DeleteObject(std::get<TrafficObject*>(model_.Tree().DataOf(*node)));
+        case ID_EDIT_DELETE:
+            // The selected node's data: enabled means it is an object.
+            DeleteObject(std::get<TrafficObject*>(*current_));
             return true;
-        }
         case ID_EDIT_PROPERTIES:
             document_.EditTrafficObjectProperties(*current_);
             return true;
