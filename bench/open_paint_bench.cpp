@@ -4,7 +4,9 @@
 // "ratio" = (read + window + first paint) / read; the goal is at most 5.
 // tree_paint_ms and map_paint_ms are each pane's paint on its own;
 // image_pass_ms is the same map drawn through the image canvas, and
-// image_ratio the ratio with that pass in place of the pane's own.
+// image_ratio the ratio with that pass in place of the pane's own;
+// step_*_ms split the open into the read, making the window, showing it
+// and the first paint.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -93,6 +95,10 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     double tree = 0;
     double map = 0;
     double imagePass = 0;
+    double openRead = 0;
+    double make = 0;
+    double show = 0;
+    double paint = 0;
     int width = 0;
     int height = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -108,11 +114,18 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
 
         const auto t0 = Clock::now();
         std::unique_ptr<CTracksmithDoc> doc = Read(fixture.file);
+        const auto t0b = Clock::now();
         auto* window = new CChildFrame(std::move(doc), path, prompts, dialogs);
         area.addSubWindow(window);
+        const auto t0c = Clock::now();
         window->show();
+        const auto t0d = Clock::now();
         window->repaint();  // paints the tree and the map before it returns
         const auto t1 = Clock::now();
+        openRead += Seconds(t0b - t0);
+        make += Seconds(t0c - t0b);
+        show += Seconds(t0d - t0c);
+        paint += Seconds(t1 - t0d);
 
         // The two panes' shares, each painted again on its own.
         const auto p0 = Clock::now();
@@ -147,6 +160,11 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     state.counters["tree_paint_ms"] = tree * 1000 / n;
     state.counters["map_paint_ms"] = map * 1000 / n;
     state.counters["image_pass_ms"] = imagePass * 1000 / n;
+    // The steps of the open: read, make the window, show it, first paint.
+    state.counters["step_read_ms"] = openRead * 1000 / n;
+    state.counters["step_make_ms"] = make * 1000 / n;
+    state.counters["step_show_ms"] = show * 1000 / n;
+    state.counters["step_paint_ms"] = paint * 1000 / n;
     state.counters["image_ratio"] = read > 0 ? (total - map + imagePass) / read : 0;
     state.counters["map_width"] = width;
     state.counters["map_height"] = height;
