@@ -145,6 +145,13 @@ constexpr std::array kCommands{
                .shortcut = "Shift+F1",
                .toolbar = kStandard,
                .icon = "context_help"},
+    // Keys of the framework's commands that the editor does not offer: they
+    // stay disabled.
+    CommandRow{.id = ID_FILE_NEW, .text = "&New", .shortcut = "Ctrl+N"},
+    CommandRow{.id = ID_EDIT_COPY, .text = "&Copy", .shortcut = "Ctrl+C"},
+    CommandRow{.id = ID_EDIT_CUT, .text = "Cu&t", .shortcut = "Ctrl+X"},
+    CommandRow{.id = ID_EDIT_PASTE, .text = "&Paste", .shortcut = "Ctrl+V"},
+    CommandRow{.id = ID_EDIT_UNDO, .text = "&Undo", .shortcut = "Ctrl+Z"},
 };
 
 constexpr std::array kToolbars{

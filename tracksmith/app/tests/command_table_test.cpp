@@ -57,6 +57,23 @@ TEST(CommandTable, EveryRowIsOnceInTheTableAndReachable) {
     EXPECT_EQ(FindCommandRow(ID_FILE_MRU_FILE1), nullptr);
 }
 
+TEST(CommandTable, FrameworkEditingKeysAreThereWithoutMenusOrButtons) {
+    const std::set<int> inMenus = MenuIds();
+    struct Key {
+        int id;
+        const char* shortcut;
+    };
+    for (const Key& key :
+         {Key{ID_FILE_NEW, "Ctrl+N"}, Key{ID_EDIT_COPY, "Ctrl+C"}, Key{ID_EDIT_CUT, "Ctrl+X"},
+          Key{ID_EDIT_PASTE, "Ctrl+V"}, Key{ID_EDIT_UNDO, "Ctrl+Z"}}) {
+        const CommandRow* row = FindCommandRow(key.id);
+        ASSERT_NE(row, nullptr) << key.shortcut;
+        EXPECT_EQ(std::string(row->shortcut), key.shortcut);
+        EXPECT_EQ(row->toolbar, Toolbar::kNone);
+        EXPECT_FALSE(inMenus.contains(key.id)) << key.shortcut;
+    }
+}
+
 // The buttons of each toolbar by id, 0 for a separator.
 std::vector<int> Buttons(Toolbar bar) {
     std::vector<int> buttons;

@@ -1,5 +1,5 @@
 // The document's commands as the user reaches them in a document window on
-// the offscreen platform: the left pane's selection, Properties, right
+// the offscreen platform: the tree's selection, Properties, right
 // clicks, the object menu and the raw data export, Delete and Delete ILS
 // Tracks; the Target FS and About dialogs of the main frame; and the Qt side
 // of the dialog seam (menu 110 and the raw data file dialog).
@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,10 +29,10 @@
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_dialogs.h"
 #include "tracksmith/app/ui/main_frame.h"
-#include "tracksmith/app/ui/object_list_pane.h"
 #include "tracksmith/app/ui/tracksmith_app.h"
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/st_ed_view.h"
 #include "tracksmith/views/st_graph_view.h"
 
 using namespace aerolane::tracksmith;
@@ -52,12 +53,13 @@ QString DocText(int id) {
 // Every hint the document sends, as a view receives it.
 class HintLog final : public DocumentObserver {
 public:
-    void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
-        hints.append({hint, object});
+    void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override {
+        hints.append({hint, object, sender});
     }
     struct Entry {
         int hint;
         HintObject object;
+        DocumentObserver* sender;
     };
     QList<Entry> hints;
 };
@@ -98,6 +100,12 @@ private slots:
     void rawExportThatCannotBeWritten();
     void deleteAsks_data();
     void deleteAsks();
+    void deleteRenumbersTheFollowingObjects();
+    void deleteWithTheMapFocused();
+    void deleteForgetsTheRemovedCurrentNode();
+    void deletingTheLastOfAListRemovesItsNode();
+    void deletingTheLastObjectOfTheFile_data();
+    void deletingTheLastObjectOfTheFile();
     void deleteIlsTracks();
     void deleteIlsEnabled_data();
     void deleteIlsEnabled();
@@ -222,8 +230,19 @@ samples::GeneratedAirport Small() {
     return samples::GenerateAirport(SmallDescription());
 }
 
-QString RowText(const ObjectListPane& pane, int row) {
-    return pane.item(row)->text().trimmed();
+// The tree's node at a position: the root, a list node, or an object node.
+QModelIndex Node(const CSTEdView& tree, int list = -1, int object = -1) {
+    return tree.Model().IndexOf({list, object});
+}
+
+QString NodeText(const QModelIndex& index) {
+    return index.data().toString();
+}
+
+// Where the user clicks a node; the node's list is expanded first.
+QPoint NodePoint(CSTEdView& tree, const QModelIndex& index) {
+    tree.scrollTo(index);
+    return tree.visualRect(index).center();
 }
 
 }  // namespace
@@ -233,42 +252,48 @@ void DocumentCommandsTest::selectionGoesBothWays() {
     QVERIFY(frame);
     CChildFrame* child = Open(*frame, Small());
     QVERIFY(child);
-    ObjectListPane* pane = child->ObjectList();
-    QVERIFY(pane);
+    CSTEdView* tree = child->TreeView();
+    QVERIFY(tree);
     CTracksmithDoc& doc = child->Document();
     const MapViewCore& map = child->MapView()->Core();
     auto mapSelection = [&map]() -> TrafficObject* {
         const int index = map.State().selectionIndex;
         return index >= 0 ? map.Objects().at(static_cast<std::size_t>(index)) : nullptr;
     };
-    // Rows: the airport, then each list by name and its objects by number.
-    QCOMPARE(pane->count(), 11);
-    QVERIFY(std::holds_alternative<AirportNode>(*pane->TargetOf(0)));
-    QCOMPARE(std::get<ListNode>(*pane->TargetOf(5)).listIndex, 2);
-    QCOMPARE(RowText(*pane, 5), QString("Statics"));
-    QCOMPARE(RowText(*pane, 7), QString("2"));
+    // The airport, each list by name and its objects by number.
+    QCOMPARE(tree->model()->rowCount(Node(*tree)), 4);
+    QCOMPARE(tree->model()->rowCount(Node(*tree, 2)), 3);
+    QCOMPARE(NodeText(Node(*tree, 2)), QString("Statics"));
+    QCOMPARE(NodeText(Node(*tree, 2, 1)), QString("2"));
     TrafficObject* second = ObjectAt(doc, 2, 1);
-    QCOMPARE(pane->RowOf(second), 7);
-    QVERIFY(!pane->Selection());
+    QCOMPARE(tree->IndexOf(second), Node(*tree, 2, 1));
+    QCOMPARE(tree->IndexOf(ListNode{2}), Node(*tree, 2));
+    QVERIFY(!tree->CurrentNodeData());
+    // The root is open, the lists closed.
+    QVERIFY(tree->isExpanded(Node(*tree)));
+    QVERIFY(!tree->isExpanded(Node(*tree, 2)));
 
-    // A row selected in the pane selects the object on the map...
-    pane->setCurrentRow(7);
+    // A node selected in the tree selects the object on the map...
+    tree->setCurrentIndex(Node(*tree, 2, 1));
     QCOMPARE(mapSelection(), second);
     // ...the airport or a list drops the map's selection...
-    pane->setCurrentRow(5);
+    tree->setCurrentIndex(Node(*tree, 2));
     QCOMPARE(mapSelection(), nullptr);
-    // ...and a selection announced by the map selects the row, which the pane
-    // announces again, so the map follows its own click.
+    QCOMPARE(*tree->CurrentNodeData(), SelectionTarget(ListNode{2}));
+    // ...and a selection announced by the map selects and reveals the node,
+    // which the tree announces again, so the map follows its own click.
     TrafficObject* ground = ObjectAt(doc, 3, 0);
     doc.SelectTrafficObject(ground, child->MapView());
-    QCOMPARE(pane->currentRow(), pane->RowOf(ground));
+    QCOMPARE(tree->currentIndex(), Node(*tree, 3, 0));
+    QVERIFY(tree->isExpanded(Node(*tree, 3)));
     QCOMPARE(mapSelection(), ground);
-    // A current row that is not selected (as focus leaves it) is selected too.
-    pane->clearSelection();
-    pane->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-    QVERIFY(!pane->Selection());
+    // A current node that is not selected (as focus leaves it) is selected too.
+    tree->clearSelection();
+    tree->selectionModel()->setCurrentIndex(Node(*tree), QItemSelectionModel::NoUpdate);
+    QVERIFY(!tree->selectionModel()->isSelected(Node(*tree)));
     doc.SelectTrafficObject(AirportNode{}, child->MapView());
-    QVERIFY(pane->Selection() && std::holds_alternative<AirportNode>(*pane->Selection()));
+    QVERIFY(tree->selectionModel()->isSelected(Node(*tree)));
+    QCOMPARE(*tree->CurrentNodeData(), SelectionTarget(AirportNode{}));
     QVERIFY(!doc.IsModified());
 }
 
@@ -294,7 +319,7 @@ void DocumentCommandsTest::propertiesOnAnObject() {
     HintLog log;
     doc.AddObserver(&log);
 
-    child->ObjectList()->setCurrentRow(child->ObjectList()->RowOf(object));
+    child->TreeView()->setCurrentIndex(child->TreeView()->IndexOf(object));
     log.hints.clear();
     frame->UpdateCommandUI();
     QAction* properties = frame->Action(ID_EDIT_PROPERTIES);
@@ -330,8 +355,8 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
     CChildFrame* child = Open(*frame, Small());
     QVERIFY(child);
     CTracksmithDoc& doc = child->Document();
-    ObjectListPane* pane = child->ObjectList();
-    pane->setCurrentRow(0);
+    CSTEdView* tree = child->TreeView();
+    tree->setCurrentIndex(Node(*tree));
     dialogs_.answerAirport = [](AirportForm& form) {
         form.name = "Renamed";
         return true;
@@ -344,9 +369,9 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
     QCOMPARE(dialogs_.airportForms[0].icaoId, std::string("LIPZ"));
     QCOMPARE(QString(doc.Header().name), QString("Renamed"));
     QVERIFY(doc.IsModified());
-    // The pane shows the new name at once and keeps its selection.
-    QCOMPARE(RowText(*pane, 0), QString("Renamed (LIPZ)"));
-    QCOMPARE(pane->currentRow(), 0);
+    // The tree shows the new name at once and keeps its selection.
+    QCOMPARE(NodeText(Node(*tree)), QString("Renamed"));
+    QCOMPARE(tree->currentIndex(), Node(*tree));
 
     // Cancel changes nothing.
     doc.SetModifiedFlag(false);
@@ -357,7 +382,7 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
 }
 
 void DocumentCommandsTest::propertiesFollowTheSelection() {
-    // Before a row is selected neither command is enabled; on a list only
+    // Before a node is selected neither command is enabled; on a list only
     // Delete ILS Tracks' own rule holds.
     auto frame = MakeFrame(prompts_);
     QVERIFY(frame);
@@ -366,12 +391,13 @@ void DocumentCommandsTest::propertiesFollowTheSelection() {
     frame->UpdateCommandUI();
     QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
     QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
-    child->ObjectList()->setCurrentRow(1);  // 04R - Approach
+    CSTEdView* tree = child->TreeView();
+    tree->setCurrentIndex(Node(*tree, 0));  // 04R - Approach
     frame->UpdateCommandUI();
     QVERIFY(!frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
     QVERIFY(!frame->Action(ID_EDIT_DELETE)->isEnabled());
-    child->ObjectList()->setCurrentRow(2);
-    // Delete goes to the pane even while the map is the active pane.
+    tree->setCurrentIndex(Node(*tree, 0, 0));
+    // Delete goes to the tree even while the map is the active pane.
     child->SetActivePane(true);
     frame->UpdateCommandUI();
     QVERIFY(frame->Action(ID_EDIT_PROPERTIES)->isEnabled());
@@ -379,22 +405,24 @@ void DocumentCommandsTest::propertiesFollowTheSelection() {
 }
 
 void DocumentCommandsTest::rightClick_data() {
-    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("list");
+    QTest::addColumn<int>("object");
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("airportDialogs");
     QTest::addColumn<int>("objectDialogs");
     QTest::addColumn<int>("menus");
     QTest::addColumn<ObjectKind>("menuKind");
-    // Rows of Small(): 0 airport, 1 list 0, 2 approach, 5 statics, 6 static 1.
-    QTest::newRow("airport") << 0 << 1 << 1 << 0 << 0 << ObjectKind::kApproach;
-    QTest::newRow("list") << 5 << 1 << 0 << 0 << 0 << ObjectKind::kApproach;
-    QTest::newRow("static, mode 0") << 6 << 0 << 0 << 1 << 0 << ObjectKind::kStatic;
-    QTest::newRow("static, mode 1") << 6 << 1 << 0 << 0 << 1 << ObjectKind::kStatic;
-    QTest::newRow("approach, mode 1") << 2 << 1 << 0 << 0 << 1 << ObjectKind::kApproach;
+    // Small(): list 0 its approach, list 2 the statics.
+    QTest::newRow("airport") << -1 << -1 << 1 << 1 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("list") << 2 << -1 << 1 << 0 << 0 << 0 << ObjectKind::kApproach;
+    QTest::newRow("static, mode 0") << 2 << 0 << 0 << 0 << 1 << 0 << ObjectKind::kStatic;
+    QTest::newRow("static, mode 1") << 2 << 0 << 1 << 0 << 0 << 1 << ObjectKind::kStatic;
+    QTest::newRow("approach, mode 1") << 0 << 0 << 1 << 0 << 0 << 1 << ObjectKind::kApproach;
 }
 
 void DocumentCommandsTest::rightClick() {
-    QFETCH(int, row);
+    QFETCH(int, list);
+    QFETCH(int, object);
     QFETCH(int, mode);
     QFETCH(int, airportDialogs);
     QFETCH(int, objectDialogs);
@@ -405,12 +433,13 @@ void DocumentCommandsTest::rightClick() {
     CChildFrame* child = Open(*frame, Small());
     QVERIFY(child);
     SetInternalMode(mode);
-    ObjectListPane* pane = child->ObjectList();
+    CSTEdView* tree = child->TreeView();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    const QPoint at = pane->visualItemRect(pane->item(row)).center();
-    QTest::mouseClick(pane->viewport(), Qt::RightButton, {}, at);
+    const QModelIndex node = Node(*tree, list, object);
+    const QPoint at = NodePoint(*tree, node);
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, at);
 
-    QCOMPARE(pane->currentRow(), row);  // the row is selected first
+    QCOMPARE(tree->currentIndex(), node);  // the node is selected first
     QCOMPARE(dialogs_.airportForms.size(), airportDialogs);
     QCOMPARE(dialogs_.objectForms.size(), objectDialogs);
     QCOMPARE(dialogs_.menus.size(), menus);
@@ -419,8 +448,8 @@ void DocumentCommandsTest::rightClick() {
     }
     if (menus > 0) {
         QCOMPARE(dialogs_.menus[0].kind, menuKind);
-        QCOMPARE(dialogs_.menus[0].owner, static_cast<QWidget*>(pane));
-        QCOMPARE(dialogs_.menus[0].at, pane->viewport()->mapToGlobal(at));
+        QCOMPARE(dialogs_.menus[0].owner, static_cast<QWidget*>(tree));
+        QCOMPARE(dialogs_.menus[0].at, tree->viewport()->mapToGlobal(at));
     }
     QVERIFY(prompts_.asked.isEmpty());
     QVERIFY(!child->Document().IsModified());
@@ -435,11 +464,10 @@ void DocumentCommandsTest::rawExportFromTheMenu() {
     const TrafficObject* object = ObjectAt(child->Document(), 2, 0);
     dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
     dialogs_.rawDataPath = Path("export.RTR");
-    ObjectListPane* pane = child->ObjectList();
+    CSTEdView* tree = child->TreeView();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    QTest::mouseClick(
-        pane->viewport(), Qt::RightButton, {},
-        pane->visualItemRect(pane->item(pane->RowOf(ObjectAt(child->Document(), 2, 0)))).center());
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {},
+                      NodePoint(*tree, tree->IndexOf(ObjectAt(child->Document(), 2, 0))));
     QCOMPARE(dialogs_.rawDataAsks, 1);
     QFile file(dialogs_.rawDataPath);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -460,10 +488,9 @@ void DocumentCommandsTest::rawExportThatCannotBeWritten() {
     SetInternalMode(1);
     dialogs_.menuChoice = ID_OBJECT_SAVE_RAW;
     dialogs_.rawDataPath = Path("no such folder/export.RTR");
-    ObjectListPane* pane = child->ObjectList();
+    CSTEdView* tree = child->TreeView();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    QTest::mouseClick(pane->viewport(), Qt::RightButton, {},
-                      pane->visualItemRect(pane->item(2)).center());
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, NodePoint(*tree, Node(*tree, 0, 0)));
     QCOMPARE(dialogs_.rawDataAsks, 1);
     QVERIFY(!QFile::exists(dialogs_.rawDataPath));
     QCOMPARE(prompts_.asked.size(), 1);
@@ -486,10 +513,10 @@ void DocumentCommandsTest::deleteAsks() {
     CChildFrame* child = Open(*frame, Small());
     QVERIFY(child);
     CTracksmithDoc& doc = child->Document();
-    ObjectListPane* pane = child->ObjectList();
+    CSTEdView* tree = child->TreeView();
     TrafficObject* first = ObjectAt(doc, 2, 0);
     TrafficObject* third = ObjectAt(doc, 2, 2);
-    pane->setCurrentRow(pane->RowOf(first));
+    tree->setCurrentIndex(tree->IndexOf(first));
     prompts_.answers = {answer};
     frame->UpdateCommandUI();
     frame->Action(ID_EDIT_DELETE)->trigger();
@@ -501,22 +528,165 @@ void DocumentCommandsTest::deleteAsks() {
     if (answer == PromptAnswer::kNo) {
         QCOMPARE(doc.Count(2), std::uint16_t{3});
         QCOMPARE(ObjectAt(doc, 2, 0), first);
-        QCOMPARE(pane->count(), 11);
-        QCOMPARE(pane->currentRow(), pane->RowOf(first));
+        QCOMPARE(tree->model()->rowCount(Node(*tree, 2)), 3);
+        QCOMPARE(tree->currentIndex(), Node(*tree, 2, 0));
         QVERIFY(!doc.IsModified());
         return;
     }
     QCOMPARE(doc.Count(2), std::uint16_t{2});
     QVERIFY(doc.IsModified());
-    QCOMPARE(pane->count(), 10);
-    // The others move up: 1 and 2; the one that took the row is selected and
-    // announced.
-    QCOMPARE(RowText(*pane, 6), QString("1"));
-    QCOMPARE(RowText(*pane, 7), QString("2"));
-    QCOMPARE(pane->RowOf(third), 7);
-    QCOMPARE(pane->currentRow(), 6);
+    QCOMPARE(tree->model()->rowCount(Node(*tree, 2)), 2);
+    // The others move up: 1 and 2; the one that took the node's place is
+    // selected and announced.
+    QCOMPARE(NodeText(Node(*tree, 2, 0)), QString("1"));
+    QCOMPARE(NodeText(Node(*tree, 2, 1)), QString("2"));
+    QCOMPARE(tree->IndexOf(third), Node(*tree, 2, 1));
+    QCOMPARE(tree->currentIndex(), Node(*tree, 2, 0));
     QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)),
              ObjectAt(doc, 2, 0));
+}
+
+void DocumentCommandsTest::deleteRenumbersTheFollowingObjects() {
+    samples::AirportDescription description = SmallDescription();
+    description.statics = 4;
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, samples::GenerateAirport(description));
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    QCOMPARE(tree->model()->rowCount(Node(*tree, 2)), 4);
+    TrafficObject* third = ObjectAt(doc, 2, 2);
+    TrafficObject* fourth = ObjectAt(doc, 2, 3);
+    tree->setCurrentIndex(Node(*tree, 2, 1));
+    QCOMPARE(tree->DeleteObject(ObjectAt(doc, 2, 1)), DeleteOutcome::kRemoved);
+    QStringList numbers;
+    for (int row = 0; row < tree->model()->rowCount(Node(*tree, 2)); ++row) {
+        numbers.append(NodeText(Node(*tree, 2, row)));
+    }
+    QCOMPARE(numbers, QStringList({"1", "2", "3"}));
+    QCOMPARE(tree->IndexOf(third), Node(*tree, 2, 1));
+    QCOMPARE(tree->IndexOf(fourth), Node(*tree, 2, 2));
+    // The tree's numbers are the document's ordinals + 1.
+    QCOMPARE(fourth->Ordinal(), 2U);
+}
+
+void DocumentCommandsTest::deleteWithTheMapFocused() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    TrafficObject* takeoff = ObjectAt(doc, 1, 0);
+    tree->setCurrentIndex(tree->IndexOf(takeoff));
+    child->MapView()->setFocus(Qt::MouseFocusReason);
+    QVERIFY(child->MapIsActivePane());
+    frame->UpdateCommandUI();
+    QVERIFY(frame->Action(ID_EDIT_DELETE)->isEnabled());
+    QTest::keyClick(child->MapView(), Qt::Key_Delete);
+    QTRY_COMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.asked[0].text, DocText(IDS_CONFIRM_DELETE_OBJECT));
+    QCOMPARE(doc.Count(1), std::uint16_t{0});
+    QVERIFY(!tree->IndexOf(takeoff).isValid());
+}
+
+void DocumentCommandsTest::deleteForgetsTheRemovedCurrentNode() {
+    // The view moves its current node elsewhere without selecting it, so it
+    // selects nothing in the removed node's place: the tree's commands must
+    // not act on the freed object.
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CSTEdView* tree = child->TreeView();
+    TrafficObject* object = ObjectAt(child->Document(), 2, 1);
+    tree->setCurrentIndex(tree->IndexOf(object));
+    tree->clearSelection();
+    tree->selectionModel()->setCurrentIndex(Node(*tree, 0), QItemSelectionModel::NoUpdate);
+    QCOMPARE(*tree->CurrentNodeData(), SelectionTarget(object));
+    QCOMPARE(tree->DeleteObject(object), DeleteOutcome::kRemoved);
+    QVERIFY(!tree->CurrentNodeData());
+    QVERIFY(!child->IsCommandEnabled(ID_EDIT_DELETE));
+    QVERIFY(!child->IsCommandEnabled(ID_EDIT_PROPERTIES));
+}
+
+void DocumentCommandsTest::deletingTheLastOfAListRemovesItsNode() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    const MapViewCore& map = child->MapView()->Core();
+    // The take-off (list 1) is its list's only object; the approach of the
+    // same slot keeps the slot.
+    TrafficObject* takeoff = ObjectAt(doc, 1, 0);
+    tree->setCurrentIndex(tree->IndexOf(takeoff));
+    QCOMPARE(map.Objects().at(static_cast<std::size_t>(map.State().selectionIndex)), takeoff);
+    HintLog log;
+    doc.AddObserver(&log);
+    QCOMPARE(tree->DeleteObject(takeoff), DeleteOutcome::kRemoved);
+    doc.RemoveObserver(&log);
+    QCOMPARE(tree->model()->rowCount(Node(*tree)), 3);
+    QVERIFY(!tree->IndexOf(ListNode{1}).isValid());
+    QCOMPARE(NodeText(Node(*tree, 1)), QString("Statics"));
+    // The node the view selected in its place was announced by the tree, and
+    // the map followed it.
+    QVERIFY(tree->currentIndex().isValid());
+    QVERIFY(tree->selectionModel()->isSelected(tree->currentIndex()));
+    QVERIFY(!log.hints.isEmpty());
+    const HintLog::Entry& last = log.hints.last();
+    QCOMPARE(last.hint, static_cast<int>(HINT_SELECT_OBJECT));
+    QCOMPARE(last.sender, static_cast<DocumentObserver*>(tree));
+    QCOMPARE(last.object, ToHintObject(*tree->CurrentNodeData()));
+    QCOMPARE(tree->IndexOf(last.object), tree->currentIndex());
+    TrafficObject* selected = HintTrafficObject(last.object);
+    const int index = map.State().selectionIndex;
+    QCOMPARE(index >= 0 ? map.Objects().at(static_cast<std::size_t>(index)) : nullptr, selected);
+}
+
+void DocumentCommandsTest::deletingTheLastObjectOfTheFile_data() {
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::newRow("Yes deletes the file") << PromptAnswer::kYes;
+    QTest::newRow("No keeps it") << PromptAnswer::kNo;
+}
+
+void DocumentCommandsTest::deletingTheLastObjectOfTheFile() {
+    QFETCH(PromptAnswer, answer);
+    samples::AirportDescription description = SmallDescription();
+    description.runways.clear();
+    description.groundTracks = 0;
+    description.statics = 1;
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    QPointer<CChildFrame> child = Open(*frame, samples::GenerateAirport(description), "ONE.st");
+    QVERIFY(child);
+    CSTEdView* tree = child->TreeView();
+    tree->setCurrentIndex(Node(*tree, 0, 0));
+    prompts_.answers = {PromptAnswer::kYes, answer};
+    frame->UpdateCommandUI();
+    frame->Action(ID_EDIT_DELETE)->trigger();
+    QTRY_COMPARE(prompts_.asked.size(), 2);
+    QCOMPARE(prompts_.Texts(),
+             QStringList({DocText(IDS_CONFIRM_DELETE_OBJECT), DocText(IDS_CONFIRM_EMPTY_FILE)}));
+    QCOMPARE(prompts_.asked[1].buttons, PromptButtons::kYesNo);
+    QCOMPARE(prompts_.asked[1].icon, PromptIcon::kQuestion);
+    if (answer == PromptAnswer::kNo) {
+        QVERIFY(QFile::exists(Path("ONE.st")));
+        QTest::qWait(20);
+        QVERIFY(child);
+        QCOMPARE(child->Document().TotalCount(), 1);
+        QCOMPARE(tree->model()->rowCount(Node(*tree, 0)), 1);
+        return;
+    }
+    // Closed without a save prompt, and the file is gone.
+    QTRY_VERIFY(child.isNull());
+    QCOMPARE(prompts_.asked.size(), 2);
+    QVERIFY(!QFile::exists(Path("ONE.st")));
+    QVERIFY(frame->ChildFrames().isEmpty());
 }
 
 void DocumentCommandsTest::deleteIlsTracks() {
@@ -543,14 +713,15 @@ void DocumentCommandsTest::deleteIlsTracks() {
     QVERIFY(child);
     CTracksmithDoc& doc = child->Document();
     QCOMPARE(doc.GeneratedCount(), 3);
-    ObjectListPane* pane = child->ObjectList();
+    CSTEdView* tree = child->TreeView();
     const MapViewCore& map = child->MapView()->Core();
     // Each question comes with the track selected in both views.
     QList<bool> selectedInBoth;
     prompts.onAsk = [&]() {
-        const std::optional<SelectionTarget> row = pane->Selection();
+        const std::optional<SelectionTarget>& node = tree->CurrentNodeData();
         const int index = map.State().selectionIndex;
-        TrafficObject* object = row ? std::get<TrafficObject*>(*row) : nullptr;
+        TrafficObject* const* selected = node ? std::get_if<TrafficObject*>(&*node) : nullptr;
+        TrafficObject* object = selected != nullptr ? *selected : nullptr;
         selectedInBoth.append(object != nullptr && doc.IsGenerated(*object) && index >= 0 &&
                               map.Objects().at(static_cast<std::size_t>(index)) == object);
     };
@@ -566,7 +737,9 @@ void DocumentCommandsTest::deleteIlsTracks() {
     QCOMPARE(doc.Count(1), std::uint16_t{1});
     QCOMPARE(doc.Count(2), std::uint16_t{3});  // the statics moved down a slot
     QCOMPARE(doc.Count(4), std::uint16_t{0});
-    QCOMPARE(pane->count(), 1 + 2 + 4);
+    // The tree: the take-off's list and the statics.
+    QCOMPARE(tree->model()->rowCount(Node(*tree)), 2);
+    QCOMPARE(tree->model()->rowCount(Node(*tree, 1)), 3);
     frame->UpdateCommandUI();
     QVERIFY(!deleteIls->isEnabled());
 }

@@ -505,6 +505,11 @@ void MainFrameTest::menusAndToolbarsFromTheTable() {
         "&Dense|Ctrl+3",
         "Help|F1",
         "Help on a command|Shift+F1",
+        "&New|Ctrl+N",
+        "&Copy|Ctrl+C",
+        "Cu&t|Ctrl+X",
+        "&Paste|Ctrl+V",
+        "&Undo|Ctrl+Z",
     };
 
     auto frame = MakeFrame();

@@ -24,6 +24,7 @@
 #include "tracksmith/commands/command_route.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/st_ed_view.h"
 #include "tracksmith/views/st_graph_view.h"
 
 namespace aerolane::tracksmith {
@@ -55,7 +56,9 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
-    tree_ = CreateTreePane(*document_, splitter_);
+    treeView_ = new CSTEdView(*document_, splitter_);
+    treeView_->OnInitialUpdate();
+    tree_ = {treeView_, treeView_};
     map_ = new CSTGraphView(*document_, splitter_);
     mapPane_ = {map_, map_};
     splitter_->addWidget(tree_.widget);
@@ -96,10 +99,6 @@ CChildFrame::~CChildFrame() {
     delete splitter_;
     document_->RemoveObserver(this);
     document_->SetHost(nullptr);
-}
-
-ObjectListPane* CChildFrame::ObjectList() const {
-    return qobject_cast<ObjectListPane*>(tree_.widget);
 }
 
 QString CChildFrame::Title() const {
@@ -160,8 +159,8 @@ bool CChildFrame::IsCommandEnabled(int id) const {
         case ID_FILE_SAVE_AS:
             return true;
         case ID_EDIT_DELETE_ILS:
-            // A file of generated tracks alone is never emptied by it.
-            return document_->GeneratedCount() >= 1 && document_->ManualCount() > 0;
+            // The document carries it out; the tree answers its state.
+            return tree_.commands->IsCommandEnabled(id);
         default:
             // Segment moves (the map's) come with their commands.
             return false;
@@ -197,6 +196,7 @@ bool CChildFrame::ExecuteCommand(int id) {
         case ID_FILE_SAVE_AS:
             return SaveAsWithDialog();
         case ID_EDIT_DELETE_ILS:
+            // Called, not posted: it runs the tree's Delete for each track.
             document_->RemoveGeneratedTracks();
             return true;
         default:
@@ -301,8 +301,17 @@ void CChildFrame::ReportRawDataFailed(const std::filesystem::path& path,
 }
 
 DeleteOutcome CChildFrame::RunTreeDelete(TrafficObject* object) {
-    ObjectListPane* pane = ObjectList();
-    return pane != nullptr ? pane->DeleteObject(object) : DeleteOutcome::kFailed;
+    return treeView_->DeleteObject(object);
+}
+
+void CChildFrame::setVisible(bool visible) {
+    // The first showing maximises, whatever state was asked for (maximising
+    // shows the window itself and comes back here).
+    if (visible && !shownOnce_) {
+        shownOnce_ = true;
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMdiSubWindow::setVisible(visible);
 }
 
 void CChildFrame::OnUpdate(DocumentObserver* /*sender*/, int /*hint*/,

@@ -1,5 +1,5 @@
 // One document window: a maximised MDI child holding the document, split into
-// the object pane (left) and the map (right). Commands of the document menu
+// the object tree (left) and the map (right). Commands of the document menu
 // and toolbars arrive here and are passed on to the pane that carries them out;
 // their state is asked of that pane.
 #pragma once
@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "tracksmith/app/ui/object_list_pane.h"
+#include "tracksmith/app/ui/pane_widget.h"
 #include "tracksmith/document/document_host.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
@@ -17,9 +17,9 @@ class QSplitter;
 
 namespace aerolane::tracksmith {
 
+class CSTEdView;
 class CSTGraphView;
 class DocumentDialogs;
-class ObjectListPane;
 class UserPrompts;
 
 class CChildFrame final : public QMdiSubWindow, public DocumentObserver, public DocumentHost {
@@ -41,7 +41,7 @@ public:
 
     QSplitter* Splitter() const { return splitter_; }
     QWidget* TreeWidget() const { return tree_.widget; }
-    ObjectListPane* ObjectList() const;
+    CSTEdView* TreeView() const { return treeView_; }
     CSTGraphView* MapView() const { return map_; }
     // The pane that last had the focus; the tree to begin with.
     bool MapIsActivePane() const { return mapActive_; }
@@ -82,6 +82,9 @@ public:
     // print job could not be started.
     bool PrintMap(QPrinter* printer);
 
+    // Every document window is first shown maximised, whatever was asked.
+    void setVisible(bool visible) override;
+
 signals:
     // The document or a pane changed state: menus and toolbars may differ.
     void CommandStateChanged();
@@ -104,9 +107,11 @@ private:
     DocumentDialogs& dialogs_;
     QSplitter* splitter_ = nullptr;
     PaneWidget tree_{};
+    CSTEdView* treeView_ = nullptr;
     CSTGraphView* map_ = nullptr;
     PaneWidget mapPane_{};  // the map as a command pane
     bool mapActive_ = false;
+    bool shownOnce_ = false;
 };
 
 // What a save failure looks like to the user.
