@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPixmap>
 
+#include "tracksmith/dialogs/forms/ansi_text.h"
+
 namespace aerolane::tracksmith {
 namespace {
 
@@ -140,8 +142,8 @@ QVariant ObjectTreeModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            // Airport names are stored as 8-bit text.
-            return QString::fromLatin1(tree_.TextOf(*node));
+            // Airport names are the system's single-byte text (Windows-1252).
+            return QString::fromStdString(AnsiToUtf8(tree_.TextOf(*node)));
         case Qt::DecorationRole: {
             const TreeNodeImages images = tree_.ImagesOf(*node);
             const auto at = static_cast<std::size_t>(images.normal);

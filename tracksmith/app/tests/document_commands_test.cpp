@@ -358,7 +358,7 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
     CSTEdView* tree = child->TreeView();
     tree->setCurrentIndex(Node(*tree));
     dialogs_.answerAirport = [](AirportForm& form) {
-        form.name = "Renamed";
+        form.name = "Caf\u00E9 \u20AC";  // stored in the system's code page
         return true;
     };
     frame->UpdateCommandUI();
@@ -367,10 +367,10 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
     frame->Action(ID_EDIT_PROPERTIES)->trigger();
     QTRY_COMPARE(dialogs_.airportForms.size(), 1);
     QCOMPARE(dialogs_.airportForms[0].icaoId, std::string("LIPZ"));
-    QCOMPARE(QString(doc.Header().name), QString("Renamed"));
+    QCOMPARE(QByteArray(doc.Header().name), QByteArray("Caf\xE9 \x80"));
     QVERIFY(doc.IsModified());
     // The tree shows the new name at once and keeps its selection.
-    QCOMPARE(NodeText(Node(*tree)), QString("Renamed"));
+    QCOMPARE(NodeText(Node(*tree)), QString::fromUtf8("Caf\u00E9 \u20AC"));
     QCOMPARE(tree->currentIndex(), Node(*tree));
 
     // Cancel changes nothing.
