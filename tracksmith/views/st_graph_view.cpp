@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/painter_canvas.h"
 
 namespace aerolane::tracksmith {
@@ -131,8 +132,7 @@ void CSTGraphView::RenderPicture() {
     }
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    QPainter painter(&picture_);
-    PainterCanvas canvas(painter);
+    ImageCanvas canvas(picture_);
     core_.DrawMap(canvas);
 }
 
@@ -146,8 +146,7 @@ void CSTGraphView::DrawTrafficObject(std::size_t index, bool selected) {
         return;
     }
     {
-        QPainter painter(&picture_);
-        PainterCanvas canvas(painter);
+        ImageCanvas canvas(picture_);
         core_.DrawTrafficObject(canvas, index, selected);
     }
     viewport()->update();
@@ -159,13 +158,15 @@ void CSTGraphView::MoveSegmentPoint(int id) {
         return;
     }
     if (!picture_.isNull()) {
-        QPainter painter(&picture_);
-        for (const MapRect& square : redraw.erase) {
-            painter.fillRect(QRect(square.left, square.top, square.right - square.left,
-                                   square.bottom - square.top),
-                             Qt::white);
+        {
+            QPainter painter(&picture_);
+            for (const MapRect& square : redraw.erase) {
+                painter.fillRect(QRect(square.left, square.top, square.right - square.left,
+                                       square.bottom - square.top),
+                                 Qt::white);
+            }
         }
-        PainterCanvas canvas(painter);
+        ImageCanvas canvas(picture_);
         core_.DrawSelectedObject(canvas);
     }
     viewport()->update();
@@ -215,8 +216,7 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
             if (picture_.isNull()) {
                 repaint = core_.OnSelectHint(object, nullptr);
             } else {
-                QPainter painter(&picture_);
-                PainterCanvas canvas(painter);
+                ImageCanvas canvas(picture_);
                 repaint = core_.OnSelectHint(object, &canvas);
             }
             if (repaint) {
