@@ -10,6 +10,7 @@
 
 #include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/painter_canvas.h"
+#include "tracksmith/views/segment_command.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -73,6 +74,12 @@ bool CSTGraphView::ExecuteCommand(int id) {
     }
     if (SegmentMoveOf(id)) {
         MoveSegmentPoint(id);
+        return true;
+    }
+    if (id == ID_EDIT_TRACK_SEGMENT) {
+        if (core_.IsCommandEnabled(id)) {
+            RunTrackSegment();
+        }
         return true;
     }
     if (core_.ExecuteCommand(id)) {
@@ -176,6 +183,29 @@ void CSTGraphView::MoveSegmentPoint(int id) {
 void CSTGraphView::SelectionChanged() {
     emit CommandStateChanged();
     emit StatusTextsChanged();
+}
+
+void CSTGraphView::RunTrackSegment() {
+    MapViewState& state = core_.State();
+    const std::vector<TrafficObject*>& objects = core_.Objects();
+    if (state.selectionIndex < 0 ||
+        static_cast<std::size_t>(state.selectionIndex) >= objects.size()) {
+        return;
+    }
+    SegmentCommandUi& ui = segmentUi_ != nullptr ? *segmentUi_ : qtSegmentUi_;
+    TrafficObject& track = *objects[static_cast<std::size_t>(state.selectionIndex)];
+    const SegmentCommandResult result = RunTrackSegmentCommand(
+        core_.Document(), this, track, state.fromPoint, state.toPoint, state.longitudeScale,
+        [&](SegmentForm& form) { return ui.AskSegment(this, form); });
+    if (result.refusal != SegmentEditError::kNone) {
+        ui.ShowRefusal(this,
+                       QString::fromStdString(std::string(SegmentEditMessage(result.refusal))));
+        return;
+    }
+    // Positions do not move, so the picture stays; only the point values do.
+    if (result.editsApplied > 0) {
+        emit StatusTextsChanged();
+    }
 }
 
 QString CSTGraphView::StatusText(int paneId) const {

@@ -13,6 +13,7 @@
 #include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
 #include "tracksmith/views/map_view_core.h"
+#include "tracksmith/views/segment_command_ui.h"
 
 class QAbstractPrintDialog;
 class QPainter;
@@ -64,6 +65,10 @@ public:
     // The picture the pane shows.
     const QImage& Picture() const { return picture_; }
 
+    // What Track Segment shows (the Qt dialog and message box when null);
+    // `ui` must outlive the view.
+    void SetSegmentCommandUi(SegmentCommandUi* ui) { segmentUi_ = ui; }
+
     // The text of status pane ID_INDICATOR_FROM, ID_INDICATOR_TO or
     // ID_INDICATOR_SPAN (empty for other ids); StatusTextsChanged says when
     // to ask again.
@@ -107,10 +112,14 @@ private:
     // Moves a point and redraws only its old marker's square and the track.
     void MoveSegmentPoint(int id);
     void SelectionChanged();
+    // Track Segment: the dialog, then the edits on the selected track.
+    void RunTrackSegment();
 
     MapViewCore core_;
     QImage picture_;
     bool syncing_ = false;
+    QtSegmentCommandUi qtSegmentUi_;
+    SegmentCommandUi* segmentUi_ = nullptr;
 };
 
 }  // namespace aerolane::tracksmith
