@@ -65,12 +65,13 @@ TEST_F(GraphViewTest, ScrollBarsFollowTheLayout) {
     EXPECT_EQ(view_->Picture().size(), view_->viewport()->size());
 }
 
-TEST_F(GraphViewTest, LineStepsMoveATenthOfThePage) {
+TEST_F(GraphViewTest, LineStepsMoveATenthOfThePageInWholePixels) {
     QScrollBar* h = view_->horizontalScrollBar();
     const std::int32_t before = view_->Core().State().horizontal.position;
     const std::int32_t centre = view_->Core().State().centreLongitude;
     h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const std::int32_t step = 64 * width_ / 10;
+    // A tenth of the page in whole pixels.
+    const std::int32_t step = 64 * (width_ / 10);
     EXPECT_EQ(view_->Core().State().horizontal.position, before + step);
     EXPECT_EQ(h->value(), before + step);
     EXPECT_EQ(view_->Core().State().centreLongitude, centre + step * 152);
