@@ -111,7 +111,7 @@ void CSTGraphView::OnScrollAction(MapAxis axis, int action) {
     // Replaces the slider's own step with the map's.
     bar->setSliderPosition(state.position);
     if (moved) {
-        RepaintMap();
+        UpdatePicture();
     }
 }
 
@@ -128,7 +128,7 @@ void CSTGraphView::resizeEvent(QResizeEvent* event) {
     }
     core_.LayOut(size.width(), size.height());
     SyncScrollBars();
-    RepaintMap();
+    UpdatePicture();
 }
 
 void CSTGraphView::RenderPicture() {
@@ -139,8 +139,62 @@ void CSTGraphView::RenderPicture() {
     }
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    ImageCanvas canvas(picture_);
-    core_.DrawMap(canvas);
+    {
+        ImageCanvas canvas(picture_);
+        core_.DrawMap(canvas);
+    }
+    ++fullPasses_;
+    // Pictures at other pixel ratios are drawn whole each time.
+    if (ratio == 1.0) {
+        drawn_ = DrawnViewOf(core_);
+    } else {
+        drawn_.reset();
+    }
+}
+
+void CSTGraphView::UpdatePicture() {
+    if (!drawn_ || picture_.isNull() || viewport()->devicePixelRatioF() != 1.0) {
+        RepaintMap();
+        return;
+    }
+    if (extentsStale_ || extents_.objects.size() != core_.Objects().size()) {
+        extents_ = MeasureExtents(core_.Objects(), core_.Document().Header().longitude);
+        extentsStale_ = false;
+    }
+    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_);
+    if (plan.full) {
+        RepaintMap();
+        return;
+    }
+    QImage next(core_.PaneWidth(), core_.PaneHeight(), picture_.format());
+    {
+        QPainter painter(&next);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(-plan.dx, -plan.dy), picture_);
+    }
+    QImage redrawn(next.size(), next.format());
+    redrawn.fill(Qt::white);
+    bool exact = false;
+    {
+        ImageCanvas canvas(redrawn);
+        exact = DrawMapRegions(core_, extents_, plan, canvas);
+    }
+    if (!exact) {
+        RepaintMap();
+        return;
+    }
+    {
+        QPainter painter(&next);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const MapRect& rect : plan.redraw) {
+            const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            painter.drawImage(area, redrawn, area);
+        }
+    }
+    ShiftHitList(core_, plan);
+    picture_ = std::move(next);
+    drawn_ = DrawnViewOf(core_);
+    viewport()->update();
 }
 
 void CSTGraphView::RepaintMap() {
@@ -239,7 +293,6 @@ void CSTGraphView::paintEvent(QPaintEvent* event) {
 }
 
 void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) {
-    (void)sender;
     switch (hint) {
         case HINT_SELECT_OBJECT: {
             bool repaint = false;
@@ -260,6 +313,7 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
         case HINT_OBJECT_REMOVED: {
             const auto* removed = std::get_if<RemovedObject>(&object);
             if (removed != nullptr && core_.OnRemoveHint(removed->formerAddress)) {
+                extentsStale_ = true;
                 RepaintMap();
                 SelectionChanged();
             }
@@ -267,7 +321,13 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
         }
         default:
             // Names, positions, delays and property changes leave the map as
-            // it is.
+            // it is until it is next drawn, which is then a full pass (the
+            // positions may have moved). The map's own segment edits move
+            // none.
+            if (sender != this) {
+                drawn_.reset();
+                extentsStale_ = true;
+            }
             break;
     }
 }

@@ -8,10 +8,13 @@
 #include <QImage>
 #include <QString>
 #include <cstddef>
+#include <optional>
 
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_extents.h"
+#include "tracksmith/views/map_reuse.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/segment_command_ui.h"
 
@@ -64,6 +67,9 @@ public:
     void DrawTrafficObject(std::size_t index, bool selected);
     // The picture the pane shows.
     const QImage& Picture() const { return picture_; }
+    // Drawing passes over the whole map so far: scrolls and resizes show
+    // what was drawn and draw only what comes into view.
+    std::size_t FullPasses() const { return fullPasses_; }
 
     // What Track Segment shows (the Qt dialog and message box when null);
     // `ui` must outlive the view.
@@ -109,6 +115,9 @@ private:
     void OnScrollAction(MapAxis axis, int action);
     void SyncScrollBars();
     void RenderPicture();
+    // The map moved or the pane changed size: the picture drawn before,
+    // moved, where it still shows the map as a full pass would.
+    void UpdatePicture();
     // Moves a point and redraws only its old marker's square and the track.
     void MoveSegmentPoint(int id);
     void SelectionChanged();
@@ -117,6 +126,10 @@ private:
 
     MapViewCore core_;
     QImage picture_;
+    std::optional<DrawnView> drawn_;  // where picture_ was drawn; none once stale
+    MapExtents extents_;
+    bool extentsStale_ = true;
+    std::size_t fullPasses_ = 0;
     bool syncing_ = false;
     QtSegmentCommandUi qtSegmentUi_;
     SegmentCommandUi* segmentUi_ = nullptr;
