@@ -186,6 +186,41 @@ bool Reaches(const PixelBox& box, const MapRect& rect) {
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
 }
 
+// The tiles of kTile x kTile pixels that `rects` touch, as one rectangle per
+// run of tiles in a row.
+std::vector<MapRect> CoverWithTiles(const std::vector<MapRect>& rects, std::int64_t w,
+                                    std::int64_t h) {
+    constexpr std::int64_t kTile = 32;
+    const std::int64_t columns = (w + kTile - 1) / kTile;
+    const std::int64_t rows = (h + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    for (const MapRect& r : rects) {
+        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
+            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
+                touched[static_cast<std::size_t>(row * columns + column)] = 1;
+            }
+        }
+    }
+    std::vector<MapRect> tiles;
+    for (std::int64_t row = 0; row < rows; ++row) {
+        for (std::int64_t column = 0; column < columns;) {
+            if (touched[static_cast<std::size_t>(row * columns + column)] == 0) {
+                ++column;
+                continue;
+            }
+            const std::int64_t first = column;
+            while (column < columns && touched[static_cast<std::size_t>(row * columns + column)]) {
+                ++column;
+            }
+            tiles.push_back({static_cast<std::int32_t>(first * kTile),
+                             static_cast<std::int32_t>(row * kTile),
+                             static_cast<std::int32_t>(std::min(w, column * kTile)),
+                             static_cast<std::int32_t>(std::min(h, (row + 1) * kTile))});
+        }
+    }
+    return tiles;
+}
+
 // Draws, in the full pass's order, the objects whose box `reaches` says may
 // show (and those whose box is unknown).
 template <typename Reaches>
@@ -326,6 +361,9 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     add(right, y, w, h);
     add(x, bottom, right, h);
     rects.insert(rects.end(), damage.begin(), damage.end());
+    // The longer steps across the edges overlap each other much: the tiles
+    // they touch are drawn again instead.
+    rects = CoverWithTiles(rects, w, h);
     std::int64_t area = 0;
     for (const MapRect& r : rects) {
         area += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
@@ -344,9 +382,35 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
                     MapCanvas& canvas) {
     RegionCanvas region(canvas, {0, 0, 0, 0}, plan);
     core.DrawAirport(region);
+    // The rectangles as a grid of tiles, so that each object asks only the
+    // tiles under its box.
+    constexpr std::int64_t kTile = 32;
+    const std::int64_t columns = (plan.paneWidth + kTile - 1) / kTile;
+    const std::int64_t rows = (plan.paneHeight + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    for (const MapRect& r : plan.redraw) {
+        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
+            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
+                touched[static_cast<std::size_t>(row * columns + column)] = 1;
+            }
+        }
+    }
     WalkObjects(core, extents, region, [&](const PixelBox& box) {
-        return std::any_of(plan.redraw.begin(), plan.redraw.end(),
-                           [&](const MapRect& rect) { return Reaches(box, rect); });
+        const std::int64_t left = std::max<std::int64_t>(0, (box.left - kReach) / kTile);
+        const std::int64_t right = std::min(columns - 1, (box.right + kReach) / kTile);
+        const std::int64_t top = std::max<std::int64_t>(0, (box.top - kReach) / kTile);
+        const std::int64_t bottom = std::min(rows - 1, (box.bottom + kReach) / kTile);
+        if (box.right + kReach < 0 || box.bottom + kReach < 0) {
+            return false;
+        }
+        for (std::int64_t row = top; row <= bottom; ++row) {
+            for (std::int64_t column = left; column <= right; ++column) {
+                if (touched[static_cast<std::size_t>(row * columns + column)] != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
     });
     return region.Exact();
 }
