@@ -51,9 +51,11 @@ double Time(Run&& run) {
     return Seconds(std::chrono::steady_clock::now() - start);
 }
 
+// Made in main and gone before the application: it holds a widget.
+Fixture* sharedFixture = nullptr;
+
 void BM_MapLineScroll(benchmark::State& state) {
-    static Fixture fixture;
-    CSTGraphView& view = *fixture.view;
+    CSTGraphView& view = *sharedFixture->view;
     const struct {
         QScrollBar* bar;
         QAbstractSlider::SliderAction action;
@@ -95,7 +97,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     aerolane::tracksmith::CreateMapPens();
     benchmark::Initialize(&argc, argv);
+    auto fixture = std::make_unique<Fixture>();
+    sharedFixture = fixture.get();
     benchmark::RunSpecifiedBenchmarks();
+    fixture.reset();
     benchmark::Shutdown();
     return 0;
 }
