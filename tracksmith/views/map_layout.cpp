@@ -83,8 +83,12 @@ bool ScrollMapTo(MapViewState& state, MapAxis axis, std::int32_t position) {
     return true;
 }
 
-std::int32_t ScrollTarget(const ScrollAxis& axis, ScrollRequest request, std::int32_t thumb) {
-    const std::int64_t line = static_cast<std::uint32_t>(axis.page) / 10U;
+std::int32_t ScrollTarget(const ScrollAxis& axis, ScrollRequest request, std::int32_t thumb,
+                          std::int32_t pixel) {
+    std::int64_t line = static_cast<std::uint32_t>(axis.page) / 10U;
+    if (pixel > 1 && line >= pixel) {
+        line -= line % pixel;
+    }
     std::int64_t target = axis.position;
     switch (request) {
         case ScrollRequest::kLineBack:

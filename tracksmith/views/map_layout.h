@@ -38,8 +38,12 @@ enum class ScrollRequest {
 };
 
 // The position a scroll request aims at (before clamping), or the current
-// position for ignored requests. `thumb` is used by kThumbReleased only.
-std::int32_t ScrollTarget(const ScrollAxis& axis, ScrollRequest request, std::int32_t thumb);
+// position for ignored requests. `thumb` is used by kThumbReleased only. A
+// line is a tenth of the page, down to a whole number of `pixel` units (the
+// zoom) when the page holds ten of them, so that the map moves by whole
+// pixels and what was drawn can be shown again.
+std::int32_t ScrollTarget(const ScrollAxis& axis, ScrollRequest request, std::int32_t thumb,
+                          std::int32_t pixel = 1);
 
 // Angle arithmetic modulo 2^32.
 constexpr std::int32_t WrapAdd(std::int32_t a, std::int64_t b) {

@@ -58,7 +58,7 @@ bool MapViewCore::Scroll(MapAxis axis, ScrollRequest request, std::int32_t thumb
         return false;
     }
     const ScrollAxis& bar = axis == MapAxis::kHorizontal ? state_.horizontal : state_.vertical;
-    return ScrollMapTo(state_, axis, ScrollTarget(bar, request, thumb));
+    return ScrollMapTo(state_, axis, ScrollTarget(bar, request, thumb, state_.zoom));
 }
 
 void MapViewCore::ClearSegment() {

@@ -74,6 +74,8 @@ public:
     // The drawing pass: airport, rings, every object, the selected one last;
     // rebuilds the hit list.
     void DrawMap(MapCanvas& canvas);
+    // The airport reference point's icon and range rings, as a pass begins.
+    void DrawAirport(MapCanvas& canvas);
     // One object of the map object list, plain or selected.
     void DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected);
 

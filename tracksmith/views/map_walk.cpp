@@ -106,8 +106,26 @@ void MapViewCore::DrawMap(MapCanvas& canvas) {
 
     const AirportHeader& header = document_.Header();
     const MapPoint airport = ToScreen(header.latitude, header.longitude);
-    DrawIconAt(canvas, kIconAirport, airport);
+    DrawAirport(canvas);
     AddHit(airport, kAirportHitIndex);
+
+    const auto selected = static_cast<std::size_t>(state_.selectionIndex);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (state_.selectionIndex < 0 || i != selected) {
+            DrawTrafficObject(canvas, i, false);
+        }
+    }
+    if (state_.selectionIndex >= 0 && selected < objects_.size()) {
+        DrawTrafficObject(canvas, selected, true);
+    }
+
+    state_.viewFlags &= ~kDrawingPass;
+}
+
+void MapViewCore::DrawAirport(MapCanvas& canvas) {
+    const AirportHeader& header = document_.Header();
+    const MapPoint airport = ToScreen(header.latitude, header.longitude);
+    DrawIconAt(canvas, kIconAirport, airport);
 
     const MapPen previous = canvas.SelectPen(MapPen::kBlack);
     const std::int32_t zoom = state_.zoom;
@@ -122,18 +140,6 @@ void MapViewCore::DrawMap(MapCanvas& canvas) {
         ring(kTwentyMilesUnits / zoom);
     }
     canvas.SelectPen(previous);
-
-    const auto selected = static_cast<std::size_t>(state_.selectionIndex);
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (state_.selectionIndex < 0 || i != selected) {
-            DrawTrafficObject(canvas, i, false);
-        }
-    }
-    if (state_.selectionIndex >= 0 && selected < objects_.size()) {
-        DrawTrafficObject(canvas, selected, true);
-    }
-
-    state_.viewFlags &= ~kDrawingPass;
 }
 
 void MapViewCore::DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected) {

@@ -8,7 +8,9 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/painter_canvas.h"
+#include "tracksmith/views/segment_command.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -74,6 +76,12 @@ bool CSTGraphView::ExecuteCommand(int id) {
         MoveSegmentPoint(id);
         return true;
     }
+    if (id == ID_EDIT_TRACK_SEGMENT) {
+        if (core_.IsCommandEnabled(id)) {
+            RunTrackSegment();
+        }
+        return true;
+    }
     if (core_.ExecuteCommand(id)) {
         SyncScrollBars();
         RepaintMap();
@@ -103,7 +111,7 @@ void CSTGraphView::OnScrollAction(MapAxis axis, int action) {
     // Replaces the slider's own step with the map's.
     bar->setSliderPosition(state.position);
     if (moved) {
-        RepaintMap();
+        UpdatePicture();
     }
 }
 
@@ -120,7 +128,7 @@ void CSTGraphView::resizeEvent(QResizeEvent* event) {
     }
     core_.LayOut(size.width(), size.height());
     SyncScrollBars();
-    RepaintMap();
+    UpdatePicture();
 }
 
 void CSTGraphView::RenderPicture() {
@@ -131,9 +139,62 @@ void CSTGraphView::RenderPicture() {
     }
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    QPainter painter(&picture_);
-    PainterCanvas canvas(painter);
-    core_.DrawMap(canvas);
+    {
+        ImageCanvas canvas(picture_);
+        core_.DrawMap(canvas);
+    }
+    ++fullPasses_;
+    // Pictures at other pixel ratios are drawn whole each time.
+    if (ratio == 1.0) {
+        drawn_ = DrawnViewOf(core_);
+    } else {
+        drawn_.reset();
+    }
+}
+
+void CSTGraphView::UpdatePicture() {
+    if (!drawn_ || picture_.isNull() || viewport()->devicePixelRatioF() != 1.0) {
+        RepaintMap();
+        return;
+    }
+    if (extentsStale_ || extents_.objects.size() != core_.Objects().size()) {
+        extents_ = MeasureExtents(core_.Objects(), core_.Document().Header().longitude);
+        extentsStale_ = false;
+    }
+    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_);
+    if (plan.full) {
+        RepaintMap();
+        return;
+    }
+    QImage next(core_.PaneWidth(), core_.PaneHeight(), picture_.format());
+    {
+        QPainter painter(&next);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(-plan.dx, -plan.dy), picture_);
+    }
+    QImage redrawn(next.size(), next.format());
+    redrawn.fill(Qt::white);
+    bool exact = false;
+    {
+        ImageCanvas canvas(redrawn);
+        exact = DrawMapRegions(core_, extents_, plan, canvas);
+    }
+    if (!exact) {
+        RepaintMap();
+        return;
+    }
+    {
+        QPainter painter(&next);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const MapRect& rect : plan.redraw) {
+            const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+            painter.drawImage(area, redrawn, area);
+        }
+    }
+    ShiftHitList(core_, plan);
+    picture_ = std::move(next);
+    drawn_ = DrawnViewOf(core_);
+    viewport()->update();
 }
 
 void CSTGraphView::RepaintMap() {
@@ -146,8 +207,7 @@ void CSTGraphView::DrawTrafficObject(std::size_t index, bool selected) {
         return;
     }
     {
-        QPainter painter(&picture_);
-        PainterCanvas canvas(painter);
+        ImageCanvas canvas(picture_);
         core_.DrawTrafficObject(canvas, index, selected);
     }
     viewport()->update();
@@ -159,13 +219,15 @@ void CSTGraphView::MoveSegmentPoint(int id) {
         return;
     }
     if (!picture_.isNull()) {
-        QPainter painter(&picture_);
-        for (const MapRect& square : redraw.erase) {
-            painter.fillRect(QRect(square.left, square.top, square.right - square.left,
-                                   square.bottom - square.top),
-                             Qt::white);
+        {
+            QPainter painter(&picture_);
+            for (const MapRect& square : redraw.erase) {
+                painter.fillRect(QRect(square.left, square.top, square.right - square.left,
+                                       square.bottom - square.top),
+                                 Qt::white);
+            }
         }
-        PainterCanvas canvas(painter);
+        ImageCanvas canvas(picture_);
         core_.DrawSelectedObject(canvas);
     }
     viewport()->update();
@@ -175,6 +237,29 @@ void CSTGraphView::MoveSegmentPoint(int id) {
 void CSTGraphView::SelectionChanged() {
     emit CommandStateChanged();
     emit StatusTextsChanged();
+}
+
+void CSTGraphView::RunTrackSegment() {
+    MapViewState& state = core_.State();
+    const std::vector<TrafficObject*>& objects = core_.Objects();
+    if (state.selectionIndex < 0 ||
+        static_cast<std::size_t>(state.selectionIndex) >= objects.size()) {
+        return;
+    }
+    SegmentCommandUi& ui = segmentUi_ != nullptr ? *segmentUi_ : qtSegmentUi_;
+    TrafficObject& track = *objects[static_cast<std::size_t>(state.selectionIndex)];
+    const SegmentCommandResult result = RunTrackSegmentCommand(
+        core_.Document(), this, track, state.fromPoint, state.toPoint, state.longitudeScale,
+        [&](SegmentForm& form) { return ui.AskSegment(this, form); });
+    if (result.refusal != SegmentEditError::kNone) {
+        ui.ShowRefusal(this,
+                       QString::fromStdString(std::string(SegmentEditMessage(result.refusal))));
+        return;
+    }
+    // Positions do not move, so the picture stays; only the point values do.
+    if (result.editsApplied > 0) {
+        emit StatusTextsChanged();
+    }
 }
 
 QString CSTGraphView::StatusText(int paneId) const {
@@ -208,15 +293,13 @@ void CSTGraphView::paintEvent(QPaintEvent* event) {
 }
 
 void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) {
-    (void)sender;
     switch (hint) {
         case HINT_SELECT_OBJECT: {
             bool repaint = false;
             if (picture_.isNull()) {
                 repaint = core_.OnSelectHint(object, nullptr);
             } else {
-                QPainter painter(&picture_);
-                PainterCanvas canvas(painter);
+                ImageCanvas canvas(picture_);
                 repaint = core_.OnSelectHint(object, &canvas);
             }
             if (repaint) {
@@ -230,6 +313,7 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
         case HINT_OBJECT_REMOVED: {
             const auto* removed = std::get_if<RemovedObject>(&object);
             if (removed != nullptr && core_.OnRemoveHint(removed->formerAddress)) {
+                extentsStale_ = true;
                 RepaintMap();
                 SelectionChanged();
             }
@@ -237,7 +321,13 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
         }
         default:
             // Names, positions, delays and property changes leave the map as
-            // it is.
+            // it is until it is next drawn, which is then a full pass (the
+            // positions may have moved). The map's own segment edits move
+            // none.
+            if (sender != this) {
+                drawn_.reset();
+                extentsStale_ = true;
+            }
             break;
     }
 }

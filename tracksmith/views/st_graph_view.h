@@ -8,11 +8,15 @@
 #include <QImage>
 #include <QString>
 #include <cstddef>
+#include <optional>
 
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_extents.h"
+#include "tracksmith/views/map_reuse.h"
 #include "tracksmith/views/map_view_core.h"
+#include "tracksmith/views/segment_command_ui.h"
 
 class QAbstractPrintDialog;
 class QPainter;
@@ -63,6 +67,13 @@ public:
     void DrawTrafficObject(std::size_t index, bool selected);
     // The picture the pane shows.
     const QImage& Picture() const { return picture_; }
+    // Drawing passes over the whole map so far: scrolls and resizes show
+    // what was drawn and draw only what comes into view.
+    std::size_t FullPasses() const { return fullPasses_; }
+
+    // What Track Segment shows (the Qt dialog and message box when null);
+    // `ui` must outlive the view.
+    void SetSegmentCommandUi(SegmentCommandUi* ui) { segmentUi_ = ui; }
 
     // The text of status pane ID_INDICATOR_FROM, ID_INDICATOR_TO or
     // ID_INDICATOR_SPAN (empty for other ids); StatusTextsChanged says when
@@ -104,13 +115,24 @@ private:
     void OnScrollAction(MapAxis axis, int action);
     void SyncScrollBars();
     void RenderPicture();
+    // The map moved or the pane changed size: the picture drawn before,
+    // moved, where it still shows the map as a full pass would.
+    void UpdatePicture();
     // Moves a point and redraws only its old marker's square and the track.
     void MoveSegmentPoint(int id);
     void SelectionChanged();
+    // Track Segment: the dialog, then the edits on the selected track.
+    void RunTrackSegment();
 
     MapViewCore core_;
     QImage picture_;
+    std::optional<DrawnView> drawn_;  // where picture_ was drawn; none once stale
+    MapExtents extents_;
+    bool extentsStale_ = true;
+    std::size_t fullPasses_ = 0;
     bool syncing_ = false;
+    QtSegmentCommandUi qtSegmentUi_;
+    SegmentCommandUi* segmentUi_ = nullptr;
 };
 
 }  // namespace aerolane::tracksmith

@@ -61,6 +61,7 @@ private slots:
     void toolbarToggles_data();
     void toolbarToggles();
     void statusPanesAndMenus();
+    void statusPanesFollowTheActiveMap();
     void menusAndToolbarsFromTheTable();
     void iconsShowTheMapColours();
     void openFiles_data();
@@ -332,6 +333,58 @@ void MainFrameTest::statusPanesAndMenus() {
     frame->ActiveChildFrame()->close();
     QTRY_COMPARE(titles(), QStringList({"&File", "&View", "&Options", "&Help"}));
     QCOMPARE(frame->windowTitle(), QString("Aerolane Track Editor"));
+}
+
+void MainFrameTest::statusPanesFollowTheActiveMap() {
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    frame->show();
+    const auto open = [&](const char* name, std::uint32_t seed) {
+        return frame->OpenDocumentFile(WriteAirport(
+            name, aerolane::samples::GenerateAirportFile(aerolane::samples::SmallAirport(seed))));
+    };
+    CChildFrame* first = open("ONE.st", 4);
+    QVERIFY(first);
+    QLabel* from = frame->StatusPane(ID_INDICATOR_FROM);
+    QLabel* to = frame->StatusPane(ID_INDICATOR_TO);
+    QLabel* span = frame->StatusPane(ID_INDICATOR_SPAN);
+    QCOMPARE(from->text(), QString::fromUtf8("\u2022--:"));
+    QCOMPARE(to->text(), QString::fromUtf8("--\u2022:"));
+    QCOMPARE(span->text(), QString::fromUtf8("\u2022--\u2022:"));
+
+    // The first object with segment points, selected as the tree would.
+    CSTGraphView* map = first->MapView();
+    for (TrafficObject* object : map->Core().Objects()) {
+        first->Document().SelectTrafficObject(object, nullptr);
+        if (map->Core().State().fromPoint.block != nullptr) {
+            break;
+        }
+    }
+    QVERIFY(map->Core().State().fromPoint.block != nullptr);
+    QVERIFY(from->text().startsWith(QString::fromUtf8("\u2022--: ")));
+    QVERIFY(from->text().endsWith(QString::fromUtf8("kts, 0'0\"")));
+    QCOMPARE(to->text(), map->StatusText(ID_INDICATOR_TO));
+    QCOMPARE(span->text(), QString::fromUtf8("\u2022--\u2022: 0'0\""));
+    QVERIFY(map->ExecuteCommand(ID_TO_FORWARD_MINUTE));
+    QCOMPARE(to->text(), map->StatusText(ID_INDICATOR_TO));
+    QCOMPARE(span->text(), map->StatusText(ID_INDICATOR_SPAN));
+    QVERIFY(span->text() != QString::fromUtf8("\u2022--\u2022: 0'0\""));
+    const QString firstTo = to->text();
+
+    // Another window shows its own map's panes, and the first its own again.
+    CChildFrame* second = open("TWO.st", 5);
+    QVERIFY(second);
+    QCOMPARE(frame->ActiveChildFrame(), second);
+    QCOMPARE(to->text(), QString::fromUtf8("--\u2022:"));
+    // The inactive map's changes do not reach the panes.
+    QVERIFY(map->ExecuteCommand(ID_TO_BACK));
+    QCOMPARE(to->text(), QString::fromUtf8("--\u2022:"));
+    frame->MdiArea()->setActiveSubWindow(first);
+    QCOMPARE(to->text(), map->StatusText(ID_INDICATOR_TO));
+    QVERIFY(to->text() != firstTo);
+    first->close();
+    second->close();
+    QTRY_COMPARE(from->text(), QString());
 }
 
 namespace {

@@ -251,6 +251,7 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnActiveChildChanged() {
     ShowMenusFor(!mdi_->subWindowList().isEmpty());
     UpdateTitle();
+    FollowStatusTexts();
     ScheduleCommandUpdate();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QRect>
 #include <QStringList>
 #include <functional>
@@ -116,6 +117,9 @@ private:
     void UpdateRecentFileActions();
     void UpdateTitle();
     void UpdateKeyLocks();
+    // Panes 32789 to 32791 follow the active window's map.
+    void FollowStatusTexts();
+    void UpdateStatusTexts();
     void ScheduleCommandUpdate();
 
     QSettings& settings_;
@@ -132,6 +136,7 @@ private:
     QToolBar* mapBar_ = nullptr;
     QToolBar* selectionBar_ = nullptr;
     std::map<int, QLabel*> statusPanes_;
+    QMetaObject::Connection statusTextsSource_;
     std::map<int, QAction*> actions_;
     QList<QMenu*> frameMenus_;
     QList<QMenu*> documentMenus_;

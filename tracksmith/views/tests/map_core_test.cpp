@@ -607,6 +607,25 @@ TEST_F(MapCoreTest, ScrollRequests) {
     }
 }
 
+TEST(MapScroll, LineStepsAreWholePixels) {
+    const struct {
+        std::int32_t page;
+        std::int32_t pixel;
+        std::int32_t line;
+    } cases[] = {
+        {64 * 400, 64, 2560},   // a tenth of 400 pixels
+        {64 * 401, 64, 2560},   // 40.1 pixels: 40
+        {64 * 401, 1, 2566},    // zoom 1: every unit is a pixel
+        {1024 * 7, 1024, 716},  // a tenth of a 7-pixel page is less than a pixel
+        {-1, 64, 429496704},    // the page as unsigned, as the bar gives it
+    };
+    for (const auto& c : cases) {
+        const ScrollAxis axis{INT32_MIN, INT32_MAX, c.page, 0};
+        EXPECT_EQ(ScrollTarget(axis, ScrollRequest::kLineForward, 0, c.pixel), c.line) << c.page;
+        EXPECT_EQ(ScrollTarget(axis, ScrollRequest::kLineBack, 0, c.pixel), -c.line) << c.page;
+    }
+}
+
 TEST_F(MapCoreTest, ResizePullsTheCentreBackIntoRange) {
     Open(800, 600);
     core_.Scroll(MapAxis::kHorizontal, ScrollRequest::kThumbReleased, 1 << 30);

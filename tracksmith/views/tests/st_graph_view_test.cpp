@@ -10,8 +10,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+#include <vector>
+
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_pens.h"
+#include "tracksmith/views/segment_edits.h"
 #include "tracksmith/views/st_graph_view.h"
 #include "tracksmith/views/tests/map_test_support.h"
 
@@ -61,12 +65,13 @@ TEST_F(GraphViewTest, ScrollBarsFollowTheLayout) {
     EXPECT_EQ(view_->Picture().size(), view_->viewport()->size());
 }
 
-TEST_F(GraphViewTest, LineStepsMoveATenthOfThePage) {
+TEST_F(GraphViewTest, LineStepsMoveATenthOfThePageInWholePixels) {
     QScrollBar* h = view_->horizontalScrollBar();
     const std::int32_t before = view_->Core().State().horizontal.position;
     const std::int32_t centre = view_->Core().State().centreLongitude;
     h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    const std::int32_t step = 64 * width_ / 10;
+    // A tenth of the page in whole pixels.
+    const std::int32_t step = 64 * (width_ / 10);
     EXPECT_EQ(view_->Core().State().horizontal.position, before + step);
     EXPECT_EQ(h->value(), before + step);
     EXPECT_EQ(view_->Core().State().centreLongitude, centre + step * 152);
@@ -257,6 +262,123 @@ TEST_F(GraphViewClickTest, OverlappingSymbolsSelectTheEarlierDrawn) {
     }
     EXPECT_EQ(tree_.selections, 1);
     EXPECT_EQ(view_->Picture().pixel(s.x, s.y - 4), qRgb(255, 0, 0));
+}
+
+// Answers the Track Segment dialog with a prepared form and records what the
+// command showed.
+class ScriptedSegmentUi final : public SegmentCommandUi {
+public:
+    bool AskSegment(QWidget* /*parent*/, SegmentForm& form) override {
+        shown.push_back(form);
+        if (!answer) {
+            return false;
+        }
+        form = *answer;
+        return true;
+    }
+    void ShowRefusal(QWidget* /*parent*/, const QString& text) override {
+        refusals.push_back(text);
+    }
+
+    std::optional<SegmentForm> answer;
+    std::vector<SegmentForm> shown;
+    QStringList refusals;
+};
+
+// Counts the hints the document sends.
+class HintCounter final : public DocumentObserver {
+public:
+    explicit HintCounter(CTracksmithDoc& document) : document_(document) {
+        document_.AddObserver(this);
+    }
+    ~HintCounter() override { document_.RemoveObserver(this); }
+    HintCounter(const HintCounter&) = delete;
+    HintCounter& operator=(const HintCounter&) = delete;
+    void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override {
+        if (hint == HINT_OBJECT_CHANGED) {
+            changes.push_back({sender, HintTrafficObject(object)});
+        }
+    }
+    std::vector<std::pair<DocumentObserver*, TrafficObject*>> changes;
+
+private:
+    CTracksmithDoc& document_;
+};
+
+TEST_F(GraphViewClickTest, TrackSegmentEditsTheTrackWithoutARepaint) {
+    ScriptedSegmentUi ui;
+    view_->SetSegmentCommandUi(&ui);
+    HintCounter hints(t_.doc);
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(0, 0));
+    ASSERT_EQ(view_->Core().State().selectionIndex, 0);
+    // From and To on the start: nothing to edit, and nothing is asked.
+    EXPECT_FALSE(view_->IsCommandEnabled(ID_EDIT_TRACK_SEGMENT));
+    EXPECT_TRUE(view_->ExecuteCommand(ID_EDIT_TRACK_SEGMENT));
+    EXPECT_TRUE(ui.shown.empty());
+    ASSERT_TRUE(view_->ExecuteCommand(ID_TO_FORWARD));
+    ASSERT_TRUE(view_->ExecuteCommand(ID_TO_FORWARD));
+    ASSERT_TRUE(view_->IsCommandEnabled(ID_EDIT_TRACK_SEGMENT));
+
+    const std::vector<std::uint8_t> before(track_->Data().begin(), track_->Data().end());
+    const qint64 picture = view_->Picture().cacheKey();
+    QSignalSpy texts(view_.get(), &CSTGraphView::StatusTextsChanged);
+    const struct {
+        const char* name;
+        std::optional<SegmentForm> answer;
+        bool changes;
+        bool refused;
+    } cases[] = {
+        {"cancel", std::nullopt, false, false},
+        {"OK with neither box", SegmentForm{false, 0, 100, false, 0, 1000}, false, false},
+        {"a speed of zero", SegmentForm{true, kSegmentConstant, 0, true, 0, 1000}, false, true},
+        {"constant speed and height",
+         SegmentForm{true, kSegmentConstant, 100, true, kSegmentConstant, 1000}, true, false},
+    };
+    for (const auto& c : cases) {
+        ui.answer = c.answer;
+        ui.shown.clear();
+        ui.refusals.clear();
+        hints.changes.clear();
+        texts.clear();
+        EXPECT_TRUE(view_->ExecuteCommand(ID_EDIT_TRACK_SEGMENT)) << c.name;
+        ASSERT_EQ(ui.shown.size(), 1U) << c.name;
+        const std::vector<std::uint8_t> after(track_->Data().begin(), track_->Data().end());
+        EXPECT_EQ(after != before, c.changes) << c.name;
+        EXPECT_EQ(hints.changes.size(), c.changes ? 2U : 0U) << c.name;
+        EXPECT_EQ(texts.count(), c.changes ? 1 : 0) << c.name;
+        EXPECT_EQ(ui.refusals.size(), c.refused ? 1 : 0) << c.name;
+        // Positions never move: the picture is the one drawn before.
+        EXPECT_EQ(view_->Picture().cacheKey(), picture) << c.name;
+    }
+    // The form was filled from the To point: 1280 m in 1 s, 0 ft.
+    EXPECT_EQ(ui.shown[0].speedKnots, 2488.0);
+    EXPECT_EQ(ui.shown[0].heightFeet, 0.0);
+    EXPECT_EQ(ui.refusals.size(), 0);
+    for (const auto& [sender, object] : hints.changes) {
+        EXPECT_EQ(sender, view_.get());
+        EXPECT_EQ(object, track_);
+    }
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_TO),
+              QString::fromUtf8("--\u2022: 1000ft, 100.0kts, 0'49\""));  // 2560 m
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_FROM),
+              QString::fromUtf8("\u2022--: 1000ft, 0.0kts, 0'0\""));
+}
+
+TEST_F(GraphViewClickTest, RefusedTrackSegmentShowsWhyAndChangesNoByte) {
+    ScriptedSegmentUi ui;
+    view_->SetSegmentCommandUi(&ui);
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, At(0, 0));
+    ASSERT_TRUE(view_->ExecuteCommand(ID_TO_FORWARD_MINUTE));
+    const std::vector<std::uint8_t> before(track_->Data().begin(), track_->Data().end());
+    const QString to = view_->StatusText(ID_INDICATOR_TO);
+    ui.answer = SegmentForm{true, kSegmentTarget, -5, false, 0, 0};
+    EXPECT_TRUE(view_->ExecuteCommand(ID_EDIT_TRACK_SEGMENT));
+    ASSERT_EQ(ui.refusals.size(), 1);
+    EXPECT_EQ(ui.refusals[0],
+              QString::fromUtf8(SegmentEditMessage(SegmentEditError::kSpeedNotPositive).data()));
+    EXPECT_EQ(std::vector<std::uint8_t>(track_->Data().begin(), track_->Data().end()), before);
+    EXPECT_EQ(view_->StatusText(ID_INDICATOR_TO), to);
+    EXPECT_FALSE(t_.doc.IsModified());
 }
 
 }  // namespace

@@ -1,0 +1,458 @@
+#include "tracksmith/views/map_reuse.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+#include "tracksmith/views/map_icons.h"
+#include "tracksmith/views/map_layout.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+// Columns (rows) drawn again past the left (top) edge: the icons of points
+// that fold there reach 4 pixels in, the steps next to them a few more.
+constexpr std::int32_t kEdgeBand = 16;
+constexpr std::int64_t kDrawable = 32767;
+// Icon half-width plus one pixel of rounding between a step's ends and its
+// line.
+constexpr std::int64_t kReach = kIconHalf + 1;
+
+PixelSpan FoldSpan(std::int64_t moved) {
+    // A point crosses the edge when its side of it changes: those that were
+    // in the first `moved` columns and are now left of the pane, or were
+    // left of it and have come in; one more each side for the fold itself.
+    if (moved > 0) {
+        return {-moved - 1, 1};
+    }
+    if (moved < 0) {
+        return {-1, -moved + 1};
+    }
+    return {};
+}
+
+// True when the points in `box` are all drawable or none is, under one
+// projection.
+bool OneSideOfTheDrawableRange(const PixelBox& box) {
+    const bool all = box.left >= -kDrawable && box.right <= kDrawable && box.top >= -kDrawable &&
+                     box.bottom <= kDrawable;
+    const bool none = box.right < -kDrawable || box.left > kDrawable || box.bottom < -kDrawable ||
+                      box.top > kDrawable;
+    return all || none;
+}
+
+MapViewState EdgesOf(const DrawnView& drawn) {
+    MapViewState state;
+    state.leftEdge = drawn.leftEdge;
+    state.topEdge = drawn.topEdge;
+    state.zoom = drawn.zoom;
+    state.longitudeScale = drawn.longitudeScale;
+    return state;
+}
+
+bool InFold(const PixelSpan& span, std::int64_t v) {
+    return v >= span.first - 1 && v <= span.last + 1;
+}
+
+// Passes what the map draws on to a canvas whose origin is the pane pixel
+// (rect.left, rect.top), and watches the primitives with a point in the fold.
+class RegionCanvas final : public MapCanvas {
+public:
+    RegionCanvas(MapCanvas& target, const MapRect& rect, const MapReusePlan& plan)
+        : target_(target), rect_(rect), plan_(plan) {}
+
+    MapPen SelectPen(MapPen pen) override { return target_.SelectPen(pen); }
+    void DrawPolyline(std::span<const MapPoint> points) override {
+        buffer_.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const MapPoint p = points[i];
+            // Only the steps next to a point in the fold may move.
+            if (i > 0) {
+                const MapPoint q = points[i - 1];
+                const MapRect box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+                                  std::max(p.y, q.y)};
+                Check(box, plan_.foldX.Holds(p.x) || plan_.foldX.Holds(q.x),
+                      plan_.foldY.Holds(p.y) || plan_.foldY.Holds(q.y));
+                // QPainter draws the longer steps, and where it clips one at
+                // the picture's edge decides some of its pixels: a step across
+                // an edge of the old or the new pane must be drawn again.
+                if (box.right - box.left > 1 || box.bottom - box.top > 1) {
+                    CheckCrossing(box);
+                }
+            }
+            buffer_.push_back({p.x - rect_.left, p.y - rect_.top});
+        }
+        target_.DrawPolyline(buffer_);
+    }
+    void DrawEllipse(const MapRect& bounds) override {
+        const std::int64_t cx = (static_cast<std::int64_t>(bounds.left) + bounds.right) / 2;
+        const std::int64_t cy = (static_cast<std::int64_t>(bounds.top) + bounds.bottom) / 2;
+        Check(bounds, plan_.foldX.Holds(cx), plan_.foldY.Holds(cy));
+        target_.DrawEllipse(Moved(bounds));
+    }
+    void DrawIcon(int index, int left, int top) override {
+        const MapRect box{left, top, left + 2 * kIconHalf, top + 2 * kIconHalf};
+        Check(box, plan_.foldX.Holds(left + kIconHalf), plan_.foldY.Holds(top + kIconHalf));
+        target_.DrawIcon(index, left - rect_.left, top - rect_.top);
+    }
+    void DrawRectangle(const MapRect& rect) override { target_.DrawRectangle(Moved(rect)); }
+    void DrawText(int left, int top, std::string_view text) override {
+        target_.DrawText(left - rect_.left, top - rect_.top, text);
+    }
+    int TextHeight(std::string_view text) override { return target_.TextHeight(text); }
+    void SetScale(double sx, double sy) override { target_.SetScale(sx, sy); }
+    void SetClip(const MapRect& rect) override { target_.SetClip(Moved(rect)); }
+
+private:
+    MapRect Moved(const MapRect& r) const {
+        return {r.left - rect_.left, r.top - rect_.top, r.right - rect_.left, r.bottom - rect_.top};
+    }
+    // A primitive with a point in the fold may differ by a pixel from its
+    // shifted self wherever it shows; it must lie inside the part drawn again.
+    void Check(const MapRect& box, bool foldX, bool foldY) {
+        if ((!foldX && !foldY) || box.right + 1 < 0 || box.bottom + 1 < 0 ||
+            box.left - 1 >= plan_.paneWidth || box.top - 1 >= plan_.paneHeight) {
+            return;
+        }
+        if (foldX) {
+            needWidth_ =
+                std::max<std::int64_t>(needWidth_, static_cast<std::int64_t>(box.right) + 2);
+        }
+        if (foldY) {
+            needHeight_ =
+                std::max<std::int64_t>(needHeight_, static_cast<std::int64_t>(box.bottom) + 2);
+        }
+    }
+
+    void CheckCrossing(const MapRect& box) {
+        const auto crosses = [](std::int32_t low, std::int32_t high,
+                                const std::array<std::int64_t, 4>& edges) {
+            return std::any_of(edges.begin(), edges.end(),
+                               [&](std::int64_t e) { return low < e && e <= high; });
+        };
+        if (!crosses(box.left, box.right, plan_.edgesX) &&
+            !crosses(box.top, box.bottom, plan_.edgesY)) {
+            return;
+        }
+        const MapRect damage{std::max(box.left - 1, 0), std::max(box.top - 1, 0),
+                             std::min(box.right + 2, plan_.paneWidth),
+                             std::min(box.bottom + 2, plan_.paneHeight)};
+        if (damage.left < damage.right && damage.top < damage.bottom) {
+            damage_.push_back(damage);
+        }
+    }
+
+public:
+    // Where the longer steps across the panes' edges lie.
+    std::vector<MapRect>& Damage() { return damage_; }
+    // The columns and rows from the left and top edges that the primitives
+    // seen so far need drawn again.
+    std::int64_t NeedWidth() const { return needWidth_; }
+    std::int64_t NeedHeight() const { return needHeight_; }
+    bool Exact() const {
+        return needWidth_ <= plan_.redrawWidth && needHeight_ <= plan_.redrawHeight;
+    }
+
+private:
+    MapCanvas& target_;
+    MapRect rect_;
+    const MapReusePlan& plan_;
+    std::vector<MapPoint> buffer_;
+    std::int64_t needWidth_ = 0;
+    std::int64_t needHeight_ = 0;
+    std::vector<MapRect> damage_;
+};
+
+// Draws nothing: the hit list of one object is taken by walking it.
+class NoCanvas final : public MapCanvas {
+public:
+    MapPen SelectPen(MapPen pen) override { return std::exchange(pen_, pen); }
+    void DrawPolyline(std::span<const MapPoint> /*points*/) override {}
+    void DrawEllipse(const MapRect& /*bounds*/) override {}
+    void DrawIcon(int /*index*/, int /*left*/, int /*top*/) override {}
+    void DrawRectangle(const MapRect& /*rect*/) override {}
+    void DrawText(int /*left*/, int /*top*/, std::string_view /*text*/) override {}
+    int TextHeight(std::string_view /*text*/) override { return 0; }
+    void SetScale(double /*sx*/, double /*sy*/) override {}
+    void SetClip(const MapRect& /*rect*/) override {}
+
+private:
+    MapPen pen_ = MapPen::kDevice;
+};
+
+bool Reaches(const PixelBox& box, const MapRect& rect) {
+    return box.right + kReach >= rect.left && box.left - kReach < rect.right &&
+           box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
+}
+
+// The tiles of kTile x kTile pixels that `rects` touch, as one rectangle per
+// run of tiles in a row.
+std::vector<MapRect> CoverWithTiles(const std::vector<MapRect>& rects, std::int64_t w,
+                                    std::int64_t h) {
+    constexpr std::int64_t kTile = 32;
+    const std::int64_t columns = (w + kTile - 1) / kTile;
+    const std::int64_t rows = (h + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    for (const MapRect& r : rects) {
+        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
+            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
+                touched[static_cast<std::size_t>(row * columns + column)] = 1;
+            }
+        }
+    }
+    std::vector<MapRect> tiles;
+    for (std::int64_t row = 0; row < rows; ++row) {
+        for (std::int64_t column = 0; column < columns;) {
+            if (touched[static_cast<std::size_t>(row * columns + column)] == 0) {
+                ++column;
+                continue;
+            }
+            const std::int64_t first = column;
+            while (column < columns && touched[static_cast<std::size_t>(row * columns + column)]) {
+                ++column;
+            }
+            tiles.push_back({static_cast<std::int32_t>(first * kTile),
+                             static_cast<std::int32_t>(row * kTile),
+                             static_cast<std::int32_t>(std::min(w, column * kTile)),
+                             static_cast<std::int32_t>(std::min(h, (row + 1) * kTile))});
+        }
+    }
+    return tiles;
+}
+
+// Draws, in the full pass's order, the objects whose box `reaches` says may
+// show (and those whose box is unknown).
+template <typename Reaches>
+void WalkObjects(MapViewCore& core, const MapExtents& extents, MapCanvas& canvas,
+                 Reaches&& reaches) {
+    const MapViewState& state = core.State();
+    const std::size_t count = std::min(core.Objects().size(), extents.objects.size());
+    const auto shows = [&](std::size_t i) {
+        const MapExtent& extent = extents.objects[i];
+        if (extent.empty) {
+            return false;
+        }
+        const std::optional<PixelBox> box = ProjectExtent(extent, state, extents.airportLongitude);
+        return !box || reaches(*box);
+    };
+    const auto selected = static_cast<std::size_t>(state.selectionIndex);
+    const bool anySelected = state.selectionIndex >= 0 && selected < count;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((!anySelected || i != selected) && shows(i)) {
+            core.DrawTrafficObject(canvas, i, false);
+        }
+    }
+    if (anySelected && shows(selected)) {
+        core.DrawTrafficObject(canvas, selected, true);
+    }
+}
+
+}  // namespace
+
+DrawnView DrawnViewOf(const MapViewCore& core) {
+    const MapViewState& state = core.State();
+    return {state.leftEdge,       state.topEdge,    state.zoom,
+            state.longitudeScale, core.PaneWidth(), core.PaneHeight()};
+}
+
+MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents) {
+    MapReusePlan plan;
+    const MapViewState& state = core.State();
+    const std::int64_t w = core.PaneWidth();
+    const std::int64_t h = core.PaneHeight();
+    if (drawn.zoom != state.zoom || drawn.longitudeScale != state.longitudeScale || w <= 0 ||
+        h <= 0 || drawn.width <= 0 || drawn.height <= 0 ||
+        extents.objects.size() != core.Objects().size()) {
+        return plan;
+    }
+    // Only whole pixels keep every point's place within its pixel.
+    const std::int64_t unitX = static_cast<std::int64_t>(state.zoom) * state.longitudeScale;
+    const std::int64_t movedEast = WrapSub(state.leftEdge, drawn.leftEdge);
+    const std::int64_t movedSouth = WrapSub(drawn.topEdge, state.topEdge);
+    if (movedEast % unitX != 0 || movedSouth % state.zoom != 0) {
+        return plan;
+    }
+    const std::int64_t dx = movedEast / unitX;
+    const std::int64_t dy = movedSouth / state.zoom;
+    // What the old picture still covers, in new pixels.
+    const std::int64_t cx0 = std::max<std::int64_t>(0, -dx);
+    const std::int64_t cx1 = std::min<std::int64_t>(w, -dx + drawn.width);
+    const std::int64_t cy0 = std::max<std::int64_t>(0, -dy);
+    const std::int64_t cy1 = std::min<std::int64_t>(h, -dy + drawn.height);
+    if (cx0 >= cx1 || cy0 >= cy1) {
+        return plan;
+    }
+    // A point that changes between drawable and not breaks or joins a line
+    // anywhere along it.
+    const MapViewState before = EdgesOf(drawn);
+    for (const MapExtent& extent : extents.objects) {
+        if (extent.empty || extent.isStatic) {
+            continue;  // statics have no drawable range
+        }
+        const std::optional<PixelBox> then =
+            ProjectExtent(extent, before, extents.airportLongitude);
+        const std::optional<PixelBox> now = ProjectExtent(extent, state, extents.airportLongitude);
+        if (!then || !now || !OneSideOfTheDrawableRange(*then) ||
+            !OneSideOfTheDrawableRange(*now)) {
+            return plan;
+        }
+    }
+
+    MapReusePlan tentative;
+    tentative.full = false;
+    tentative.dx = static_cast<std::int32_t>(dx);
+    tentative.dy = static_cast<std::int32_t>(dy);
+    tentative.paneWidth = static_cast<std::int32_t>(w);
+    tentative.paneHeight = static_cast<std::int32_t>(h);
+    tentative.foldX = FoldSpan(dx);
+    tentative.foldY = FoldSpan(dy);
+    tentative.edgesX = {0, w, -dx, -dx + drawn.width};
+    tentative.edgesY = {0, h, -dy, -dy + drawn.height};
+    std::int64_t x = std::min<std::int64_t>(w, dx != 0 ? cx0 + kEdgeBand : cx0);
+    std::int64_t y = std::min<std::int64_t>(h, dy != 0 ? cy0 + kEdgeBand : cy0);
+    // The steps next to the points in the fold decide how far in the edges
+    // must be drawn again; they all pass through the edge bands.
+    std::vector<MapRect> damage;
+    {
+        tentative.redrawWidth = static_cast<std::int32_t>(x);
+        tentative.redrawHeight = static_cast<std::int32_t>(y);
+        NoCanvas none;
+        RegionCanvas measure(none, {0, 0, 0, 0}, tentative);
+        const MapRect left{0, 0, static_cast<std::int32_t>(dx != 0 ? x : 0),
+                           static_cast<std::int32_t>(h)};
+        const MapRect top{0, 0, static_cast<std::int32_t>(w),
+                          static_cast<std::int32_t>(dy != 0 ? y : 0)};
+        // And the objects that may have a step across an edge.
+        std::vector<MapRect> edges;
+        for (const std::int64_t e : tentative.edgesX) {
+            if (e >= 0 && e <= w) {
+                edges.push_back({static_cast<std::int32_t>(e) - 1, 0,
+                                 static_cast<std::int32_t>(e) + 1, static_cast<std::int32_t>(h)});
+            }
+        }
+        for (const std::int64_t e : tentative.edgesY) {
+            if (e >= 0 && e <= h) {
+                edges.push_back({0, static_cast<std::int32_t>(e) - 1, static_cast<std::int32_t>(w),
+                                 static_cast<std::int32_t>(e) + 1});
+            }
+        }
+        WalkObjects(core, extents, measure, [&](const PixelBox& box) {
+            return (left.right > 0 && Reaches(box, left)) ||
+                   (top.bottom > 0 && Reaches(box, top)) ||
+                   std::any_of(edges.begin(), edges.end(),
+                               [&](const MapRect& edge) { return Reaches(box, edge); });
+        });
+        damage = std::move(measure.Damage());
+        x = std::min(w, std::max(x, measure.NeedWidth()));
+        y = std::min(h, std::max(y, measure.NeedHeight()));
+    }
+    const std::int64_t right = std::max(cx1, x);
+    const std::int64_t bottom = std::max(cy1, y);
+    std::vector<MapRect> rects;
+    const auto add = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        if (l < r && t < b) {
+            rects.push_back({static_cast<std::int32_t>(l), static_cast<std::int32_t>(t),
+                             static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)});
+        }
+    };
+    add(0, 0, x, h);
+    add(x, 0, w, y);
+    add(right, y, w, h);
+    add(x, bottom, right, h);
+    rects.insert(rects.end(), damage.begin(), damage.end());
+    // The longer steps across the edges overlap each other much: the tiles
+    // they touch are drawn again instead.
+    rects = CoverWithTiles(rects, w, h);
+    std::int64_t area = 0;
+    for (const MapRect& r : rects) {
+        area += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
+    }
+    // Past half the pane a pass over part of it costs about a full one.
+    if (2 * area > w * h) {
+        return plan;
+    }
+    tentative.redrawWidth = static_cast<std::int32_t>(x);
+    tentative.redrawHeight = static_cast<std::int32_t>(y);
+    tentative.redraw = std::move(rects);
+    return tentative;
+}
+
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
+                    MapCanvas& canvas) {
+    RegionCanvas region(canvas, {0, 0, 0, 0}, plan);
+    core.DrawAirport(region);
+    // The rectangles as a grid of tiles, so that each object asks only the
+    // tiles under its box.
+    constexpr std::int64_t kTile = 32;
+    const std::int64_t columns = (plan.paneWidth + kTile - 1) / kTile;
+    const std::int64_t rows = (plan.paneHeight + kTile - 1) / kTile;
+    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    for (const MapRect& r : plan.redraw) {
+        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
+            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
+                touched[static_cast<std::size_t>(row * columns + column)] = 1;
+            }
+        }
+    }
+    WalkObjects(core, extents, region, [&](const PixelBox& box) {
+        const std::int64_t left = std::max<std::int64_t>(0, (box.left - kReach) / kTile);
+        const std::int64_t right = std::min(columns - 1, (box.right + kReach) / kTile);
+        const std::int64_t top = std::max<std::int64_t>(0, (box.top - kReach) / kTile);
+        const std::int64_t bottom = std::min(rows - 1, (box.bottom + kReach) / kTile);
+        if (box.right + kReach < 0 || box.bottom + kReach < 0) {
+            return false;
+        }
+        for (std::int64_t row = top; row <= bottom; ++row) {
+            for (std::int64_t column = left; column <= right; ++column) {
+                if (touched[static_cast<std::size_t>(row * columns + column)] != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    });
+    return region.Exact();
+}
+
+void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
+    MapViewState& state = core.State();
+    std::vector<HitEntry> old = std::move(state.hitList);
+    state.hitList.clear();
+    state.hitList.reserve(old.size());
+    const auto folds = [&](const HitEntry& e) {
+        const std::int64_t x = static_cast<std::int64_t>(e.left) - plan.dx + kIconHalf;
+        const std::int64_t y = static_cast<std::int64_t>(e.top) - plan.dy + kIconHalf;
+        return (plan.foldX.first <= plan.foldX.last && InFold(plan.foldX, x)) ||
+               (plan.foldY.first <= plan.foldY.last && InFold(plan.foldY, y));
+    };
+    NoCanvas none;
+    const AirportHeader& header = core.Document().Header();
+    // Each object's entries follow each other, in drawing order.
+    for (std::size_t i = 0; i < old.size();) {
+        const std::int32_t index = old[i].index;
+        std::size_t end = i;
+        bool fold = false;
+        while (end < old.size() && old[end].index == index) {
+            fold = fold || folds(old[end]);
+            ++end;
+        }
+        if (index == kAirportHitIndex) {
+            const MapPoint p = core.ToScreen(header.latitude, header.longitude);
+            state.hitList.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
+        } else if (fold) {
+            state.viewFlags |= kDrawingPass;
+            core.DrawTrafficObject(none, static_cast<std::size_t>(index),
+                                   index == state.selectionIndex);
+            state.viewFlags &= ~kDrawingPass;
+        } else {
+            for (std::size_t k = i; k < end; ++k) {
+                state.hitList.push_back(
+                    {old[k].left - plan.dx, old[k].top - plan.dy, old[k].index});
+            }
+        }
+        i = end;
+    }
+}
+
+}  // namespace aerolane::tracksmith

@@ -1,0 +1,174 @@
+// Scrolls and resizes of the pane show what was drawn: after each, the
+// picture and the hit list are those of a fresh full pass at the same place,
+// pixel for pixel, and a click hits what that pass would.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
+#include <QTest>
+#include <memory>
+
+#include "samples/generator/airport_generator.h"
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/views/image_canvas.h"
+#include "tracksmith/views/st_graph_view.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+// The picture and the hit list a fresh pass at the view's place gives.
+struct FreshPass {
+    QImage picture;
+    MapViewCore core;
+    explicit FreshPass(CSTGraphView& view) : core(view.Document()) {
+        core.InitialUpdate(96);
+        core.State() = view.Core().State();
+        core.State().hitList.clear();
+        picture = QImage(view.Picture().size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        ImageCanvas canvas(picture);
+        core.DrawMap(canvas);
+    }
+};
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+class MapReuseTest : public ::testing::Test {
+protected:
+    MapReuseTest() {
+        const std::vector<std::uint8_t> bytes =
+            samples::GenerateAirportFile(samples::AirportWithSamples(100000, 17));
+        MemorySource source(bytes);
+        ReadAirportFile(source, "EDDF.st", doc_);
+        view_ = std::make_unique<CSTGraphView>(doc_);
+        view_->resize(643, 487);  // widths that are no multiple of ten
+        view_->show();
+        QApplication::processEvents();
+        // Close enough in that many tracks cross the pane's edges.
+        view_->ExecuteCommand(ID_VIEW_ZOOM_IN);
+        view_->ExecuteCommand(ID_VIEW_ZOOM_IN);
+    }
+
+    void ExpectFullPassPicture(const char* step) {
+        const FreshPass fresh(*view_);
+        EXPECT_EQ(DifferingPixels(view_->Picture(), fresh.picture), 0) << step;
+        EXPECT_EQ(view_->Core().HitList(), fresh.core.HitList()) << step;
+    }
+
+    CTracksmithDoc doc_;
+    std::unique_ptr<CSTGraphView> view_;
+};
+
+TEST_F(MapReuseTest, ScrollsAndResizesGiveTheFullPassPicture) {
+    QScrollBar* h = view_->horizontalScrollBar();
+    QScrollBar* v = view_->verticalScrollBar();
+    const struct {
+        const char* name;
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+    } steps[] = {
+        {"right", h, QAbstractSlider::SliderSingleStepAdd},
+        {"right again", h, QAbstractSlider::SliderSingleStepAdd},
+        {"down", v, QAbstractSlider::SliderSingleStepAdd},
+        {"left", h, QAbstractSlider::SliderSingleStepSub},
+        {"left again", h, QAbstractSlider::SliderSingleStepSub},
+        {"left a third time", h, QAbstractSlider::SliderSingleStepSub},
+        {"up", v, QAbstractSlider::SliderSingleStepSub},
+        {"up again", v, QAbstractSlider::SliderSingleStepSub},
+        {"down once more", v, QAbstractSlider::SliderSingleStepAdd},
+    };
+    const std::size_t passes = view_->FullPasses();
+    for (const auto& step : steps) {
+        step.bar->triggerAction(step.action);
+        ExpectFullPassPicture(step.name);
+    }
+    EXPECT_EQ(view_->FullPasses(), passes) << "every line step reused the picture";
+
+    // A page step brings in a whole new pane: drawn again.
+    h->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(view_->FullPasses(), passes + 1);
+    ExpectFullPassPicture("page");
+
+    // Larger and smaller panes move the edges by half the change.
+    for (const QSize size : {QSize(700, 520), QSize(690, 500), QSize(600, 450)}) {
+        view_->resize(size);
+        QApplication::processEvents();
+        ExpectFullPassPicture("resize");
+    }
+    EXPECT_EQ(view_->FullPasses(), passes + 1);
+}
+
+TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
+    const std::size_t passes = view_->FullPasses();
+    view_->ExecuteCommand(ID_VIEW_ZOOM_OUT);
+    EXPECT_EQ(view_->FullPasses(), passes + 1);
+    // A property change may have moved an object: the next scroll draws all.
+    doc_.NotifyChange(nullptr, HINT_OBJECT_CHANGED, view_->Core().Objects()[0]);
+    view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view_->FullPasses(), passes + 2);
+    view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view_->FullPasses(), passes + 2);
+    ExpectFullPassPicture("after the change");
+}
+
+TEST_F(MapReuseTest, ClicksAfterAScrollHitWhatTheFullPassWould) {
+    view_->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const FreshPass fresh(*view_);
+    // Every pixel of the pane hits the same object, or nothing, as the
+    // fresh pass's hit list says.
+    int objectsHit = 0;
+    for (int y = 0; y < view_->Picture().height(); ++y) {
+        for (int x = 0; x < view_->Picture().width(); ++x) {
+            const MapHit hit = view_->Core().HitTestMap({x, y});
+            ASSERT_EQ(hit.index, fresh.core.HitTestMap({x, y}).index) << x << "," << y;
+            objectsHit += hit.index >= 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(objectsHit, 1000);
+
+    // A click on a symbol selects the object that pass would.
+    const HitEntry* target = nullptr;
+    for (const HitEntry& entry : fresh.core.HitList()) {
+        if (entry.index >= 0 && entry.left >= 0 && entry.top >= 0 &&
+            entry.left + 9 < view_->Picture().width() &&
+            entry.top + 9 < view_->Picture().height()) {
+            target = &entry;
+            break;
+        }
+    }
+    ASSERT_NE(target, nullptr);
+    const MapPoint at{target->left + 4, target->top + 4};
+    const std::int32_t expected = fresh.core.HitTestMap(at).index;
+    // No tree answers here, so the selection comes straight from the hint.
+    TrafficObject* selected = nullptr;
+    struct Catch final : DocumentObserver {
+        TrafficObject** out;
+        explicit Catch(TrafficObject** o) : out(o) {}
+        void OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObject& object) override {
+            if (hint == HINT_SELECT_OBJECT) {
+                *out = HintTrafficObject(object);
+            }
+        }
+    } catcher(&selected);
+    doc_.AddObserver(&catcher);
+    QTest::mouseClick(view_->viewport(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    doc_.RemoveObserver(&catcher);
+    ASSERT_GE(expected, 0);
+    EXPECT_EQ(selected, view_->Core().Objects()[static_cast<std::size_t>(expected)]);
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
