@@ -57,14 +57,14 @@ std::uint32_t Argb(const IconRgb& c) {
     return Argb(c.r, c.g, c.b);
 }
 
-struct ImageSpec {
+struct ImageLook {
     const Pattern* pattern = nullptr;
     std::uint32_t colour = kBlack;
     bool selected = false;  // on white
     bool upsideDown = false;
 };
 
-ImageSpec SpecOf(int index) {
+ImageLook LookOf(int index) {
     // Approaches and statics take their symbols' colours, take-offs and
     // ground tracks their lines'.
     switch (index) {
@@ -103,19 +103,19 @@ ImageSpec SpecOf(int index) {
 
 TreeImagePixels TreeImageAt(int index) {
     TreeImagePixels pixels{};
-    const ImageSpec spec = SpecOf(index);
-    if (spec.pattern == nullptr) {
+    const ImageLook look = LookOf(index);
+    if (look.pattern == nullptr) {
         return pixels;
     }
-    const std::uint32_t background = spec.selected ? kWhite : kTransparent;
+    const std::uint32_t background = look.selected ? kWhite : kTransparent;
     for (int y = 0; y < kTreeImageSize; ++y) {
         for (int x = 0; x < kTreeImageSize; ++x) {
             std::uint32_t pixel = kBlack;
             if (x > 0 && y > 0 && x < kTreeImageSize - 1 && y < kTreeImageSize - 1) {
-                const int row = spec.upsideDown ? kInner - y : y - 1;
-                switch ((*spec.pattern)[static_cast<std::size_t>(row)][x - 1]) {
+                const int row = look.upsideDown ? kInner - y : y - 1;
+                switch ((*look.pattern)[static_cast<std::size_t>(row)][x - 1]) {
                     case 'X':
-                        pixel = spec.colour;
+                        pixel = look.colour;
                         break;
                     case 'K':
                         pixel = kBlack;
