@@ -93,6 +93,7 @@ private slots:
     void propertiesOnAnObject_data();
     void propertiesOnAnObject();
     void propertiesOnTheAirport();
+    void editSaveAndReopen();
     void propertiesFollowTheSelection();
     void rightClick_data();
     void rightClick();
@@ -379,6 +380,42 @@ void DocumentCommandsTest::propertiesOnTheAirport() {
     frame->Action(ID_EDIT_PROPERTIES)->trigger();
     QTRY_COMPARE(dialogs_.airportForms.size(), 2);
     QVERIFY(!doc.IsModified());
+}
+
+void DocumentCommandsTest::editSaveAndReopen() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    QPointer<CChildFrame> child = Open(*frame, Small());
+    QVERIFY(child);
+    TrafficObject* object = ObjectAt(child->Document(), 2, 1);
+    child->TreeView()->setCurrentIndex(child->TreeView()->IndexOf(object));
+    dialogs_.answerObject = [](ObjectForm& form) {
+        form.pitchDegrees = 10.0F;
+        form.density = 2;
+        return true;
+    };
+    frame->UpdateCommandUI();
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.objectForms.size(), 1);
+    QVERIFY(child->Document().IsModified());
+    QVERIFY(child->Save());
+    QVERIFY(!child->Document().IsModified());
+    const QString path = child->PathName();
+    child->close();
+    QTRY_VERIFY(child.isNull());
+
+    CChildFrame* reopened = frame->OpenDocumentFile(path);
+    QVERIFY(reopened);
+    TrafficObject* again = ObjectAt(reopened->Document(), 2, 1);
+    QVERIFY(again);
+    QCOMPARE(again->Pitch(), PitchStored(10.0F));
+    reopened->TreeView()->setCurrentIndex(reopened->TreeView()->IndexOf(again));
+    frame->UpdateCommandUI();
+    dialogs_.answerObject = [](ObjectForm&) { return false; };
+    frame->Action(ID_EDIT_PROPERTIES)->trigger();
+    QTRY_COMPARE(dialogs_.objectForms.size(), 2);
+    QCOMPARE(dialogs_.objectForms[1].density, 2);
+    QCOMPARE(dialogs_.objectForms[1].pitchDegrees, PitchDegreesShown(PitchStored(10.0F)));
 }
 
 void DocumentCommandsTest::propertiesFollowTheSelection() {
