@@ -7,7 +7,9 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-fuzz_seconds=${AEROLANE_FUZZ_SECONDS:-60}
+# Each fuzzer's bounded run; CI must finish within 45 minutes on two cores,
+# longer runs are for AEROLANE_FUZZ_SECONDS.
+fuzz_seconds=${AEROLANE_FUZZ_SECONDS:-30}
 
 total_passed=0
 total_failed=0
