@@ -159,6 +159,21 @@ double Seconds(std::int64_t ticks) {
     return static_cast<double>(ticks) / kTicksPerSecond;
 }
 
+// The checks both speed edits make before they plan anything: a speed above
+// zero, points on this track, and steps that cover some distance.
+SegmentEditError WalkSpeedSegment(std::span<std::uint8_t> data, const SegmentPoint& from,
+                                  const SegmentPoint& to, double speed, std::int32_t longitudeScale,
+                                  Segment& segment) {
+    if (!(speed > 0.0)) {
+        return SegmentEditError::kSpeedNotPositive;
+    }
+    if (const auto error = WalkSegment(data, from, to, longitudeScale, segment);
+        error != SegmentEditError::kNone) {
+        return error;
+    }
+    return segment.totalDistance > 0.0 ? SegmentEditError::kNone : SegmentEditError::kNoDistance;
+}
+
 }  // namespace
 
 std::string_view SegmentEditMessage(SegmentEditError error) {
@@ -193,16 +208,10 @@ std::string_view SegmentEditMessage(SegmentEditError error) {
 
 SegmentEditError SetConstantSpeed(std::span<std::uint8_t> data, const SegmentPoint& from,
                                   SegmentPoint& to, double speed, std::int32_t longitudeScale) {
-    if (!(speed > 0.0)) {
-        return SegmentEditError::kSpeedNotPositive;
-    }
     Segment segment;
-    if (const auto error = WalkSegment(data, from, to, longitudeScale, segment);
+    if (const auto error = WalkSpeedSegment(data, from, to, speed, longitudeScale, segment);
         error != SegmentEditError::kNone) {
         return error;
-    }
-    if (segment.totalDistance <= 0.0) {
-        return SegmentEditError::kNoDistance;
     }
     std::vector<StepWrite> writes;
     double toTime = to.time;
@@ -225,16 +234,10 @@ SegmentEditError SetConstantSpeed(std::span<std::uint8_t> data, const SegmentPoi
 
 SegmentEditError BringToTargetSpeed(std::span<std::uint8_t> data, const SegmentPoint& from,
                                     SegmentPoint& to, double speed, std::int32_t longitudeScale) {
-    if (!(speed > 0.0)) {
-        return SegmentEditError::kSpeedNotPositive;
-    }
     Segment segment;
-    if (const auto error = WalkSegment(data, from, to, longitudeScale, segment);
+    if (const auto error = WalkSpeedSegment(data, from, to, speed, longitudeScale, segment);
         error != SegmentEditError::kNone) {
         return error;
-    }
-    if (segment.totalDistance <= 0.0) {
-        return SegmentEditError::kNoDistance;
     }
     double startSpeed = from.speed;
     if (segment.fromType == kPositionBlock) {
