@@ -1,6 +1,6 @@
-// What the map's Track Segment command shows, behind a seam like the
-// application's prompts: the Track Segment dialog and the message of a
-// refused edit. The program shows Qt windows; tests answer.
+// What the map's Track Segment command shows: the Track Segment dialog and
+// the message of a refused edit. The document window answers with the
+// application's dialogs and prompts; tests answer for themselves.
 #pragma once
 
 #include <QString>
@@ -24,13 +24,6 @@ protected:
     SegmentCommandUi() = default;
     SegmentCommandUi(const SegmentCommandUi&) = default;
     SegmentCommandUi& operator=(const SegmentCommandUi&) = default;
-};
-
-// The editor's own Track Segment dialog and a warning message box.
-class QtSegmentCommandUi final : public SegmentCommandUi {
-public:
-    bool AskSegment(QWidget* parent, SegmentForm& form) override;
-    void ShowRefusal(QWidget* parent, const QString& text) override;
 };
 
 }  // namespace aerolane::tracksmith

@@ -242,11 +242,11 @@ void CSTGraphView::SelectionChanged() {
 void CSTGraphView::RunTrackSegment() {
     MapViewState& state = core_.State();
     const std::vector<TrafficObject*>& objects = core_.Objects();
-    if (state.selectionIndex < 0 ||
+    if (segmentUi_ == nullptr || state.selectionIndex < 0 ||
         static_cast<std::size_t>(state.selectionIndex) >= objects.size()) {
         return;
     }
-    SegmentCommandUi& ui = segmentUi_ != nullptr ? *segmentUi_ : qtSegmentUi_;
+    SegmentCommandUi& ui = *segmentUi_;
     TrafficObject& track = *objects[static_cast<std::size_t>(state.selectionIndex)];
     const SegmentCommandResult result = RunTrackSegmentCommand(
         core_.Document(), this, track, state.fromPoint, state.toPoint, state.longitudeScale,

@@ -71,8 +71,8 @@ public:
     // what was drawn and draw only what comes into view.
     std::size_t FullPasses() const { return fullPasses_; }
 
-    // What Track Segment shows (the Qt dialog and message box when null);
-    // `ui` must outlive the view.
+    // What Track Segment shows; without one the command does nothing. `ui`
+    // must outlive the view.
     void SetSegmentCommandUi(SegmentCommandUi* ui) { segmentUi_ = ui; }
 
     // The text of status pane ID_INDICATOR_FROM, ID_INDICATOR_TO or
@@ -131,7 +131,6 @@ private:
     bool extentsStale_ = true;
     std::size_t fullPasses_ = 0;
     bool syncing_ = false;
-    QtSegmentCommandUi qtSegmentUi_;
     SegmentCommandUi* segmentUi_ = nullptr;
 };
 

@@ -1,8 +1,9 @@
 // The document's commands as the user reaches them in a document window on
 // the offscreen platform: the tree's selection, Properties, right
 // clicks, the object menu and the raw data export, Delete and Delete ILS
-// Tracks; the Target FS and About dialogs of the main frame; and the Qt side
-// of the dialog seam (menu 110 and the raw data file dialog).
+// Tracks, the map's Track Segment; the Target FS and About dialogs of the
+// main frame; and the Qt side of the dialog seam (menu 110, the Track Segment
+// dialog and the raw data file dialog).
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -32,6 +33,7 @@
 #include "tracksmith/app/ui/tracksmith_app.h"
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/document_strings.h"
+#include "tracksmith/views/segment_edits.h"
 #include "tracksmith/views/st_ed_view.h"
 #include "tracksmith/views/st_graph_view.h"
 
@@ -43,6 +45,8 @@ namespace samples = aerolane::samples;
 
 Q_DECLARE_METATYPE(PromptAnswer)
 Q_DECLARE_METATYPE(ObjectKind)
+Q_DECLARE_METATYPE(SegmentForm)
+Q_DECLARE_METATYPE(SegmentEditError)
 
 namespace {
 
@@ -94,6 +98,9 @@ private slots:
     void propertiesOnAnObject();
     void propertiesOnTheAirport();
     void editSaveAndReopen();
+    void trackSegmentRefusedThroughThePrompts_data();
+    void trackSegmentRefusedThroughThePrompts();
+    void trackSegmentSaveAndReopen();
     void propertiesFollowTheSelection();
     void rightClick_data();
     void rightClick();
@@ -116,6 +123,7 @@ private slots:
     void objectMenuOfTheQtSeam_data();
     void objectMenuOfTheQtSeam();
     void rawDataFileDialog();
+    void trackSegmentDialogOfTheQtSeam();
 
 private:
     std::unique_ptr<CMainFrame> MakeFrame(UserPrompts& prompts);
@@ -126,6 +134,9 @@ private:
                       const std::vector<std::size_t>& generated = {});
     QString Path(const QString& relative) const { return dir_->filePath(relative); }
     static TrafficObject* ObjectAt(CTracksmithDoc& doc, int list, int ordinal);
+    // Selects the approach of Small() in the tree and moves the map's To
+    // point `steps` steps forward through the frame's commands.
+    static void SelectApproachSegment(CMainFrame& frame, CChildFrame& child, int steps);
     // Runs `act` and handles the modal dialog it opens with `handle`.
     static void WithModal(const std::function<void()>& act,
                           const std::function<void(QWidget*)>& handle);
@@ -416,6 +427,102 @@ void DocumentCommandsTest::editSaveAndReopen() {
     QTRY_COMPARE(dialogs_.objectForms.size(), 2);
     QCOMPARE(dialogs_.objectForms[1].density, 2);
     QCOMPARE(dialogs_.objectForms[1].pitchDegrees, PitchDegreesShown(PitchStored(10.0F)));
+}
+
+void DocumentCommandsTest::SelectApproachSegment(CMainFrame& frame, CChildFrame& child, int steps) {
+    TrafficObject* approach = ObjectAt(child.Document(), 0, 0);
+    QVERIFY(approach);
+    child.TreeView()->setCurrentIndex(child.TreeView()->IndexOf(approach));
+    const MapViewState& state = child.MapView()->Core().State();
+    QCOMPARE(state.selectionIndex, 0);
+    for (int i = 0; i < steps; ++i) {
+        const std::uint8_t* block = state.toPoint.block;
+        frame.UpdateCommandUI();
+        QVERIFY(frame.Action(ID_TO_FORWARD)->isEnabled());
+        frame.Action(ID_TO_FORWARD)->trigger();
+        QTRY_VERIFY(state.toPoint.block != block);
+    }
+    frame.UpdateCommandUI();
+    QVERIFY(frame.Action(ID_EDIT_TRACK_SEGMENT)->isEnabled());
+}
+
+void DocumentCommandsTest::trackSegmentRefusedThroughThePrompts_data() {
+    QTest::addColumn<SegmentForm>("answer");
+    QTest::addColumn<SegmentEditError>("refusal");
+    QTest::newRow("constant speed 0")
+        << SegmentForm{true, kSegmentConstant, 0, false, kSegmentConstant, 0}
+        << SegmentEditError::kSpeedNotPositive;
+    QTest::newRow("target speed below 0")
+        << SegmentForm{true, kSegmentTarget, -5, false, kSegmentConstant, 0}
+        << SegmentEditError::kSpeedNotPositive;
+    QTest::newRow("height past the altitude")
+        << SegmentForm{false, kSegmentConstant, 0, true, kSegmentConstant, 1e10}
+        << SegmentEditError::kHeightUnstorable;
+    // The speed alone would pass: the refused height stops it too.
+    QTest::newRow("a good speed and a refused height")
+        << SegmentForm{true, kSegmentConstant, 150, true, kSegmentTarget, -1e10}
+        << SegmentEditError::kHeightUnstorable;
+}
+
+void DocumentCommandsTest::trackSegmentRefusedThroughThePrompts() {
+    QFETCH(SegmentForm, answer);
+    QFETCH(SegmentEditError, refusal);
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, Small());
+    QVERIFY(child);
+    SelectApproachSegment(*frame, *child, 3);
+    const TrafficObject* approach = ObjectAt(child->Document(), 0, 0);
+    const std::vector<std::uint8_t> before(approach->Data().begin(), approach->Data().end());
+    const QString to = child->MapView()->StatusText(ID_INDICATOR_TO);
+    dialogs_.answerSegment = [&answer](SegmentForm& form) {
+        form = answer;
+        return true;
+    };
+    frame->Action(ID_EDIT_TRACK_SEGMENT)->trigger();
+    QTRY_COMPARE(dialogs_.segmentForms.size(), 1);
+    QTRY_COMPARE(prompts_.asked.size(), 1);
+    QCOMPARE(prompts_.asked[0].text, QString::fromUtf8(SegmentEditMessage(refusal).data()));
+    QCOMPARE(prompts_.asked[0].buttons, PromptButtons::kOk);
+    QCOMPARE(prompts_.asked[0].icon, PromptIcon::kExclamation);
+    QVERIFY(std::vector<std::uint8_t>(approach->Data().begin(), approach->Data().end()) == before);
+    QCOMPARE(child->MapView()->StatusText(ID_INDICATOR_TO), to);
+    QVERIFY(!child->Document().IsModified());
+}
+
+void DocumentCommandsTest::trackSegmentSaveAndReopen() {
+    auto frame = MakeFrame(prompts_);
+    QVERIFY(frame);
+    QPointer<CChildFrame> child = Open(*frame, Small());
+    QVERIFY(child);
+    SelectApproachSegment(*frame, *child, 3);
+    dialogs_.answerSegment = [](SegmentForm& form) {
+        form.changeSpeed = true;
+        form.speedKnots = 150;
+        return true;
+    };
+    frame->Action(ID_EDIT_TRACK_SEGMENT)->trigger();
+    QTRY_COMPARE(dialogs_.segmentForms.size(), 1);
+    // Filled from the To point, both modes constant, both boxes clear.
+    const SegmentForm shown = dialogs_.segmentForms[0];
+    QVERIFY(!shown.changeSpeed && !shown.changeHeight);
+    QCOMPARE(shown.speedMode, kSegmentConstant);
+    QCOMPARE(shown.heightMode, kSegmentConstant);
+    QVERIFY(prompts_.asked.isEmpty());
+    QVERIFY(child->Document().IsModified());
+    const QString to = child->MapView()->StatusText(ID_INDICATOR_TO);
+    QVERIFY2(to.contains(", 150.0kts, "), qPrintable(to));
+    QVERIFY(child->Save());
+    const QString path = child->PathName();
+    child->close();
+    QTRY_VERIFY(child.isNull());
+
+    // The same points on the reopened file show the new speed.
+    CChildFrame* reopened = frame->OpenDocumentFile(path);
+    QVERIFY(reopened);
+    SelectApproachSegment(*frame, *reopened, 3);
+    QCOMPARE(reopened->MapView()->StatusText(ID_INDICATOR_TO), to);
+    QVERIFY(!reopened->Document().IsModified());
 }
 
 void DocumentCommandsTest::propertiesFollowTheSelection() {
@@ -931,6 +1038,20 @@ void DocumentCommandsTest::rawDataFileDialog() {
     QVERIFY(answer.isEmpty());
     QCOMPARE(QDir::currentPath(), dir_->path());
     QDir::setCurrent(current);
+}
+
+void DocumentCommandsTest::trackSegmentDialogOfTheQtSeam() {
+    QtDocumentDialogs dialogs;
+    SegmentForm form{false, kSegmentConstant, 120, false, kSegmentConstant, 900};
+    bool accepted = true;
+    WithModal([&]() { accepted = dialogs.RunSegmentDialog(nullptr, form); },
+              [](QWidget* modal) {
+                  auto* dialog = qobject_cast<QDialog*>(modal);
+                  QVERIFY(dialog);
+                  QCOMPARE(dialog->windowTitle(), QString("Aerolane Editor - Track Segment"));
+                  dialog->reject();
+              });
+    QVERIFY(!accepted);
 }
 
 QTEST_MAIN(DocumentCommandsTest)

@@ -23,6 +23,10 @@ public:
         objectForms.append(form);
         return answerObject ? answerObject(form) : false;
     }
+    bool RunSegmentDialog(QWidget* /*parent*/, SegmentForm& form) override {
+        segmentForms.append(form);
+        return answerSegment ? answerSegment(form) : false;
+    }
     int ChooseFromObjectMenu(QWidget* owner, ObjectKind kind, QPoint at) override {
         menus.append({owner, kind, at});
         return menuChoice;
@@ -40,11 +44,13 @@ public:
 
     QList<AirportForm> airportForms;
     QList<ObjectForm> objectForms;
+    QList<SegmentForm> segmentForms;
     QList<Menu> menus;
     int rawDataAsks = 0;
 
     std::function<bool(AirportForm&)> answerAirport;
     std::function<bool(ObjectForm&)> answerObject;
+    std::function<bool(SegmentForm&)> answerSegment;
     int menuChoice = 0;
     QString rawDataPath;
 };

@@ -60,6 +60,7 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     treeView_->OnInitialUpdate();
     tree_ = {treeView_, treeView_};
     map_ = new CSTGraphView(*document_, splitter_);
+    map_->SetSegmentCommandUi(this);
     mapPane_ = {map_, map_};
     splitter_->addWidget(tree_.widget);
     splitter_->addWidget(map_);
@@ -302,6 +303,14 @@ void CChildFrame::ReportRawDataFailed(const std::filesystem::path& path,
 
 DeleteOutcome CChildFrame::RunTreeDelete(TrafficObject* object) {
     return treeView_->DeleteObject(object);
+}
+
+bool CChildFrame::AskSegment(QWidget* parent, SegmentForm& form) {
+    return dialogs_.RunSegmentDialog(parent, form);
+}
+
+void CChildFrame::ShowRefusal(QWidget* parent, const QString& text) {
+    prompts_.Ask(parent, text, PromptButtons::kOk, PromptIcon::kExclamation);
 }
 
 void CChildFrame::setVisible(bool visible) {

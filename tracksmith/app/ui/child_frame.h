@@ -11,6 +11,7 @@
 #include "tracksmith/app/ui/pane_widget.h"
 #include "tracksmith/document/document_host.h"
 #include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/segment_command_ui.h"
 
 class QPrinter;
 class QSplitter;
@@ -22,7 +23,10 @@ class CSTGraphView;
 class DocumentDialogs;
 class UserPrompts;
 
-class CChildFrame final : public QMdiSubWindow, public DocumentObserver, public DocumentHost {
+class CChildFrame final : public QMdiSubWindow,
+                          public DocumentObserver,
+                          public DocumentHost,
+                          public SegmentCommandUi {
     Q_OBJECT
 
 public:
@@ -75,6 +79,11 @@ public:
     std::optional<std::filesystem::path> AskRawDataPath() override;
     void ReportRawDataFailed(const std::filesystem::path& path, const std::string& reason) override;
     DeleteOutcome RunTreeDelete(TrafficObject* object) override;
+
+    // The map's Track Segment dialog and its refusals, as the document's
+    // other dialogs and questions.
+    bool AskSegment(QWidget* parent, SegmentForm& form) override;
+    void ShowRefusal(QWidget* parent, const QString& text) override;
 
     void OnUpdate(DocumentObserver* sender, int hint, const HintObject& object) override;
 

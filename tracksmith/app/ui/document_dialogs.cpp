@@ -46,6 +46,10 @@ bool QtDocumentDialogs::RunObjectDialog(QWidget* parent, ObjectForm& form) {
     return RunObjectPropertiesDialog(parent, form);
 }
 
+bool QtDocumentDialogs::RunSegmentDialog(QWidget* parent, SegmentForm& form) {
+    return RunTrackSegmentDialog(parent, form);
+}
+
 int QtDocumentDialogs::ChooseFromObjectMenu(QWidget* owner, ObjectKind kind, QPoint at) {
     const std::unique_ptr<QMenu> menu = CreateObjectMenu(owner);
     QMenu* submenu = ObjectSubmenu(*menu, kind);

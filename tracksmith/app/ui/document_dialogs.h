@@ -1,6 +1,7 @@
 // What a document window shows for the document's commands, behind a seam
-// like UserPrompts: the property dialogs, the object menu (menu 110) and the
-// raw data export's save dialog. The program shows Qt windows; tests answer.
+// like UserPrompts: the property dialogs, the map's Track Segment dialog, the
+// object menu (menu 110) and the raw data export's save dialog. The program shows Qt windows; tests
+// answer.
 #pragma once
 
 #include <QPoint>
@@ -9,6 +10,7 @@
 
 #include "tracksmith/dialogs/forms/airport_form.h"
 #include "tracksmith/dialogs/forms/object_form.h"
+#include "tracksmith/dialogs/forms/segment_form.h"
 #include "tracksmith/document/object_kind.h"
 
 class QMenu;
@@ -24,6 +26,7 @@ public:
     // true.
     virtual bool RunAirportDialog(QWidget* parent, AirportForm& form) = 0;
     virtual bool RunObjectDialog(QWidget* parent, ObjectForm& form) = 0;
+    virtual bool RunSegmentDialog(QWidget* parent, SegmentForm& form) = 0;
     // The object menu's submenu for `kind` at the screen position `at`, owned
     // by `owner`: the chosen command id, 0 when nothing was chosen.
     virtual int ChooseFromObjectMenu(QWidget* owner, ObjectKind kind, QPoint at) = 0;
@@ -42,6 +45,7 @@ class QtDocumentDialogs final : public DocumentDialogs {
 public:
     bool RunAirportDialog(QWidget* parent, AirportForm& form) override;
     bool RunObjectDialog(QWidget* parent, ObjectForm& form) override;
+    bool RunSegmentDialog(QWidget* parent, SegmentForm& form) override;
     int ChooseFromObjectMenu(QWidget* owner, ObjectKind kind, QPoint at) override;
     QString AskRawDataPath(QWidget* parent) override;
 };
