@@ -7,6 +7,7 @@
 
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_layout.h"
+#include "tracksmith/views/map_tile_grid.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -186,39 +187,14 @@ bool Reaches(const PixelBox& box, const MapRect& rect) {
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
 }
 
-// The tiles of kTile x kTile pixels that `rects` touch, as one rectangle per
-// run of tiles in a row.
+// The tiles that `rects` touch, as one rectangle per run of them in a row.
 std::vector<MapRect> CoverWithTiles(const std::vector<MapRect>& rects, std::int64_t w,
                                     std::int64_t h) {
-    constexpr std::int64_t kTile = 32;
-    const std::int64_t columns = (w + kTile - 1) / kTile;
-    const std::int64_t rows = (h + kTile - 1) / kTile;
-    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    TileGrid grid(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
     for (const MapRect& r : rects) {
-        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
-            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
-                touched[static_cast<std::size_t>(row * columns + column)] = 1;
-            }
-        }
+        grid.Mark(r);
     }
-    std::vector<MapRect> tiles;
-    for (std::int64_t row = 0; row < rows; ++row) {
-        for (std::int64_t column = 0; column < columns;) {
-            if (touched[static_cast<std::size_t>(row * columns + column)] == 0) {
-                ++column;
-                continue;
-            }
-            const std::int64_t first = column;
-            while (column < columns && touched[static_cast<std::size_t>(row * columns + column)]) {
-                ++column;
-            }
-            tiles.push_back({static_cast<std::int32_t>(first * kTile),
-                             static_cast<std::int32_t>(row * kTile),
-                             static_cast<std::int32_t>(std::min(w, column * kTile)),
-                             static_cast<std::int32_t>(std::min(h, (row + 1) * kTile))});
-        }
-    }
-    return tiles;
+    return grid.Runs();
 }
 
 // Draws, in the full pass's order, the objects whose box `reaches` says may
@@ -384,33 +360,14 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
     core.DrawAirport(region);
     // The rectangles as a grid of tiles, so that each object asks only the
     // tiles under its box.
-    constexpr std::int64_t kTile = 32;
-    const std::int64_t columns = (plan.paneWidth + kTile - 1) / kTile;
-    const std::int64_t rows = (plan.paneHeight + kTile - 1) / kTile;
-    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    TileGrid grid(plan.paneWidth, plan.paneHeight);
     for (const MapRect& r : plan.redraw) {
-        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
-            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
-                touched[static_cast<std::size_t>(row * columns + column)] = 1;
-            }
-        }
+        grid.Mark(r);
     }
+    grid.Seal();
     WalkObjects(core, extents, region, [&](const PixelBox& box) {
-        const std::int64_t left = std::max<std::int64_t>(0, (box.left - kReach) / kTile);
-        const std::int64_t right = std::min(columns - 1, (box.right + kReach) / kTile);
-        const std::int64_t top = std::max<std::int64_t>(0, (box.top - kReach) / kTile);
-        const std::int64_t bottom = std::min(rows - 1, (box.bottom + kReach) / kTile);
-        if (box.right + kReach < 0 || box.bottom + kReach < 0) {
-            return false;
-        }
-        for (std::int64_t row = top; row <= bottom; ++row) {
-            for (std::int64_t column = left; column <= right; ++column) {
-                if (touched[static_cast<std::size_t>(row * columns + column)] != 0) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,
+                            box.bottom + kReach);
     });
     return region.Exact();
 }
