@@ -4,7 +4,9 @@
 // primitive asks in constant time whether it reaches any of them.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tracksmith/views/map_canvas.h"
@@ -46,5 +48,58 @@ private:
     // Marked tiles above and left of each corner: (rows + 1) x (columns + 1).
     std::vector<std::int32_t> sums_;
 };
+
+// How far past its ends' box a one-pixel line step may colour: its caps.
+inline constexpr std::int64_t kLineReach = 2;
+
+// Hands `draw` the parts of the line through `points` that a pass drawing
+// only the grid's marked tiles needs, each as a run of consecutive points:
+// the steps that reach a marked tile and, on each side, the steps up to one
+// that moves. A line's pixels near a step depend on nothing but the step and
+// whether the line starts or ends there, so the kept steps show in the
+// marked tiles as in the whole line. `keep` is scratch space.
+template <typename Draw>
+void ForEachRunReaching(const TileGrid& grid, std::span<const MapPoint> points,
+                        std::vector<char>& keep, Draw&& draw) {
+    const std::size_t n = points.size();
+    keep.assign(n, 0);  // keep[i]: the step from point i - 1 to point i
+    for (std::size_t i = 1; i < n; ++i) {
+        const MapPoint p = points[i];
+        const MapPoint q = points[i - 1];
+        keep[i] = grid.Touches(std::int64_t{std::min(p.x, q.x)} - kLineReach,
+                               std::int64_t{std::min(p.y, q.y)} - kLineReach,
+                               std::int64_t{std::max(p.x, q.x)} + kLineReach,
+                               std::int64_t{std::max(p.y, q.y)} + kLineReach)
+                      ? 2
+                      : 0;
+    }
+    const auto spread = [&](std::size_t i, bool& pending) {
+        if (keep[i] == 2) {
+            pending = true;
+        } else if (pending) {
+            keep[i] = 1;
+            pending = points[i] == points[i - 1];
+        }
+    };
+    bool pending = false;
+    for (std::size_t i = 1; i < n; ++i) {
+        spread(i, pending);
+    }
+    pending = false;
+    for (std::size_t i = n; i-- > 1;) {
+        spread(i, pending);
+    }
+    for (std::size_t i = 1; i < n;) {
+        if (keep[i] == 0) {
+            ++i;
+            continue;
+        }
+        const std::size_t first = i - 1;
+        while (i < n && keep[i] != 0) {
+            ++i;
+        }
+        draw(points.subspan(first, i - first));
+    }
+}
 
 }  // namespace aerolane::tracksmith
