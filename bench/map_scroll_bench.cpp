@@ -3,7 +3,11 @@
 // iteration repaints the whole map once and then scrolls one line (right,
 // down, left, up in turn, so the map stays in place over four); "ratio" is
 // the mean scroll / the mean full pass, "scroll_full_passes" how many of the
-// scrolls had to draw everything anyway.
+// scrolls had to draw everything anyway. The argument is how many zoom steps
+// in from the opening zoom: 0 is the goal's case; at 2 most steps are longer
+// than a pixel, and the steps from points folded onto the first column or
+// row reach so far in that the plan still asks for full passes there
+// (--benchmark_filter=/0/ runs the first alone).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +16,7 @@
 #include <memory>
 
 #include "samples/generator/airport_generator.h"
+#include "tracksmith/commands/command_ids.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/views/map_pens.h"
 #include "tracksmith/views/st_graph_view.h"
@@ -56,6 +61,10 @@ Fixture* sharedFixture = nullptr;
 
 void BM_MapLineScroll(benchmark::State& state) {
     CSTGraphView& view = *sharedFixture->view;
+    const auto zoomIns = static_cast<int>(state.range(0));
+    for (int i = 0; i < zoomIns; ++i) {
+        view.ExecuteCommand(aerolane::tracksmith::ID_VIEW_ZOOM_IN);
+    }
     const struct {
         QScrollBar* bar;
         QAbstractSlider::SliderAction action;
@@ -81,6 +90,9 @@ void BM_MapLineScroll(benchmark::State& state) {
         scrollMax = std::max(scrollMax, scroll);
         benchmark::DoNotOptimize(view.Picture().constBits());
     }
+    for (int i = 0; i < zoomIns; ++i) {
+        view.ExecuteCommand(aerolane::tracksmith::ID_VIEW_ZOOM_OUT);
+    }
     const auto n = static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(view.Core().Objects().size());
     state.counters["full_ms"] = fullTotal * 1000.0 / n;
@@ -88,7 +100,12 @@ void BM_MapLineScroll(benchmark::State& state) {
     state.counters["scroll_full_passes"] = static_cast<double>(scrollFullPasses);
     state.counters["ratio"] = fullTotal > 0.0 ? scrollTotal / fullTotal : 0.0;
 }
-BENCHMARK(BM_MapLineScroll)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(BM_MapLineScroll)
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_layout.h"
+#include "tracksmith/views/map_tile_grid.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -57,33 +58,35 @@ bool InFold(const PixelSpan& span, std::int64_t v) {
 
 // Passes what the map draws on to a canvas whose origin is the pane pixel
 // (rect.left, rect.top), and watches the primitives with a point in the fold.
+// With `wanted`, only the lines and icons that can reach its tiles go on.
 class RegionCanvas final : public MapCanvas {
 public:
-    RegionCanvas(MapCanvas& target, const MapRect& rect, const MapReusePlan& plan)
-        : target_(target), rect_(rect), plan_(plan) {}
+    RegionCanvas(MapCanvas& target, const MapRect& rect, const MapReusePlan& plan,
+                 const TileGrid* wanted = nullptr)
+        : target_(target), rect_(rect), plan_(plan), wanted_(wanted) {}
 
     MapPen SelectPen(MapPen pen) override { return target_.SelectPen(pen); }
     void DrawPolyline(std::span<const MapPoint> points) override {
-        buffer_.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t i = 1; i < points.size(); ++i) {
             const MapPoint p = points[i];
             // Only the steps next to a point in the fold may move.
-            if (i > 0) {
-                const MapPoint q = points[i - 1];
-                const MapRect box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
-                                  std::max(p.y, q.y)};
-                Check(box, plan_.foldX.Holds(p.x) || plan_.foldX.Holds(q.x),
-                      plan_.foldY.Holds(p.y) || plan_.foldY.Holds(q.y));
-                // QPainter draws the longer steps, and where it clips one at
-                // the picture's edge decides some of its pixels: a step across
-                // an edge of the old or the new pane must be drawn again.
-                if (box.right - box.left > 1 || box.bottom - box.top > 1) {
-                    CheckCrossing(box);
-                }
+            const MapPoint q = points[i - 1];
+            const MapRect box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
+                              std::max(p.y, q.y)};
+            Check(box, plan_.foldX.Holds(p.x) || plan_.foldX.Holds(q.x),
+                  plan_.foldY.Holds(p.y) || plan_.foldY.Holds(q.y));
+            // QPainter draws the longer steps, and where it clips one at
+            // the picture's edge decides some of its pixels: a step across
+            // an edge of the old or the new pane must be drawn again.
+            if (box.right - box.left > 1 || box.bottom - box.top > 1) {
+                CheckCrossing(box);
             }
-            buffer_.push_back({p.x - rect_.left, p.y - rect_.top});
         }
-        target_.DrawPolyline(buffer_);
+        if (wanted_ == nullptr || points.size() < 2) {
+            Forward(points);
+            return;
+        }
+        ForwardWantedSteps(points);
     }
     void DrawEllipse(const MapRect& bounds) override {
         const std::int64_t cx = (static_cast<std::int64_t>(bounds.left) + bounds.right) / 2;
@@ -94,7 +97,10 @@ public:
     void DrawIcon(int index, int left, int top) override {
         const MapRect box{left, top, left + 2 * kIconHalf, top + 2 * kIconHalf};
         Check(box, plan_.foldX.Holds(left + kIconHalf), plan_.foldY.Holds(top + kIconHalf));
-        target_.DrawIcon(index, left - rect_.left, top - rect_.top);
+        if (wanted_ == nullptr ||
+            wanted_->Touches(left, top, left + kIconSize - 1, top + kIconSize - 1)) {
+            target_.DrawIcon(index, left - rect_.left, top - rect_.top);
+        }
     }
     void DrawRectangle(const MapRect& rect) override { target_.DrawRectangle(Moved(rect)); }
     void DrawText(int left, int top, std::string_view text) override {
@@ -105,6 +111,22 @@ public:
     void SetClip(const MapRect& rect) override { target_.SetClip(Moved(rect)); }
 
 private:
+    void Forward(std::span<const MapPoint> points) {
+        buffer_.clear();
+        for (const MapPoint p : points) {
+            buffer_.push_back({p.x - rect_.left, p.y - rect_.top});
+        }
+        target_.DrawPolyline(buffer_);
+    }
+
+    // A pass over part of the pane draws whole tracks, most of whose steps
+    // lie far from the tiles it keeps; drawing them would cost the most of
+    // the pass.
+    void ForwardWantedSteps(std::span<const MapPoint> points) {
+        ForEachRunReaching(*wanted_, points, keep_,
+                           [&](std::span<const MapPoint> run) { Forward(run); });
+    }
+
     MapRect Moved(const MapRect& r) const {
         return {r.left - rect_.left, r.top - rect_.top, r.right - rect_.left, r.bottom - rect_.top};
     }
@@ -158,7 +180,9 @@ private:
     MapCanvas& target_;
     MapRect rect_;
     const MapReusePlan& plan_;
+    const TileGrid* wanted_;
     std::vector<MapPoint> buffer_;
+    std::vector<char> keep_;
     std::int64_t needWidth_ = 0;
     std::int64_t needHeight_ = 0;
     std::vector<MapRect> damage_;
@@ -186,39 +210,14 @@ bool Reaches(const PixelBox& box, const MapRect& rect) {
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
 }
 
-// The tiles of kTile x kTile pixels that `rects` touch, as one rectangle per
-// run of tiles in a row.
+// The tiles that `rects` touch, as one rectangle per run of them in a row.
 std::vector<MapRect> CoverWithTiles(const std::vector<MapRect>& rects, std::int64_t w,
                                     std::int64_t h) {
-    constexpr std::int64_t kTile = 32;
-    const std::int64_t columns = (w + kTile - 1) / kTile;
-    const std::int64_t rows = (h + kTile - 1) / kTile;
-    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    TileGrid grid(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
     for (const MapRect& r : rects) {
-        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
-            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
-                touched[static_cast<std::size_t>(row * columns + column)] = 1;
-            }
-        }
+        grid.Mark(r);
     }
-    std::vector<MapRect> tiles;
-    for (std::int64_t row = 0; row < rows; ++row) {
-        for (std::int64_t column = 0; column < columns;) {
-            if (touched[static_cast<std::size_t>(row * columns + column)] == 0) {
-                ++column;
-                continue;
-            }
-            const std::int64_t first = column;
-            while (column < columns && touched[static_cast<std::size_t>(row * columns + column)]) {
-                ++column;
-            }
-            tiles.push_back({static_cast<std::int32_t>(first * kTile),
-                             static_cast<std::int32_t>(row * kTile),
-                             static_cast<std::int32_t>(std::min(w, column * kTile)),
-                             static_cast<std::int32_t>(std::min(h, (row + 1) * kTile))});
-        }
-    }
-    return tiles;
+    return grid.Runs();
 }
 
 // Draws, in the full pass's order, the objects whose box `reaches` says may
@@ -380,37 +379,18 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
 
 bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
                     MapCanvas& canvas) {
-    RegionCanvas region(canvas, {0, 0, 0, 0}, plan);
-    core.DrawAirport(region);
-    // The rectangles as a grid of tiles, so that each object asks only the
-    // tiles under its box.
-    constexpr std::int64_t kTile = 32;
-    const std::int64_t columns = (plan.paneWidth + kTile - 1) / kTile;
-    const std::int64_t rows = (plan.paneHeight + kTile - 1) / kTile;
-    std::vector<char> touched(static_cast<std::size_t>(columns * rows), 0);
+    // The rectangles as a grid of tiles, so that each object and each of
+    // its steps asks only the tiles under its box.
+    TileGrid grid(plan.paneWidth, plan.paneHeight);
     for (const MapRect& r : plan.redraw) {
-        for (std::int64_t row = r.top / kTile; row <= (r.bottom - 1) / kTile; ++row) {
-            for (std::int64_t column = r.left / kTile; column <= (r.right - 1) / kTile; ++column) {
-                touched[static_cast<std::size_t>(row * columns + column)] = 1;
-            }
-        }
+        grid.Mark(r);
     }
+    grid.Seal();
+    RegionCanvas region(canvas, {0, 0, 0, 0}, plan, &grid);
+    core.DrawAirport(region);
     WalkObjects(core, extents, region, [&](const PixelBox& box) {
-        const std::int64_t left = std::max<std::int64_t>(0, (box.left - kReach) / kTile);
-        const std::int64_t right = std::min(columns - 1, (box.right + kReach) / kTile);
-        const std::int64_t top = std::max<std::int64_t>(0, (box.top - kReach) / kTile);
-        const std::int64_t bottom = std::min(rows - 1, (box.bottom + kReach) / kTile);
-        if (box.right + kReach < 0 || box.bottom + kReach < 0) {
-            return false;
-        }
-        for (std::int64_t row = top; row <= bottom; ++row) {
-            for (std::int64_t column = left; column <= right; ++column) {
-                if (touched[static_cast<std::size_t>(row * columns + column)] != 0) {
-                    return true;
-                }
-            }
-        }
-        return false;
+        return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,
+                            box.bottom + kReach);
     });
     return region.Exact();
 }

@@ -67,8 +67,10 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
 
 // Draws on `canvas`, a pane-sized picture that starts white, what a full
 // pass draws in the plan's redraw rectangles: the airport, then every object
-// that can reach one, the selected one last. The canvas has the pane's own
-// bounds, since lines clipped at other bounds can come out a pixel apart.
+// that can reach one, the selected one last, each with only its steps and
+// icons near the rectangles (outside them the picture is no full pass's).
+// The canvas has the pane's own bounds, since lines clipped at other bounds
+// can come out a pixel apart.
 // False when some primitive with a point in the plan's fold spans reaches
 // past the part drawn again; the picture then needs a full pass.
 bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,

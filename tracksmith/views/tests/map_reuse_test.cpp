@@ -47,7 +47,10 @@ int DifferingPixels(const QImage& a, const QImage& b) {
 
 class MapReuseTest : public ::testing::Test {
 protected:
-    MapReuseTest() {
+    void SetUp() override { Open(2); }
+
+    // Opens the airport and zooms in `zoomIns` times from the opening zoom.
+    void Open(int zoomIns) {
         const std::vector<std::uint8_t> bytes =
             samples::GenerateAirportFile(samples::AirportWithSamples(100000, 17));
         MemorySource source(bytes);
@@ -56,9 +59,9 @@ protected:
         view_->resize(643, 487);  // widths that are no multiple of ten
         view_->show();
         QApplication::processEvents();
-        // Close enough in that many tracks cross the pane's edges.
-        view_->ExecuteCommand(ID_VIEW_ZOOM_IN);
-        view_->ExecuteCommand(ID_VIEW_ZOOM_IN);
+        for (int i = 0; i < zoomIns; ++i) {
+            view_->ExecuteCommand(ID_VIEW_ZOOM_IN);
+        }
     }
 
     void ExpectFullPassPicture(const char* step) {
@@ -71,7 +74,14 @@ protected:
     std::unique_ptr<CSTGraphView> view_;
 };
 
-TEST_F(MapReuseTest, ScrollsAndResizesGiveTheFullPassPicture) {
+// From the opening zoom, where most steps are a pixel or less, to close in,
+// where most are longer and many tracks cross the pane's edges.
+class MapReuseAtZoomTest : public MapReuseTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Open(GetParam()); }
+};
+
+TEST_P(MapReuseAtZoomTest, ScrollsAndResizesGiveTheFullPassPicture) {
     QScrollBar* h = view_->horizontalScrollBar();
     QScrollBar* v = view_->verticalScrollBar();
     const struct {
@@ -109,6 +119,8 @@ TEST_F(MapReuseTest, ScrollsAndResizesGiveTheFullPassPicture) {
     }
     EXPECT_EQ(view_->FullPasses(), passes + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseAtZoomTest, ::testing::Values(0, 2, 5));
 
 TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     const std::size_t passes = view_->FullPasses();
