@@ -259,6 +259,40 @@ TEST_F(SceneTest, EndedProgramLeavesAtTheFrameEndAndBothHandlersDetach) {
     EXPECT_EQ(Block(a).motion, kMotionOffset);
 }
 
+// The whole frame step in one journal: waits counted down first, then
+// programs in list order, then per sub-step the collision check and the
+// advance of every mover in list order, then the removals.
+TEST_F(SceneTest, OneFrameStepInOrder) {
+    BlockSpec held;
+    held.objectFlags = object_flags::kCollisionClass1 | object_flags::kDrawnNear;
+    held.position = At(0, 0, 0);
+    const Address waiting = NewMover("waiting");
+    const Address ending = NewMover("ending");
+    const Address yielding = NewMover("yielding", held);
+    const Address still = NewBlock("still", {});
+    for (Address x : {waiting, ending, yielding, still}) {
+        scene_.AddSceneObject(x);
+    }
+    MoverRecord(0).moverFlags = mover_flags::kWaiting;
+    MoverRecord(0).duration = 50000;
+    motion_.programs[ending] = [](Mover&) { return 0; };
+    host_.Put<std::uint8_t>(data::kUserOnGround, 1);
+    host_.PutPosition(data::kUserPosition, At(80, 0, 0));  // ahead, heading away
+    Take();
+
+    Frame(30000, CollisionSettings{1, kCollisionMaskMode1, 85});
+    EXPECT_EQ(Take(), (Calls{"run ending", "run yielding",  // waiting: 20000 to go
+                             "advance waiting 15001 d=20000", "advance ending 15001",
+                             "advance yielding 15001 d=15001", "advance waiting 14999 d=20000",
+                             "advance ending 14999", "advance yielding 14999 d=30000"}));
+    EXPECT_EQ(objects_.Count(), 3U);
+    EXPECT_EQ(movers_.Count(), 2U);
+    EXPECT_EQ(scene_.MotionClock(), 30000);
+
+    scene_.OnSceneDraw();
+    EXPECT_EQ(Take(), (Calls{"draw waiting.near", "draw yielding.near", "draw still.near"}));
+}
+
 TEST_F(SceneTest, FrameStepsInSubStepsOfTheChunkFormula) {
     struct Case {
         std::uint16_t step;
