@@ -5,15 +5,19 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
+#include "nexus/scene/scene_objects.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
 
 Hub& TheHub();
+SceneObjectList& TheScene();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();
 void SIMCALL OnPeriodicCheck();
+void SIMCALL OnSceneDraw();
+void SIMCALL OnSceneFrame();
 void ToggleMainSwitch();
 
 }  // namespace aerolane::nexus

@@ -3,8 +3,12 @@
 #include "nexus/core/client_descriptors.h"
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
+#include "nexus/host/bound_scene_host.h"
+#include "nexus/host/host_record_store.h"
 #include "nexus/host/host_services.h"
 #include "nexus/menu/hub_menu_bar_win32.h"
+#include "nexus/scene/module_memory_win32.h"
+#include "nexus/scene/null_motion_programs.h"
 #include "nexus/scene/scene_objects.h"
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
@@ -50,15 +54,23 @@ public:
 };
 
 struct HubModule {
+    HubModule() { scene.UseMotionPrograms(motion); }
+
     Win32PictureCache pictures;
     HubMainSwitch mainSwitch;
     PendingMenuActions actions;
     HubMenuBar menu{mainSwitch, actions};
     Win32ProfileStore settings{kSettingsPath};
     ClientDescriptors clients;
-    SceneObjectList scene;
-    NoTimerWork timer;
     BoundEvents events;
+    HostRecordStore objectList{kObjectEntrySize};
+    HostRecordStore moverList{kMoverSize};
+    ModuleMemory memory;
+    BoundSceneHost sceneHost;
+    SceneObjectList scene{
+        SceneParts{objectList, moverList, memory, sceneHost, events, &OnSceneDraw, &OnSceneFrame}};
+    NullMotionPrograms motion;
+    NoTimerWork timer;
     Win32WindowHook window{menu};
     HubMenuSound sound;
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
@@ -76,6 +88,10 @@ Hub& TheHub() {
     return Module().hub;
 }
 
+SceneObjectList& TheScene() {
+    return Module().scene;
+}
+
 std::int32_t SIMCALL NexusInit() {
     TheHub().Init();
     return TheHub().State().initialised ? 1 : 0;
@@ -88,6 +104,14 @@ std::int32_t SIMCALL NexusDeinit() {
 
 void SIMCALL OnPeriodicCheck() {
     TheHub().OnPeriodicCheck();
+}
+
+void SIMCALL OnSceneDraw() {
+    Module().scene.OnSceneDraw();
+}
+
+void SIMCALL OnSceneFrame() {
+    Module().scene.OnFrame(TheHub().State().collision);
 }
 
 void ToggleMainSwitch() {

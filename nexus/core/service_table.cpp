@@ -1,6 +1,7 @@
 // The exported Linkage record: module id, init, deinit and the 34 services
 // other modules call by position.
 #include "nexus/core/hub_module.h"
+#include "nexus/scene/object_services.h"
 #include "nexus/scene/scene_services.h"
 #include "nexus/ui/sound_service.h"
 #include "siminterface/linkage.h"
@@ -22,6 +23,11 @@ sim::NexusLinkage MakeLinkage() {
     sim::NexusLinkage record{
         {sim::kModuleNexus, &aerolane::nexus::NexusInit, &aerolane::nexus::NexusDeinit, {0, 0, 0}},
         {}};
+    record.services[ns::kAddSceneObject] = Entry(&aerolane::nexus::services::AddSceneObject);
+    record.services[ns::kSetObjectVar32] = Entry(&aerolane::nexus::services::SetObjectVar32);
+    record.services[ns::kRemoveSceneObject] = Entry(&aerolane::nexus::services::RemoveSceneObject);
+    record.services[ns::kSetObjectVar16] = Entry(&aerolane::nexus::services::SetObjectVar16);
+    record.services[ns::kGetObjectVar16] = Entry(&aerolane::nexus::services::GetObjectVar16);
     record.services[ns::kSelectHostObjectByName] =
         Entry(&aerolane::nexus::services::SelectHostObjectByName);
     record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);

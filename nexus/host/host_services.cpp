@@ -69,10 +69,26 @@ void ListRemove(sim::RecordList& list, void* element) {
     }
 }
 
+void ListClear(sim::RecordList& list) {
+    if (auto fn = Service<sim::ListClearFn>(sim::kModuleCore, sim::kListClear)) {
+        fn(&list);
+    }
+}
+
 void* ListFind(sim::RecordList& list, std::uint32_t keyOffset, const void* key,
                std::uint32_t keyLength, bool indirect) {
     auto fn = Service<sim::ListFindFn>(sim::kModuleCore, sim::kListFind);
     return fn != nullptr ? fn(&list, keyOffset, key, keyLength, indirect ? 1 : 0) : nullptr;
+}
+
+void DistanceAndBearing(const aerolane::PositionRecord& from, const aerolane::PositionRecord& to,
+                        std::uint32_t& bearing, std::uint32_t& distance) {
+    bearing = 0;
+    distance = 0;
+    if (auto fn =
+            Service<sim::DistanceAndBearingFn>(sim::kModuleGeometry, sim::kDistanceAndBearing)) {
+        fn(&from, &to, &bearing, &distance);
+    }
 }
 
 void AddEventHandler(std::uint32_t event, sim::EventHandler handler) {
@@ -85,6 +101,12 @@ void RemoveEventHandler(std::uint32_t event, sim::EventHandler handler) {
     if (auto fn =
             Service<sim::RemoveEventHandlerFn>(sim::kModuleEvents, sim::kRemoveEventHandler)) {
         fn(event, handler);
+    }
+}
+
+void DrawModel(const void* model, const aerolane::PositionRecord& position) {
+    if (auto fn = Service<sim::DrawModelFn>(sim::kModuleScenery, sim::kDrawModel)) {
+        fn(model, &position);
     }
 }
 
@@ -102,6 +124,11 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
         fn(&east, &at, &offset);
     }
     return offset;
+}
+
+std::uint32_t Random16() {
+    auto fn = Service<sim::Random16Fn>(sim::kModuleMath, sim::kRandom16);
+    return fn != nullptr ? fn() : 0;
 }
 
 void SelectByName(const char* name) {

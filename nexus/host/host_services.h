@@ -32,16 +32,26 @@ void SetSoundVolume(aerolane::sim::SoundHandle handle, std::uint32_t level);
 void* ListAppend(aerolane::sim::RecordList& list);
 void ListFree(aerolane::sim::RecordList& list);
 void ListRemove(aerolane::sim::RecordList& list, void* element);
+void ListClear(aerolane::sim::RecordList& list);
 void* ListFind(aerolane::sim::RecordList& list, std::uint32_t keyOffset, const void* key,
                std::uint32_t keyLength, bool indirect);
+
+// Module 3. (0, 0) when unbound.
+void DistanceAndBearing(const aerolane::PositionRecord& from, const aerolane::PositionRecord& to,
+                        std::uint32_t& bearing, std::uint32_t& distance);
 
 // Module 4.
 void AddEventHandler(std::uint32_t event, aerolane::sim::EventHandler handler);
 void RemoveEventHandler(std::uint32_t event, aerolane::sim::EventHandler handler);
 
+// Module 14.
+void DrawModel(const void* model, const aerolane::PositionRecord& position);
+
 // Module 20. SinCos of an unbound host gives (0, 32768).
 void SinCos(std::uint32_t angle16, std::int32_t& sine, std::int32_t& cosine);
 std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& at);
+// 0 when unbound.
+std::uint32_t Random16();
 
 // Module 23. GetName of an unbound host leaves an empty text.
 void SelectByName(const char* name);

@@ -120,6 +120,11 @@ protected:
         bytes[ns::kOffsetPosition] = 24;
         bytes[ns::kOffsetFromUser] = 20;
         bytes[ns::kNoOperation] = 4;
+        bytes[ns::kAddSceneObject] = 4;
+        bytes[ns::kSetObjectVar32] = 12;
+        bytes[ns::kRemoveSceneObject] = 4;
+        bytes[ns::kSetObjectVar16] = 12;
+        bytes[ns::kGetObjectVar16] = 8;
         host_->DeclareServices(sim::kModuleNexus, bytes);
         ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
         if (beforeInit != nullptr) {
@@ -580,3 +585,78 @@ TEST_F(HubInHost, SelectHostObjectByName) {
 }
 
 }  // namespace
+
+// A client's object block with its models inside it, as offsets.
+struct alignas(8) ClientObject {
+    std::uint32_t farModel = 64;
+    std::uint32_t nearModel = 80;
+    std::uint32_t visibleRange = 5000;
+    std::uint16_t nearRange = 1000;
+    std::uint16_t objectFlags = 0;
+    std::uint32_t motion = 0;
+    PositionRecord position{};
+    std::uint8_t rest[104] = {};  // variables, then the models at 64 and 80
+};
+static_assert(offsetof(ClientObject, position) == 20 && sizeof(ClientObject) == 160);
+
+TEST_F(HubInHost, SceneObjectsThroughTheServices) {
+    Start();
+    using ObjectFn = std::int32_t(SIMCALL*)(void*);
+    using SetFn = std::int32_t(SIMCALL*)(void*, std::uint32_t, std::uint32_t);
+    using GetFn = std::uint32_t(SIMCALL*)(void*, std::uint32_t);
+    auto add = Service<ObjectFn>(ns::kAddSceneObject);
+    auto remove = Service<ObjectFn>(ns::kRemoveSceneObject);
+    auto set32 = Service<SetFn>(ns::kSetObjectVar32);
+    auto set16 = Service<SetFn>(ns::kSetObjectVar16);
+    auto get16 = Service<GetFn>(ns::kGetObjectVar16);
+    ASSERT_TRUE(add && remove && set32 && set16 && get16);
+    const auto base = [](const ClientObject& o) {
+        return reinterpret_cast<const std::uint8_t*>(&o);
+    };
+
+    ClientObject still;
+    still.objectFlags = 0x0100;  // scaled variables
+    still.position = host_->UserPosition();
+    ClientObject moving;
+    moving.motion = 96;
+    moving.position = host_->UserPosition();
+
+    EXPECT_EQ(get16(&still, 36), 0U) << "not present";
+    ASSERT_EQ(add(&still), 1);
+    ASSERT_EQ(add(&still), 1);
+    EXPECT_EQ(still.nearModel, reinterpret_cast<std::uintptr_t>(base(still) + 80));
+    EXPECT_EQ(host_->HandlerCount(sim::kEventSceneDraw), 1U);
+    EXPECT_EQ(host_->HandlerCount(sim::kEventFrame), 0U) << "nothing moves";
+    EXPECT_EQ(set16(&still, 36, 400), 1);
+    EXPECT_EQ(get16(&still, 36), 100U);
+    EXPECT_EQ(set32(&still, 1, 0xAABBCCDD), 1);
+    EXPECT_EQ(get16(&still, 2), 0xCCDDU);
+
+    host_->ClearRecords();
+    host_->StepFrames(1);
+    ASSERT_EQ(host_->Draws().size(), 1U);
+    EXPECT_EQ(host_->Draws()[0].model, base(still) + 80) << "the near model, once";
+    EXPECT_EQ(host_->Draws()[0].position, still.position);
+
+    // Until motion programs run, a program ends at once: the object leaves
+    // at the end of its first frame, and the frame handler with it.
+    ASSERT_EQ(add(&moving), 1);
+    EXPECT_EQ(host_->HandlerCount(sim::kEventFrame), 1U);
+    host_->StepFrames(1);
+    EXPECT_EQ(host_->HandlerCount(sim::kEventFrame), 0U);
+    EXPECT_EQ(moving.motion, 96U) << "an offset again";
+    EXPECT_EQ(moving.objectFlags, 0U);
+
+    EXPECT_EQ(remove(&still), 1);
+    EXPECT_EQ(still.nearModel, 80U);
+    EXPECT_EQ(AttachedHandlers(), 0U);
+
+    // Objects left at shut-down go with it, their lists freed.
+    ASSERT_EQ(add(&still), 1);
+    ASSERT_EQ(add(&moving), 1);
+    host_->Deinit();
+    EXPECT_EQ(AttachedHandlers(), 0U);
+    EXPECT_EQ(host_->RecordListBlocks(), 0U);
+    EXPECT_EQ(still.farModel, 64U);
+    EXPECT_EQ(moving.motion, 96U);
+}

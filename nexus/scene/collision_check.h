@@ -1,0 +1,28 @@
+// Collision avoidance for one mover and one sub-step: the plain loop over
+// the other movers, in list order. Kept apart and narrow so that a faster
+// check can sit beside it and be proved equal to it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "common/position.h"
+#include "nexus/core/hub_settings.h"
+#include "nexus/scene/scene_host.h"
+#include "nexus/scene/scene_layout.h"
+
+namespace aerolane::nexus {
+
+// The user aircraft as the check sees it during one frame.
+struct CollisionUser {
+    bool onGround = false;
+    aerolane::PositionRecord position{};  // heading included
+};
+
+// True when the mover at `index` must be held back for this sub-step.
+// `objects` holds each mover's object block in mover-list order (null where
+// a block is out of reach: it neither yields nor is yielded to).
+bool MustYield(std::span<const ObjectBlock* const> objects, std::size_t index,
+               const CollisionUser& user, const CollisionSettings& settings, SceneHost& host);
+
+}  // namespace aerolane::nexus
