@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
@@ -153,6 +155,53 @@ TEST(ImageCanvas, LongerStepsAndClippedPointsAreThePaintersOwn) {
             if (mine.valid(p.x, p.y)) {
                 EXPECT_EQ(mine.pixel(p.x, p.y), qRgb(0, 192, 0)) << c.name;
             }
+        }
+    }
+}
+
+TEST(ImageCanvas, LongStepsAcrossTheEdgesAreThePaintersToThePixel) {
+    // Steps of more than a pixel only, so every line goes to QPainter whole;
+    // they start and end inside, beside and far outside each edge.
+    const struct {
+        const char* name;
+        int reach;  // how far outside the image the points may lie
+    } cases[] = {{"near the edges", 8}, {"beyond the edges", 200}, {"far beyond", 30000}};
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    for (const auto& c : cases) {
+        std::uint32_t seed = 12345;
+        const auto next = [&](int low, int high) {
+            seed = seed * 1664525U + 1013904223U;
+            return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+        };
+        std::vector<std::vector<MapPoint>> lines;
+        while (lines.size() < 300) {
+            std::vector<MapPoint> line;
+            for (int i = 0; i < 4; ++i) {
+                // Every other point near the image, so that the lines cross it.
+                const int reach = i % 2 == 0 ? c.reach : 8;
+                const MapPoint p{next(-reach, kWidth + reach), next(-reach, kHeight + reach)};
+                if (!line.empty() && std::abs(p.x - line.back().x) <= 1 &&
+                    std::abs(p.y - line.back().y) <= 1) {
+                    continue;
+                }
+                line.push_back(p);
+            }
+            lines.push_back(std::move(line));
+        }
+        const auto draw = [&](MapCanvas& canvas) {
+            for (const std::vector<MapPoint>& line : lines) {
+                DrawLine(canvas, MapPen::kApproach, line);
+            }
+        };
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            bool wrote = false;
+            const QImage mine = WithImageCanvas(WhiteImage(kWidth, kHeight, format), draw, &wrote);
+            EXPECT_TRUE(wrote) << c.name;
+            const QImage painter = WithPainterCanvas(WhiteImage(kWidth, kHeight, format), draw);
+            EXPECT_GT(Painted(painter).size(), 100U) << c.name;
+            EXPECT_EQ(DifferingPixels(mine, painter), 0) << c.name << " " << format;
         }
     }
 }
