@@ -206,6 +206,42 @@ TEST(ImageCanvas, LongStepsAcrossTheEdgesAreThePaintersToThePixel) {
     }
 }
 
+TEST(ImageCanvas, LinesAndRingsTakeThePenSelectedLast) {
+    // Pens selected and given back between drawings, as the map does for
+    // each object; on both canvases, through QPainter (long steps, rings).
+    const auto draw = [](MapCanvas& canvas) {
+        canvas.SelectPen(MapPen::kApproach);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 1}, {20, 1}});
+        const MapPen previous = canvas.SelectPen(MapPen::kTakeoff);
+        canvas.SelectPen(previous);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 4}, {20, 4}});
+        canvas.SelectPen(MapPen::kGround);
+        canvas.SelectPen(MapPen::kBlack);
+        canvas.DrawEllipse({2, 8, 12, 18});
+        canvas.SelectPen(MapPen::kApproach);
+        canvas.SelectPen(MapPen::kTakeoff);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 20}, {20, 20}});
+    };
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {{"painter", WithPainterCanvas(WhiteImage(24, 24), draw)},
+                 {"image", WithImageCanvas(WhiteImage(24, 24), draw)}};
+    const QRgb approach = qRgb(255, 128, 0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.image.pixel(10, 1), approach) << c.name;
+        EXPECT_EQ(c.image.pixel(10, 4), approach) << c.name;
+        EXPECT_EQ(c.image.pixel(10, 20), qRgb(0, 192, 0)) << c.name;
+        std::set<QRgb> ring;
+        for (int y = 8; y < 18; ++y) {
+            for (int x = 2; x < 12; ++x) {
+                ring.insert(c.image.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(ring, (std::set<QRgb>{kWhite, qRgb(0, 0, 0)})) << c.name;
+    }
+}
+
 TEST(ImageCanvas, IconsAreThePaintersToThePixel) {
     // Every icon, inside and half outside each edge, over a line and under
     // the next one, in both 32-bit formats a map image may have.
