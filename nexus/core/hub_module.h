@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
+#include "nexus/menu/menu_item_table.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
 
 Hub& TheHub();
+// The client menu items services 0-2 act on.
+MenuItemTable& TheMenuItems();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

@@ -4,6 +4,7 @@
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
 #include "nexus/host/host_services.h"
+#include "nexus/menu/hub_menu_actions_win32.h"
 #include "nexus/menu/hub_menu_bar_win32.h"
 #include "nexus/scene/scene_objects.h"
 #include "nexus/ui/picture_cache_win32.h"
@@ -34,14 +35,6 @@ public:
     void Toggle() override { ToggleMainSwitch(); }
 };
 
-// The web-site and About boxes come with the hub's dialogs; until then their
-// commands are taken and do nothing.
-class PendingMenuActions final : public MenuActions {
-public:
-    void OpenWebSite(HWND /*window*/) override {}
-    void ShowAbout(HWND /*window*/) override {}
-};
-
 // Script threads and the message queue, the timer's users, come later; no
 // timer handler is attached before them.
 class NoTimerWork final : public TimerWork {
@@ -52,15 +45,16 @@ public:
 struct HubModule {
     Win32PictureCache pictures;
     HubMainSwitch mainSwitch;
-    PendingMenuActions actions;
-    HubMenuBar menu{mainSwitch, actions};
     Win32ProfileStore settings{kSettingsPath};
+    HubMenuSound sound;
+    MenuItemTable items{sound};
+    Win32MenuActions actions{settings};
+    HubMenuBar menu{items, mainSwitch, actions, actions};
     ClientDescriptors clients;
     SceneObjectList scene;
     NoTimerWork timer;
     BoundEvents events;
     Win32WindowHook window{menu};
-    HubMenuSound sound;
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
             &OnPeriodicCheck};
 };
@@ -74,6 +68,10 @@ HubModule& Module() {
 
 Hub& TheHub() {
     return Module().hub;
+}
+
+MenuItemTable& TheMenuItems() {
+    return Module().items;
 }
 
 std::int32_t SIMCALL NexusInit() {
