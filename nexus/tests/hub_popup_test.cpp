@@ -30,7 +30,9 @@ class FakeMenuSystem final : public MenuSystem {
 public:
     explicit FakeMenuSystem(Journal& j) : j_(j) {}
 
-    static MenuHandle Menu(std::uintptr_t n) { return reinterpret_cast<MenuHandle>(n); }
+    static MenuHandle Menu(std::uintptr_t n) {
+        return reinterpret_cast<MenuHandle>(n);  // NOLINT(performance-no-int-to-ptr)
+    }
     static std::uintptr_t Number(MenuHandle m) { return reinterpret_cast<std::uintptr_t>(m); }
 
     MenuBarScan ScanBar(MenuHandle bar, const char* hubTitle) override {

@@ -123,15 +123,15 @@ TEST_F(MenuItemTableTest, RemoveUnlinksFromAnywhereInTheSiblings) {
     struct Case {
         const char* what;
         const char* text;  // else by slot
-        std::uint32_t slot;
         std::vector<std::string> left;
+        std::uint32_t slot;
     };
     const Case cases[] = {
-        {"the first", "A", 0, {"B", "C"}},
-        {"the middle", "B", 0, {"A", "C"}},
-        {"the last", "C", 0, {"A", "B"}},
-        {"by slot", nullptr, 2, {"A", "C"}},
-        {"by slot as Add returned it", nullptr, 3 | kItemExisted, {"A", "B"}},
+        {"the first", "A", {"B", "C"}, 0},
+        {"the middle", "B", {"A", "C"}, 0},
+        {"the last", "C", {"A", "B"}, 0},
+        {"by slot", nullptr, {"A", "C"}, 2},
+        {"by slot as Add returned it", nullptr, {"A", "B"}, 3 | kItemExisted},
     };
     for (const Case& c : cases) {
         MenuItemTable table(sound_);
@@ -152,23 +152,24 @@ TEST_F(MenuItemTableTest, RemovesThatFail) {
     EXPECT_FALSE(table_.Remove(0, nullptr, 1)) << "only the root";
     table_.Add(0, "P", nullptr, kMenuPopup);
     table_.Add(1, "Inner", kA, 0);
+    // Under the root.
     struct Case {
         const char* what;
-        std::uint32_t parent;
         const char* text;
         std::uint32_t slot;
     };
     const Case cases[] = {
-        {"text under no such parent", 0, "Inner", 0},
-        {"no such text", 0, "Nothing", 0},
-        {"a slot not under the parent", 0, nullptr, 2},
-        {"the root", 0, nullptr, 0},
-        {"a free slot", 0, nullptr, 7},
-        {"a slot past the table", 0, nullptr, 64},
+        {"text of another parent's child", "Inner", 0},
+        {"no such text", "Nothing", 0},
+        {"a slot not under the parent", nullptr, 2},
+        {"the root", nullptr, 0},
+        {"a free slot", nullptr, 7},
+        {"a slot past the table", nullptr, 64},
     };
     for (const Case& c : cases) {
-        EXPECT_FALSE(table_.Remove(c.parent, c.text, c.slot)) << c.what;
+        EXPECT_FALSE(table_.Remove(0, c.text, c.slot)) << c.what;
     }
+    EXPECT_FALSE(table_.Remove(2, nullptr, 1)) << "a parent that is no popup";
     EXPECT_EQ(table_.Used(), 3U);
 }
 
