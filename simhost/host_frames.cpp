@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "simhost/host_state.h"
+#include "simhost/win/menu_description_win32.h"
 #include "siminterface/data_block.h"
 
 namespace aerolane::simhost {
@@ -91,6 +92,18 @@ void HostState::RepaintFrame() {
             text += " \"" + title + "\"";
         }
         Record(text);
+    }
+    LogMenuPopups();
+}
+
+void HostState::LogMenuPopups() {
+    HMENU bar = window.Window() != nullptr ? GetMenu(window.Window()) : nullptr;
+    for (const auto& [title, items] : DescribeMenuBarPopups(bar)) {
+        std::string& logged = loggedPopups[title];
+        if (logged != items) {
+            logged = items;
+            Record("menu " + title + " now: " + items);
+        }
     }
 }
 

@@ -111,6 +111,9 @@ public:
     void RepaintFrame();
     // Top-level titles of the main window's menu bar.
     std::vector<std::string> MenuBarTitles() const;
+    // Logs each popup of the bar whose items differ from those last logged
+    // under its title (a module's popup when it appears or changes).
+    void LogMenuPopups();
     void EndSimulator(const char* why);
 
     // Profiles (host_profile.cpp).
@@ -197,6 +200,8 @@ public:
 
     std::vector<std::string> hostObjects;
     std::optional<std::size_t> selectedObject;
+
+    std::map<std::string, std::string> loggedPopups;  // title: items
 
     struct Sound {
         std::string name;

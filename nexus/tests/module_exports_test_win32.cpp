@@ -58,11 +58,21 @@ TEST_F(ModuleExports, LinkageRecord) {
     // Service k at 24 + 4k, the last at byte 156: the offered ones are the
     // module's own code; every other entry is 0, among them the positions
     // that are never offered.
-    const std::set<std::size_t> offered = {
-        ns::kAddSceneObject,         ns::kSetObjectVar32,  ns::kRemoveSceneObject,
-        ns::kSelectHostObjectByName, ns::kPlaySoundByName, ns::kReadHostVariable,
-        ns::kWriteHostVariable,      ns::kSetObjectVar16,  ns::kOffsetPosition,
-        ns::kOffsetFromUser,         ns::kGetObjectVar16,  ns::kNoOperation};
+    const std::set<std::size_t> offered = {ns::kAddMenuItem,
+                                           ns::kChangeMenuItem,
+                                           ns::kRemoveMenuItem,
+                                           ns::kAddSceneObject,
+                                           ns::kSetObjectVar32,
+                                           ns::kRemoveSceneObject,
+                                           ns::kSelectHostObjectByName,
+                                           ns::kPlaySoundByName,
+                                           ns::kReadHostVariable,
+                                           ns::kWriteHostVariable,
+                                           ns::kSetObjectVar16,
+                                           ns::kOffsetPosition,
+                                           ns::kOffsetFromUser,
+                                           ns::kGetObjectVar16,
+                                           ns::kNoOperation};
     for (std::size_t k : ns::kNever) {
         EXPECT_EQ(offered.count(k), 0U) << "service " << k;
     }
