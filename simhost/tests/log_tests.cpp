@@ -1,11 +1,12 @@
-// The host's log: entries as the JSON and text sinks write them, and
-// positions in degrees.
+// The host's log: entries as the JSON and text sinks write them, the watch
+// over the record lists, and positions in degrees.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "simhost/core/geometry.h"
 #include "simhost/core/host_event.h"
 #include "simhost/core/log_sinks.h"
+#include "simhost/core/record_lists.h"
+#include "simhost/core/record_watch.h"
 
 namespace aerolane::simhost {
 namespace {
@@ -82,6 +85,117 @@ TEST(TextLogSinkTest, FramedLinesAndABareSummary) {
               "[     3] menu command 40101 reached the simulator\n"
               "[123456] module X: init\n"
               "8 frames, 0 sounds\nrun FAILED: 1 fault(s)\n");
+}
+
+// --- Record watch -------------------------------------------------------------------
+
+struct Entry {
+    std::uint32_t key;
+    std::uint32_t model;
+    std::uint32_t flags;
+};
+
+class RecordWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        objects_.elementSize = sizeof(Entry);
+        movers_.elementSize = 136;
+    }
+    void TearDown() override {
+        lists_.Free(&objects_);
+        lists_.Free(&movers_);
+    }
+    void Add(RecordList& list, std::uint32_t key) {
+        auto* element = static_cast<std::uint8_t*>(lists_.Append(&list));
+        ASSERT_NE(element, nullptr);
+        std::memcpy(element, &key, 4);
+    }
+    void Remove(RecordList& list, std::uint32_t key) {
+        for (std::uint32_t i = 0; i < list.count; ++i) {
+            std::uint8_t* element = list.elements + std::size_t{i} * list.elementSize;
+            if (std::memcmp(element, &key, 4) == 0) {
+                lists_.Remove(&list, element);
+                return;
+            }
+        }
+        FAIL() << "no record " << key;
+    }
+    // The changes since the last look, as "+key@index/count" and
+    // "-key@index/count", with "o" or "m" for the list.
+    std::vector<std::string> Look() {
+        std::vector<std::string> result;
+        for (const RecordChange& c : watch_.Update(lists_.Keys())) {
+            result.push_back(std::string(c.list == &objects_ ? "o" : "m") + (c.added ? "+" : "-") +
+                             std::to_string(c.key) + "@" + std::to_string(c.index) + "/" +
+                             std::to_string(c.count));
+            EXPECT_EQ(c.elementSize, c.list == &objects_ ? 12U : 136U);
+        }
+        return result;
+    }
+
+    RecordLists lists_;
+    RecordWatch watch_;
+    RecordList objects_{};
+    RecordList movers_{};
+};
+
+using Changes = std::vector<std::string>;
+
+TEST_F(RecordWatchTest, RecordsAreNamedByListAndKeyWhereverTheyMove) {
+    EXPECT_EQ(Look(), Changes{});
+    Add(objects_, 100);
+    Add(objects_, 200);
+    Add(movers_, 200);
+    EXPECT_EQ(Look(), (Changes{"o+100@0/2", "o+200@1/2", "m+200@0/1"}));
+    EXPECT_EQ(Look(), Changes{}) << "nothing changed";
+
+    // The later record moves up: only the removed one is told.
+    Add(objects_, 300);
+    Remove(objects_, 100);
+    EXPECT_EQ(Look(), (Changes{"o-100@0/2", "o+300@1/2"}));
+
+    // Growing past the first array moves every element elsewhere.
+    for (std::uint32_t key = 1; key <= 8; ++key) {
+        Add(objects_, key);
+    }
+    const Changes grown = Look();
+    ASSERT_EQ(grown.size(), 8U);
+    EXPECT_EQ(grown.front(), "o+1@2/10");
+
+    // A record filled after its append is told once it holds its key.
+    auto* late = static_cast<Entry*>(lists_.Append(&movers_));
+    ASSERT_NE(late, nullptr);
+    late->key = 300;
+    EXPECT_EQ(Look(), (Changes{"m+300@1/2"}));
+}
+
+TEST_F(RecordWatchTest, EqualKeysCountOnceEachAndAFreedListLosesEverything) {
+    Add(objects_, 7);
+    Add(objects_, 7);
+    Add(movers_, 9);
+    EXPECT_EQ(Look(), (Changes{"o+7@0/2", "o+7@1/2", "m+9@0/1"}));
+    Remove(objects_, 7);
+    EXPECT_EQ(Look(), (Changes{"o-7@1/1"}));
+
+    lists_.Free(&objects_);
+    lists_.Clear(&movers_);
+    EXPECT_EQ(Look(), (Changes{"m-9@0/0", "o-7@0/0"}));
+    EXPECT_TRUE(lists_.Keys().size() == 1 && lists_.Keys()[0].keys.empty())
+        << "a cleared list keeps its array, a freed one is gone";
+}
+
+TEST(RecordListsKeysTest, ShortElementsGiveTheBytesTheyHave) {
+    RecordLists lists;
+    RecordList list{};
+    list.elementSize = 2;
+    auto* element = static_cast<std::uint8_t*>(lists.Append(&list));
+    ASSERT_NE(element, nullptr);
+    element[0] = 0x34;
+    element[1] = 0x12;
+    ASSERT_EQ(lists.Keys().size(), 1U);
+    EXPECT_EQ(lists.Keys()[0].keys, std::vector<std::uint32_t>{0x1234});
+    lists.Free(&list);
+    EXPECT_TRUE(lists.Keys().empty());
 }
 
 // --- Positions in degrees --------------------------------------------------------------
