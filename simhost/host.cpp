@@ -104,11 +104,11 @@ void HostState::WatchRecords() {
     for (const RecordChange& change : recordWatch.Update(lists.Keys())) {
         const std::string list = HexAddress(reinterpret_cast<std::uintptr_t>(change.list));
         const std::string key = HexAddress(change.key);
-        Record(Event(change.added ? "record_added" : "record_removed",
-                     "list " + list + " (" + std::to_string(change.elementSize) +
-                         "-byte records): record " + key +
-                         (change.added ? " added, " : " removed, ") + std::to_string(change.count) +
-                         (change.added ? " now" : " left"))
+        std::string text = "list " + list;
+        text += " (" + std::to_string(change.elementSize) + "-byte records): record " + key;
+        text += change.added ? " added, " : " removed, ";
+        text += std::to_string(change.count) + (change.added ? " now" : " left");
+        Record(Event(change.added ? "record_added" : "record_removed", std::move(text))
                    .Set("list", list)
                    .Set("element_size", change.elementSize)
                    .Set("key", key)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <string>
@@ -28,7 +29,7 @@ int Fail(std::size_t line, const std::string& why) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: json_log_check FILE [--frames EVENT]... [--show EVENT]...\n");
         return 2;
@@ -99,4 +100,13 @@ int main(int argc, char** argv) {
         std::printf("%s\n", line.c_str());
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "json_log_check: %s\n", e.what());
+        return 2;
+    }
 }
