@@ -87,7 +87,7 @@ HostState::~HostState() {
     }
 }
 
-void HostState::Record(Event event) {
+void HostState::Record(Event&& event) {
     LogEntry entry = std::move(event).Take();
     entry.frame = frame;
     log.push_back(std::move(entry));

@@ -81,7 +81,8 @@ public:
     HostState& operator=(const HostState&) = delete;
 
     // Logs what happened now (at this frame).
-    void Record(Event event);
+    void Record(Event&& event);
+    void Record(Event& event) { Record(std::move(event)); }
     // Logs records that appeared in or left the record lists since the last
     // look (options.watchRecordLists).
     void WatchRecords();

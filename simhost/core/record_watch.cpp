@@ -36,11 +36,14 @@ std::vector<RecordChange> RecordWatch::Update(const std::vector<RecordLists::Lis
         auto before = last_.find(list.list);
         const std::vector<std::uint32_t>& old = before != last_.end() ? before->second.keys : kNone;
         const auto count = static_cast<std::uint32_t>(list.keys.size());
-        for (const std::uint32_t i : Unmatched(old, list.keys)) {
-            changes.push_back({false, list.list, list.elementSize, old[i], i, count});
-        }
-        for (const std::uint32_t i : Unmatched(list.keys, old)) {
-            changes.push_back({true, list.list, list.elementSize, list.keys[i], i, count});
+        // Most lists change in few frames: a plain comparison tells.
+        if (old != list.keys) {
+            for (const std::uint32_t i : Unmatched(old, list.keys)) {
+                changes.push_back({false, list.list, list.elementSize, old[i], i, count});
+            }
+            for (const std::uint32_t i : Unmatched(list.keys, old)) {
+                changes.push_back({true, list.list, list.elementSize, list.keys[i], i, count});
+            }
         }
         next[list.list] = Seen{list.elementSize, list.keys};
         nextOrder.push_back(list.list);
