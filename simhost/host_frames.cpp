@@ -54,6 +54,7 @@ void HostState::StepFrame() {
     }
     FireEvent(sim::kEventSceneDraw);
     DeliverSoundEnds();
+    WatchRecords();
 }
 
 void HostState::FireEvent(std::uint32_t event) {
@@ -91,7 +92,7 @@ void HostState::RepaintFrame() {
         for (const std::string& title : after) {
             text += " \"" + title + "\"";
         }
-        Record(text);
+        Record(Event("menu_bar_changed", std::move(text)).Set("titles", after));
     }
     LogMenuPopups();
 }
@@ -131,6 +132,10 @@ void HostState::Apply(const FlightChange& change) {
     using Kind = FlightChange::Kind;
     std::uint8_t* block = dataBlock.get();
     char text[128];
+    // Every change is logged as "flight_change" with its own fields.
+    auto record = [&](const char* what) {
+        return Event("flight_change", text).Set("change", what);
+    };
     switch (change.kind) {
         case Kind::kPosition: {
             const std::int64_t lat = LatitudeFromDegrees(change.first);
@@ -141,30 +146,37 @@ void HostState::Apply(const FlightChange& change) {
                         8);
             std::snprintf(text, sizeof text, "flight: position %.6f %.6f", change.first,
                           change.second);
-            break;
+            Record(record("position")
+                       .Set("latitude_deg", change.first)
+                       .Set("longitude_deg", change.second));
+            return;
         }
         case Kind::kAltitude: {
             const auto altitude = static_cast<std::int64_t>(std::llround(change.first * kTwoTo32));
             std::memcpy(block + sim::data::kUserAltitude, &altitude, 8);
             std::snprintf(text, sizeof text, "flight: altitude %.1f m", change.first);
-            break;
+            Record(record("altitude").Set("altitude_m", change.first));
+            return;
         }
         case Kind::kHeading: {
             const std::uint32_t heading = aerolane::DegreesToAngle32(change.first);
             std::memcpy(block + sim::data::kUserHeading, &heading, 4);
             std::snprintf(text, sizeof text, "flight: heading %.1f", change.first);
-            break;
+            Record(record("heading").Set("heading_deg", change.first));
+            return;
         }
         case Kind::kGround:
             block[sim::data::kUserOnGround] = static_cast<std::uint8_t>(change.value);
             std::snprintf(text, sizeof text, "flight: on the ground %u",
                           static_cast<unsigned>(change.value));
-            break;
+            Record(record("ground").Set("on_ground", change.value != 0));
+            return;
         case Kind::kElevation: {
             const auto elevation = static_cast<std::int32_t>(std::lround(change.first * 256.0));
             std::memcpy(block + sim::data::kGroundElevation, &elevation, 4);
             std::snprintf(text, sizeof text, "flight: ground elevation %.1f m", change.first);
-            break;
+            Record(record("elevation").Set("elevation_m", change.first));
+            return;
         }
         case Kind::kPoke: {
             if (change.offset + change.width <= sim::data::kDataBlockSize) {
@@ -173,12 +185,16 @@ void HostState::Apply(const FlightChange& change) {
             }
             std::snprintf(text, sizeof text, "flight: data block 0x%04X (%u bytes) = %u",
                           change.offset, change.width, static_cast<unsigned>(change.value));
-            break;
+            Record(record("poke")
+                       .Set("offset", change.offset)
+                       .Set("width", change.width)
+                       .Set("value", static_cast<std::uint32_t>(change.value)));
+            return;
         }
         case Kind::kCommand:
             std::snprintf(text, sizeof text, "flight: menu command %u",
                           static_cast<unsigned>(change.value));
-            Record(text);
+            Record(record("command").Set("id", static_cast<std::uint32_t>(change.value)));
             SendMessageA(window.Window(), WM_COMMAND, static_cast<WPARAM>(change.value), 0);
             return;
         case Kind::kEnd:
@@ -188,7 +204,8 @@ void HostState::Apply(const FlightChange& change) {
             FillDataBlock(static_cast<std::uint32_t>(change.value));
             std::snprintf(text, sizeof text, "flight: data block filled with 0x%08X",
                           static_cast<unsigned>(change.value));
-            break;
+            Record(record("fill").SetAddress("pattern", static_cast<std::uint32_t>(change.value)));
+            return;
         case Kind::kMenuBar:
             ShowMenuBar(change.value != 0);
             return;
@@ -199,7 +216,6 @@ void HostState::Apply(const FlightChange& change) {
             InitModuleAgain(change.name);
             return;
     }
-    Record(text);
 }
 
 }  // namespace aerolane::simhost

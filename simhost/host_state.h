@@ -20,6 +20,7 @@
 #include "simhost/core/geometry.h"
 #include "simhost/core/model_file.h"
 #include "simhost/core/record_lists.h"
+#include "simhost/core/record_watch.h"
 #include "simhost/sim_host.h"
 #include "simhost/win/call_guard_win32.h"
 #include "simhost/win/dialog_answerer_win32.h"
@@ -79,7 +80,14 @@ public:
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
 
-    void Record(std::string text);
+    // Logs what happened now (at this frame).
+    void Record(Event&& event);
+    void Record(Event& event) { Record(std::move(event)); }
+    // Logs records that appeared in or left the record lists since the last
+    // look (options.watchRecordLists).
+    void WatchRecords();
+    // Whether this frame's per-frame events (models drawn) are logged.
+    bool Traced() const;
 
     // MainWindowSink
     void OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -174,6 +182,7 @@ public:
 
     EventRegistry events;
     RecordLists lists;
+    RecordWatch recordWatch;
     Random16 random;
     MainWindow window;
     ForeignSubclass foreign;
