@@ -103,7 +103,9 @@ void HostState::LogMenuPopups() {
         std::string& logged = loggedPopups[title];
         if (logged != items) {
             logged = items;
-            Record("menu " + title + " now: " + items);
+            Record(Event("menu_popup_changed", "menu " + title + " now: " + items)
+                       .Set("title", title)
+                       .Set("items", items));
         }
     }
 }
