@@ -61,14 +61,15 @@ public:
     aerolane::MutableByteSpan DataBlock() override { return block_; }
     DistanceBearing DistanceAndBearing(const aerolane::PositionRecord& from,
                                        const aerolane::PositionRecord& to) override {
-        const double north = static_cast<double>((to.latitude - from.latitude) / kUnit);
-        const double east = static_cast<double>((to.longitude - from.longitude) / kUnit);
+        const double north = Units(to.latitude, from.latitude);
+        const double east = Units(to.longitude, from.longitude);
         double angle = std::atan2(east, north) / (2 * std::numbers::pi);
         if (angle < 0) {
             angle += 1;
         }
-        return {static_cast<std::uint32_t>(std::lround(angle * 65536)) & 0xFFFFU,
-                static_cast<std::uint32_t>(std::lround(std::hypot(north, east)))};
+        const double distance = std::min(std::hypot(north, east), 4294967295.0);
+        return {static_cast<std::uint32_t>(std::llround(angle * 65536)) & 0xFFFFU,
+                static_cast<std::uint32_t>(std::llround(distance))};
     }
     void DrawModel(const void* /*model*/, const aerolane::PositionRecord& /*position*/) override {}
     void SinCos(std::uint32_t angle16, std::int32_t& sine, std::int32_t& cosine) override {
@@ -90,6 +91,13 @@ public:
     std::vector<std::int64_t> longitudeLatitudes;
 
 private:
+    // Whole units from `from` to `to`; the difference wraps as the host's does.
+    static double Units(std::int64_t to, std::int64_t from) {
+        const auto d = static_cast<std::int64_t>(static_cast<std::uint64_t>(to) -
+                                                 static_cast<std::uint64_t>(from));
+        return static_cast<double>(d / kUnit);
+    }
+
     std::vector<std::uint8_t> block_;
 };
 
