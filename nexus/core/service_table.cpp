@@ -1,6 +1,7 @@
 // The exported Linkage record: module id, init, deinit and the 34 services
 // other modules call by position.
 #include "nexus/core/hub_module.h"
+#include "nexus/scene/mover_services.h"
 #include "nexus/scene/scene_services.h"
 #include "nexus/ui/sound_service.h"
 #include "siminterface/linkage.h"
@@ -22,6 +23,8 @@ sim::NexusLinkage MakeLinkage() {
     sim::NexusLinkage record{
         {sim::kModuleNexus, &aerolane::nexus::NexusInit, &aerolane::nexus::NexusDeinit, {0, 0, 0}},
         {}};
+    record.services[ns::kResumeMover] = Entry(&aerolane::nexus::services::ResumeMover);
+    record.services[ns::kSetMoverBase] = Entry(&aerolane::nexus::services::SetMoverBase);
     record.services[ns::kSelectHostObjectByName] =
         Entry(&aerolane::nexus::services::SelectHostObjectByName);
     record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);
