@@ -95,7 +95,8 @@ private:
     static double Units(std::int64_t to, std::int64_t from) {
         const auto d = static_cast<std::int64_t>(static_cast<std::uint64_t>(to) -
                                                  static_cast<std::uint64_t>(from));
-        return static_cast<double>(d / kUnit);
+        const std::int64_t whole = d / kUnit;
+        return static_cast<double>(whole);
     }
 
     std::vector<std::uint8_t> block_;

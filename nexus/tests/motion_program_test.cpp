@@ -34,11 +34,9 @@ TEST_F(ProgramTest, SceneInstructionsReachTheSceneAndEffectsInOrder) {
     ProgramBuilder p(kProgram);
     Address at = p.Next();
     p.Op(op::kAddObject, {Off(at, kOtherObject)});
-    at = p.Next();
     p.Op(op::kSetVar32, {0, 3, 70000});
     at = p.Next();
     p.Op(op::kSetVar32, {Off(at, kOtherObject), 4, 5});
-    at = p.Next();
     p.Op(op::kSetVar16, {0, 36, 400});
     at = p.Next();
     p.Op(op::kRemoveObject, {Off(at, kOtherObject)});
