@@ -1,8 +1,8 @@
 // Runs arbitrary motion programs frame by frame on an arena of client
 // memory, as the frame step drives one mover. The arena maps exactly its
 // own bytes, so the address sanitizer sees any access outside it; each run
-// must stop within the instruction cap, and a mover left moving, waiting
-// or ramping must have time left (no step of no length holds it).
+// must stop within the instruction cap, and a segment, wait or ramp a run
+// starts must have time left (no step of no length holds the mover).
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -83,6 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if ((mover.moverFlags & (flags::kSuspended | flags::kMoving)) == 0) {
             const std::uint64_t before = memory.reads;
+            // A released ramp may still run; its time is then shared with
+            // whatever the program starts, so only a new ramp is checked.
+            const std::uint32_t rampBefore = mover.moverFlags & flags::kRampRunning;
             const std::int32_t result = motion.RunMotionProgram(mover);
             Require(memory.reads - before <=
                     kReadsPerInstruction * static_cast<std::uint64_t>(nexus::kInstructionsPerRun));
@@ -91,7 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             const bool segment =
                 (mover.moverFlags & (flags::kMoving | flags::kFollow)) == flags::kMoving;
-            if (segment || (mover.moverFlags & (flags::kWaiting | flags::kRampRunning)) != 0) {
+            const std::uint32_t started =
+                mover.moverFlags & (flags::kWaiting | (flags::kRampRunning & ~rampBefore));
+            if (segment || started != 0) {
                 Require(mover.duration > 0);
             }
         }
