@@ -9,7 +9,7 @@
 #include "nexus/menu/hub_menu_actions_win32.h"
 #include "nexus/menu/hub_menu_bar_win32.h"
 #include "nexus/scene/module_memory_win32.h"
-#include "nexus/scene/null_motion_programs.h"
+#include "nexus/scene/motion_program.h"
 #include "nexus/scene/scene_objects.h"
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
@@ -64,7 +64,9 @@ struct HubModule {
     BoundSceneHost sceneHost;
     SceneObjectList scene{
         SceneParts{objectList, moverList, memory, sceneHost, events, &OnSceneDraw, &OnSceneFrame}};
-    NullMotionPrograms motion;
+    // Scripts, threads and messages that motion programs start come later.
+    MotionEffects effects;
+    MotionInterpreter motion{scene, sceneHost, memory, effects};
     NoTimerWork timer;
     Win32WindowHook window{menu};
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},

@@ -3,6 +3,7 @@
 #include "nexus/core/hub_module.h"
 #include "nexus/menu/menu_services.h"
 #include "nexus/scene/object_services.h"
+#include "nexus/scene/mover_services.h"
 #include "nexus/scene/scene_services.h"
 #include "nexus/ui/sound_service.h"
 #include "siminterface/linkage.h"
@@ -32,6 +33,8 @@ sim::NexusLinkage MakeLinkage() {
     record.services[ns::kAddMenuItem] = Entry(&aerolane::nexus::services::AddMenuItem);
     record.services[ns::kChangeMenuItem] = Entry(&aerolane::nexus::services::ChangeMenuItem);
     record.services[ns::kRemoveMenuItem] = Entry(&aerolane::nexus::services::RemoveMenuItem);
+    record.services[ns::kResumeMover] = Entry(&aerolane::nexus::services::ResumeMover);
+    record.services[ns::kSetMoverBase] = Entry(&aerolane::nexus::services::SetMoverBase);
     record.services[ns::kSelectHostObjectByName] =
         Entry(&aerolane::nexus::services::SelectHostObjectByName);
     record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);
