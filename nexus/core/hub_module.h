@@ -5,15 +5,18 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
+#include "nexus/core/hub_timer.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
 
 Hub& TheHub();
+HubTimer& TheHubTimer();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();
 void SIMCALL OnPeriodicCheck();
+void SIMCALL OnTimer();
 void ToggleMainSwitch();
 
 }  // namespace aerolane::nexus

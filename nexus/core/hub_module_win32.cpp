@@ -42,11 +42,12 @@ public:
     void ShowAbout(HWND /*window*/) override {}
 };
 
-// Script threads and the message queue, the timer's users, come later; no
-// timer handler is attached before them.
-class NoTimerWork final : public TimerWork {
+class HostMessageOutput final : public MessageOutput {
 public:
-    void StopAll() override {}
+    void ShowText(const char* text, std::uint32_t duration) override {
+        host::ShowText(text, duration);
+    }
+    void PlayNamedSound(const char* name) override { services::PlaySoundByName(name); }
 };
 
 struct HubModule {
@@ -57,8 +58,10 @@ struct HubModule {
     Win32ProfileStore settings{kSettingsPath};
     ClientDescriptors clients;
     SceneObjectList scene;
-    NoTimerWork timer;
     BoundEvents events;
+    MessageQueue messages;
+    HostMessageOutput messageOutput;
+    HubTimer timer{events, &OnTimer, messages, messageOutput};
     Win32WindowHook window{menu};
     HubMenuSound sound;
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
@@ -76,6 +79,10 @@ Hub& TheHub() {
     return Module().hub;
 }
 
+HubTimer& TheHubTimer() {
+    return Module().timer;
+}
+
 std::int32_t SIMCALL NexusInit() {
     TheHub().Init();
     return TheHub().State().initialised ? 1 : 0;
@@ -88,6 +95,10 @@ std::int32_t SIMCALL NexusDeinit() {
 
 void SIMCALL OnPeriodicCheck() {
     TheHub().OnPeriodicCheck();
+}
+
+void SIMCALL OnTimer() {
+    TheHubTimer().OnTimer(host::DataBlock());
 }
 
 void ToggleMainSwitch() {

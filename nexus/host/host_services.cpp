@@ -104,6 +104,12 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
     return offset;
 }
 
+void ShowText(const char* text, std::uint32_t duration) {
+    if (auto fn = Service<sim::ShowTextFn>(sim::kModuleText, sim::kShowText)) {
+        fn(text, sim::kShowTextStyle, duration, 0);
+    }
+}
+
 void SelectByName(const char* name) {
     if (auto fn = Service<sim::SelectByNameFn>(sim::kModuleObjects, sim::kSelectByName)) {
         fn(name);

@@ -43,6 +43,9 @@ void RemoveEventHandler(std::uint32_t event, aerolane::sim::EventHandler handler
 void SinCos(std::uint32_t angle16, std::int32_t& sine, std::int32_t& cosine);
 std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& at);
 
+// Module 22: the text on screen for `duration` frames (18 a second).
+void ShowText(const char* text, std::uint32_t duration);
+
 // Module 23. GetName of an unbound host leaves an empty text.
 void SelectByName(const char* name);
 void GetName(const void* object, char* buffer, std::uint32_t size);
