@@ -52,17 +52,8 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         }
         throw std::runtime_error("cannot create the main window");
     }
-    answerer.Start(
-        [this](const DialogRecord& seen) {
-            DialogRecord record = seen;
-            record.frame = frame;
-            Record("dialog \"" + record.title + "\" " +
-                   (record.answered      ? "answered with " + std::to_string(record.answer)
-                    : record.answer == 0 ? std::string("open, nothing queued")
-                                         : std::string("unanswered, cancelled")));
-            dialogs.push_back(std::move(record));
-        },
-        options.cancelUnansweredDialogs);
+    answerer.Start([this](const DialogRecord& seen) { OnDialogSeen(seen); },
+                   options.cancelUnansweredDialogs);
 }
 
 HostState::~HostState() {
@@ -81,6 +72,10 @@ void HostState::Record(std::string text) {
 
 void HostState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     messages.push_back({message, wParam, lParam});
+    // A module opens its modeless boxes inside this bracket.
+    if (message == WM_EXITMENULOOP) {
+        WatchModelessDialogs();
+    }
 }
 
 void HostState::OnCommand(UINT id) {
@@ -385,6 +380,22 @@ bool Host::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Host::QueueDialogAnswer(int controlId) {
     state_->answerer.Queue(controlId);
+}
+
+void Host::QueueDialogCaption(const std::string& caption) {
+    state_->answerer.QueueCaption(caption);
+}
+
+void Host::QueueDialogLeftOpen() {
+    state_->answerer.QueueLeftOpen();
+}
+
+std::vector<HWND> Host::ModelessDialogs() const {
+    std::vector<HWND> open;
+    for (const auto& m : state_->modeless) {
+        open.push_back(m.first);
+    }
+    return open;
 }
 
 std::size_t Host::PendingDialogAnswers() const {

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
 #include "common/units.h"
 #include "simhost/host_state.h"
 #include "siminterface/data_block.h"
@@ -105,6 +109,7 @@ void HostState::PumpMessages() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    WatchModelessDialogs();
 }
 
 void HostState::ApplyFlightChanges(std::uint64_t upTo) {
@@ -185,8 +190,78 @@ void HostState::Apply(const FlightChange& change) {
         case Kind::kInit:
             InitModuleAgain(change.name);
             return;
+        case Kind::kCall:
+            CallService(change);
+            return;
+        case Kind::kPause:
+            Pause(static_cast<std::uint32_t>(change.value));
+            return;
+        case Kind::kProgress:
+            DriveProgressBox(change);
+            return;
     }
     Record(text);
+}
+
+void HostState::CallService(const FlightChange& change) {
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%X/%u", change.offset, change.width);
+    std::string text = std::string("call ") + id + " (";
+    std::vector<std::uint32_t> args;
+    for (const FlightChange::Argument& a : change.arguments) {
+        text += args.empty() ? "" : ", ";
+        if (a.isText) {
+            callTexts.push_back(a.text);
+            args.push_back(static_cast<std::uint32_t>(
+                reinterpret_cast<std::uintptr_t>(callTexts.back().c_str())));
+            text += DescribeText(a.text);
+        } else {
+            args.push_back(a.value);
+            text += std::to_string(a.value);
+        }
+    }
+    text += ")";
+    const void* fn = nullptr;
+    for (const auto& m : modules) {
+        if (!m->unloaded && m->initialised && m->linkage->moduleId == change.offset) {
+            fn = reinterpret_cast<const void*>(
+                sim::HostService<sim::ServiceProc>(m->linkage, change.width));
+        }
+    }
+    if (fn == nullptr) {
+        Record(text + ": no such service");
+        return;
+    }
+    Record(text);
+    const std::uint32_t result = CallModule(fn, args, change.width, "flight-script call");
+    Record(std::string("call ") + id + " returned " + std::to_string(result));
+}
+
+void HostState::Pause(std::uint32_t milliseconds) {
+    Record("flight: pause " + std::to_string(milliseconds) + " ms");
+    const DWORD until = GetTickCount() + milliseconds;
+    while (!ended && static_cast<std::int32_t>(until - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+void HostState::DriveProgressBox(const FlightChange& change) {
+    WatchModelessDialogs();
+    if (modeless.empty()) {
+        Record("flight: progress, but no progress box is open");
+        return;
+    }
+    HWND box = modeless.back().first;
+    if (change.arguments.empty()) {
+        Record("flight: progress box destroyed by its caller");
+        DestroyWindow(box);
+        WatchModelessDialogs();
+        return;
+    }
+    const std::uint32_t position = change.arguments.front().value;
+    Record("flight: progress " + std::to_string(position));
+    SendDlgItemMessageA(box, 1025, PBM_SETPOS, position, 0);
 }
 
 }  // namespace aerolane::simhost
