@@ -71,9 +71,10 @@ void InitBox(HWND dialog) {
     }
 }
 
-// Title and text as ShowMessageById takes them, into the box state.
+// Title and text as ShowMessageById takes them, into the box state. String
+// ids of instance 0 are the hub's own: the process's program has none.
 void SetBoxTexts(HINSTANCE instance, std::uintptr_t title, std::uintptr_t text) {
-    ModuleStrings strings(instance);
+    ModuleStrings strings(instance != nullptr ? instance : OwnInstance());
     const BoxTexts t = ResolveBoxTexts(strings, title, text, gTextArea);
     gBox.title = t.title != nullptr ? t.title : "";
     gBox.text = t.text != nullptr ? t.text : "";
@@ -122,7 +123,7 @@ INT_PTR ShowMessageById(HINSTANCE instance, std::uintptr_t title, std::uintptr_t
 
 HWND OpenProgressBox(HINSTANCE instance, UINT id, DLGPROC procedure, std::uintptr_t title,
                      std::uintptr_t text, HBITMAP picture) {
-    SetBoxTexts(instance != nullptr ? instance : OwnInstance(), title, text);
+    SetBoxTexts(instance, title, text);
     gBox.picture = OrDefault(picture);
     gBox.flags = kBoxCentredText;
     if (instance == nullptr || id == 0) {

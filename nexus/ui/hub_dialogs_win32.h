@@ -27,7 +27,8 @@ INT_PTR CALLBACK HubDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 INT_PTR ShowDialog(HINSTANCE instance, UINT id, DLGPROC procedure);
 // Picture 0: the default picture. Returns the id of the button pressed.
 INT_PTR ShowMessage(const char* title, const char* text, HBITMAP picture, std::uint32_t flags);
-// Title and text: string ids of `instance` below 0x10000, else text pointers.
+// Title and text: string ids of `instance` (0: the hub) below 0x10000, else
+// text pointers.
 INT_PTR ShowMessageById(HINSTANCE instance, std::uintptr_t title, std::uintptr_t text,
                         HBITMAP picture, std::uint32_t flags);
 // Instance or id 0: the hub's progress box. The caller drives its progress
