@@ -18,7 +18,6 @@ namespace aerolane::nexus {
 namespace {
 
 namespace fs = std::filesystem;
-using aerolane::samples::PictureDescription;
 using aerolane::samples::PictureFileBytes;
 
 bool IsBitmap(HBITMAP bitmap) {

@@ -27,7 +27,9 @@ const char* LoadInto(StringSource& strings, std::uintptr_t id, std::span<char> r
 BoxTexts ResolveBoxTexts(StringSource& strings, std::uintptr_t title, std::uintptr_t text,
                          std::span<char> area) {
     area = area.first(std::min(area.size(), kBoxTextAreaSize));
-    BoxTexts out{reinterpret_cast<const char*>(title), reinterpret_cast<const char*>(text)};
+    // The arguments are pointers unless they are ids; that is their contract.
+    BoxTexts out{reinterpret_cast<const char*>(title),  // NOLINT(performance-no-int-to-ptr)
+                 reinterpret_cast<const char*>(text)};  // NOLINT(performance-no-int-to-ptr)
     std::size_t used = 0;
     if (IsStringId(title)) {
         out.title = LoadInto(strings, title, area, &used);
