@@ -14,6 +14,7 @@ packages=(
   mingw-w64-i686-dev
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-dejavu-core
+  xdotool fonts-wine
 )
 
 missing=()
