@@ -13,7 +13,8 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   mingw-w64-i686-dev
   wine wine32:i386 wine64
-  xvfb xauth imagemagick fonts-dejavu-core xdotool
+  xvfb xauth imagemagick fonts-dejavu-core
+  xdotool fonts-wine
 )
 
 missing=()

@@ -52,29 +52,8 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         }
         throw std::runtime_error("cannot create the main window");
     }
-    answerer.Start(
-        [this](const DialogRecord& seen) {
-            DialogRecord record = seen;
-            record.frame = frame;
-            std::string text = "dialog \"" + record.title + "\" ";
-            const char* outcome = "answered";
-            if (record.answered) {
-                text += "answered with " + std::to_string(record.answer);
-            } else if (record.answer == 0) {
-                outcome = "left_open";
-                text += "open, nothing queued";
-            } else {
-                outcome = "cancelled";
-                text += "unanswered, cancelled";
-            }
-            Record(Event("dialog", std::move(text))
-                       .Set("title", record.title)
-                       .Set("outcome", outcome)
-                       .Set("answer", record.answer)
-                       .Set("controls", record.controls.size()));
-            dialogs.push_back(std::move(record));
-        },
-        options.cancelUnansweredDialogs);
+    answerer.Start([this](const DialogRecord& seen) { OnDialogSeen(seen); },
+                   options.cancelUnansweredDialogs);
 }
 
 HostState::~HostState() {
@@ -119,6 +98,10 @@ void HostState::WatchRecords() {
 
 void HostState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     messages.push_back({message, wParam, lParam});
+    // A module opens its modeless boxes inside this bracket.
+    if (message == WM_EXITMENULOOP) {
+        WatchModelessDialogs();
+    }
 }
 
 void HostState::OnCommand(UINT id) {
@@ -434,6 +417,22 @@ bool Host::PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void Host::QueueDialogAnswer(int controlId) {
     state_->answerer.Queue(controlId);
+}
+
+void Host::QueueDialogCaption(const std::string& caption) {
+    state_->answerer.QueueCaption(caption);
+}
+
+void Host::QueueDialogLeftOpen() {
+    state_->answerer.QueueLeftOpen();
+}
+
+std::vector<HWND> Host::ModelessDialogs() const {
+    std::vector<HWND> open;
+    for (const auto& m : state_->modeless) {
+        open.push_back(m.first);
+    }
+    return open;
 }
 
 std::size_t Host::PendingDialogAnswers() const {

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
+
 #include "common/units.h"
 #include "simhost/host_state.h"
 #include "simhost/win/menu_description_win32.h"
@@ -121,6 +125,7 @@ void HostState::PumpMessages() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
+    WatchModelessDialogs();
 }
 
 void HostState::ApplyFlightChanges(std::uint64_t upTo) {
@@ -217,7 +222,95 @@ void HostState::Apply(const FlightChange& change) {
         case Kind::kInit:
             InitModuleAgain(change.name);
             return;
+        case Kind::kCall:
+            CallService(change);
+            return;
+        case Kind::kPause:
+            Pause(static_cast<std::uint32_t>(change.value));
+            return;
+        case Kind::kProgress:
+            DriveProgressBox(change);
+            return;
     }
+}
+
+void HostState::CallService(const FlightChange& change) {
+    char id[16];
+    std::snprintf(id, sizeof id, "0x%X/%u", change.offset, change.width);
+    std::string text = std::string("call ") + id + " (";
+    std::vector<std::uint32_t> args;
+    for (const FlightChange::Argument& a : change.arguments) {
+        text += args.empty() ? "" : ", ";
+        if (a.isText) {
+            callTexts.push_back(a.text);
+            args.push_back(static_cast<std::uint32_t>(
+                reinterpret_cast<std::uintptr_t>(callTexts.back().c_str())));
+            text += DescribeText(a.text);
+        } else {
+            args.push_back(a.value);
+            text += std::to_string(a.value);
+        }
+    }
+    text += ")";
+    const void* fn = nullptr;
+    for (const auto& m : modules) {
+        if (!m->unloaded && m->initialised && m->linkage->moduleId == change.offset) {
+            fn = reinterpret_cast<const void*>(
+                sim::HostService<sim::ServiceProc>(m->linkage, change.width));
+        }
+    }
+    if (fn == nullptr) {
+        Record(Event("flight_call", text + ": no such service")
+                   .Set("module", change.offset)
+                   .Set("service", change.width)
+                   .Set("served", false));
+        return;
+    }
+    Record(Event("flight_call", text)
+               .Set("module", change.offset)
+               .Set("service", change.width)
+               .Set("served", true));
+    const std::uint32_t result = CallModule(fn, args, change.width, "flight-script call");
+    Record(Event("flight_call_returned",
+                 std::string("call ") + id + " returned " + std::to_string(result))
+               .Set("module", change.offset)
+               .Set("service", change.width)
+               .Set("result", result));
+}
+
+void HostState::Pause(std::uint32_t milliseconds) {
+    Record(Event("flight_change", "flight: pause " + std::to_string(milliseconds) + " ms")
+               .Set("change", "pause")
+               .Set("milliseconds", milliseconds));
+    const DWORD until = GetTickCount() + milliseconds;
+    while (!ended && static_cast<std::int32_t>(until - GetTickCount()) > 0) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        PumpMessages();
+    }
+}
+
+void HostState::DriveProgressBox(const FlightChange& change) {
+    WatchModelessDialogs();
+    if (modeless.empty()) {
+        Record(Event("flight_change", "flight: progress, but no progress box is open")
+                   .Set("change", "progress")
+                   .Set("box_open", false));
+        return;
+    }
+    HWND box = modeless.back().first;
+    if (change.arguments.empty()) {
+        Record(Event("flight_change", "flight: progress box destroyed by its caller")
+                   .Set("change", "progress_close"));
+        DestroyWindow(box);
+        WatchModelessDialogs();
+        return;
+    }
+    const std::uint32_t position = change.arguments.front().value;
+    Record(Event("flight_change", "flight: progress " + std::to_string(position))
+               .Set("change", "progress")
+               .Set("box_open", true)
+               .Set("position", position));
+    SendDlgItemMessageA(box, 1025, PBM_SETPOS, position, 0);
 }
 
 }  // namespace aerolane::simhost

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -115,6 +116,10 @@ public:
     void FireEvent(std::uint32_t event);
     void ApplyFlightChanges(std::uint64_t frame);
     void Apply(const FlightChange& change);
+    // Flight-script calls of a module's service and of the caller's part of a progress box.
+    void CallService(const FlightChange& change);
+    void Pause(std::uint32_t milliseconds);
+    void DriveProgressBox(const FlightChange& change);
     void PumpMessages();
     void RepaintFrame();
     // Top-level titles of the main window's menu bar.
@@ -139,6 +144,12 @@ public:
     void SetSoundVolume(sim::SoundHandle handle, std::uint32_t level);
     void DeliverSoundEnds();
     void RecordSound(SoundCall::Op op, std::string name, std::uint32_t handle, std::uint32_t value);
+
+    // Boxes (host_boxes.cpp): logs and keeps a dialog the answerer saw or a
+    // modeless one that opened or closed.
+    void OnDialogSeen(DialogRecord record);
+    // Notes modeless dialogs owned by the main window that opened or closed.
+    void WatchModelessDialogs();
 
     // Host objects (host.cpp).
     std::int32_t SelectByName(const char* name);
@@ -188,6 +199,7 @@ public:
     ForeignSubclass foreign;
     DialogAnswerer answerer;
     std::vector<DialogRecord> dialogs;
+    std::vector<std::pair<HWND, DialogRecord>> modeless;  // open, as first seen
 
     CallGuard guard{[this](const GuardedCallFault& fault) { OnGuardFault(fault); }};
     std::vector<HostFailure> failures;
@@ -206,6 +218,7 @@ public:
 
     std::vector<FlightChange> flight;
     std::size_t nextFlightChange = 0;
+    std::deque<std::string> callTexts;  // texts flight-script calls passed, alive for the run
 
     std::vector<std::string> hostObjects;
     std::optional<std::size_t> selectedObject;
@@ -235,6 +248,11 @@ void RemoveHost(HostState* state);
 
 // Fills the host module records with the service entry points.
 void InstallServices(HostState& state);
+
+// One log line for a box.
+std::string DescribeDialog(const DialogRecord& record);
+// A text on one log line: quoted, line breaks, quotes and backslashes escaped.
+std::string DescribeText(const std::string& text);
 
 // Text of a possibly null C string, for logs.
 inline std::string TextOf(const char* text) {

@@ -107,15 +107,27 @@ struct DialogControl {
     std::string text;
     bool visible;
     bool enabled;
+    std::uint32_t style = 0;
+    // A push button (not a group box, check box or radio button).
+    bool pushButton = false;
+    // A bitmap static's picture, in pixels; 0 x 0 when it shows none.
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    bool bitmapStatic = false;
 };
 
 // A modal dialog or message box that opened, what it showed, how it was
-// answered.
+// answered; or a modeless dialog (a progress box) that opened or closed.
 struct DialogRecord {
     std::string title;
     std::vector<DialogControl> controls;
     int answer = 0;         // the control id pressed; IDCANCEL or 0 when unanswered
     bool answered = false;  // false: nothing was queued; cancelled or left alone (answer 0)
+    // The answer named a caption no button of the dialog has.
+    std::string missingButton;
+    bool leftOpen = false;  // the queued answer was to leave it for a person
+    bool modal = true;
+    bool closed = false;  // modeless: it went away
     std::uint64_t frame = 0;
 };
 
@@ -253,8 +265,16 @@ public:
     // in order. A dialog with no answer queued is recorded and left to other
     // answerers, or ended with IDCANCEL with options.cancelUnansweredDialogs.
     void QueueDialogAnswer(int controlId);
+    // ... by pressing the visible, enabled button with this caption (case and
+    // '&' ignored).
+    void QueueDialogCaption(const std::string& caption);
+    // ... by leaving it open for a person to answer.
+    void QueueDialogLeftOpen();
     std::size_t PendingDialogAnswers() const;
     const std::vector<DialogRecord>& Dialogs() const;
+
+    // Modeless dialogs of this thread (progress boxes) still open, oldest first.
+    std::vector<HWND> ModelessDialogs() const;
 
     // --- Data block (module 2) -------------------------------------------------
     std::uint8_t* DataBlock();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
+#include "nexus/core/hub_timer.h"
 #include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
 #include "siminterface/linkage.h"
@@ -15,12 +16,14 @@ Hub& TheHub();
 SceneObjectList& TheScene();
 // The client menu items services 0-2 act on.
 MenuItemTable& TheMenuItems();
+HubTimer& TheHubTimer();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();
 void SIMCALL OnPeriodicCheck();
 void SIMCALL OnSceneDraw();
 void SIMCALL OnSceneFrame();
+void SIMCALL OnTimer();
 void ToggleMainSwitch();
 
 }  // namespace aerolane::nexus

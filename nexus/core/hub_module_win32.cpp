@@ -39,11 +39,12 @@ public:
     void Toggle() override { ToggleMainSwitch(); }
 };
 
-// Script threads and the message queue, the timer's users, come later; no
-// timer handler is attached before them.
-class NoTimerWork final : public TimerWork {
+class HostMessageOutput final : public MessageOutput {
 public:
-    void StopAll() override {}
+    void ShowText(const char* text, std::uint32_t duration) override {
+        host::ShowText(text, duration);
+    }
+    void PlayNamedSound(const char* name) override { services::PlaySoundByName(name); }
 };
 
 struct HubModule {
@@ -67,7 +68,9 @@ struct HubModule {
     // Scripts, threads and messages that motion programs start come later.
     MotionEffects effects;
     MotionInterpreter motion{scene, sceneHost, memory, effects};
-    NoTimerWork timer;
+    MessageQueue messages;
+    HostMessageOutput messageOutput;
+    HubTimer timer{events, &OnTimer, messages, messageOutput};
     Win32WindowHook window{menu};
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
             &OnPeriodicCheck};
@@ -92,6 +95,10 @@ MenuItemTable& TheMenuItems() {
     return Module().items;
 }
 
+HubTimer& TheHubTimer() {
+    return Module().timer;
+}
+
 std::int32_t SIMCALL NexusInit() {
     TheHub().Init();
     return TheHub().State().initialised ? 1 : 0;
@@ -112,6 +119,10 @@ void SIMCALL OnSceneDraw() {
 
 void SIMCALL OnSceneFrame() {
     Module().scene.OnFrame(TheHub().State().collision);
+}
+
+void SIMCALL OnTimer() {
+    TheHubTimer().OnTimer(host::DataBlock());
 }
 
 void ToggleMainSwitch() {

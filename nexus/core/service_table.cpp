@@ -2,9 +2,11 @@
 // other modules call by position.
 #include "nexus/core/hub_module.h"
 #include "nexus/menu/menu_services.h"
-#include "nexus/scene/object_services.h"
 #include "nexus/scene/mover_services.h"
+#include "nexus/scene/object_services.h"
 #include "nexus/scene/scene_services.h"
+#include "nexus/ui/hub_dialogs_win32.h"
+#include "nexus/ui/message_service.h"
 #include "nexus/ui/sound_service.h"
 #include "siminterface/linkage.h"
 #include "siminterface/nexus_services.h"
@@ -35,14 +37,20 @@ sim::NexusLinkage MakeLinkage() {
     record.services[ns::kRemoveMenuItem] = Entry(&aerolane::nexus::services::RemoveMenuItem);
     record.services[ns::kResumeMover] = Entry(&aerolane::nexus::services::ResumeMover);
     record.services[ns::kSetMoverBase] = Entry(&aerolane::nexus::services::SetMoverBase);
+    record.services[ns::kShowMessage] = Entry(&aerolane::nexus::services::ShowMessage);
+    record.services[ns::kShowDialog] = Entry(&aerolane::nexus::services::ShowDialog);
+    record.services[ns::kOpenProgressBox] = Entry(&aerolane::nexus::services::OpenProgressBox);
     record.services[ns::kSelectHostObjectByName] =
         Entry(&aerolane::nexus::services::SelectHostObjectByName);
+    record.services[ns::kQueueMessage] = Entry(&aerolane::nexus::services::QueueMessage);
     record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);
     record.services[ns::kReadHostVariable] = Entry(&aerolane::nexus::services::ReadHostVariable);
     record.services[ns::kWriteHostVariable] = Entry(&aerolane::nexus::services::WriteHostVariable);
     record.services[ns::kOffsetPosition] = Entry(&aerolane::nexus::services::OffsetPosition);
     record.services[ns::kOffsetFromUser] = Entry(&aerolane::nexus::services::OffsetFromUser);
+    record.services[ns::kShowMessageById] = Entry(&aerolane::nexus::services::ShowMessageById);
     record.services[ns::kNoOperation] = Entry(&aerolane::nexus::services::NoOperation);
+    record.services[ns::kOpenDocument] = Entry(&aerolane::nexus::services::OpenDocument);
     return record;
 }
 

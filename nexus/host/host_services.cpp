@@ -131,6 +131,12 @@ std::uint32_t Random16() {
     return fn != nullptr ? fn() : 0;
 }
 
+void ShowText(const char* text, std::uint32_t duration) {
+    if (auto fn = Service<sim::ShowTextFn>(sim::kModuleText, sim::kShowText)) {
+        fn(text, sim::kShowTextStyle, duration, 0);
+    }
+}
+
 void SelectByName(const char* name) {
     if (auto fn = Service<sim::SelectByNameFn>(sim::kModuleObjects, sim::kSelectByName)) {
         fn(name);

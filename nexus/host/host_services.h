@@ -53,6 +53,9 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
 // 0 when unbound.
 std::uint32_t Random16();
 
+// Module 22: the text on screen for `duration` frames (18 a second).
+void ShowText(const char* text, std::uint32_t duration);
+
 // Module 23. GetName of an unbound host leaves an empty text.
 void SelectByName(const char* name);
 void GetName(const void* object, char* buffer, std::uint32_t size);

@@ -12,6 +12,7 @@
 #include "nexus/host/host_services.h"
 #include "nexus/menu/web_address.h"
 #include "nexus/resources/string_ids.h"
+#include "nexus/ui/hub_dialogs_win32.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
@@ -21,19 +22,6 @@ constexpr std::uint32_t kCentredText = 0x80000000U;
 
 using ItemFunction = std::int32_t(SIMCALL*)(HWND window, std::uint32_t slot,
                                             std::uint32_t* itemFlags, MenuSlot* item);
-
-// Stands in for the hub's message box (same arguments, ids below 0x10000
-// loaded from `instance`) until that box exists; the About item's call then
-// names it instead.
-std::int32_t StandInShowMessageById(HINSTANCE instance, std::uintptr_t title, std::uintptr_t text,
-                                    PictureHandle /*picture*/, std::uint32_t /*flags*/) {
-    char titleText[1024] = {};
-    char bodyText[1024] = {};
-    LoadStringA(instance, static_cast<UINT>(title), titleText, sizeof titleText);
-    LoadStringA(instance, static_cast<UINT>(text), bodyText, sizeof bodyText);
-    return MessageBoxA(static_cast<HWND>(host::MainWindow()), bodyText, titleText,
-                       MB_OK | MB_ICONINFORMATION);
-}
 
 }  // namespace
 
@@ -46,8 +34,8 @@ void Win32MenuActions::OpenWebSite(WindowHandle window) {
 }
 
 void Win32MenuActions::ShowAbout(WindowHandle /*window*/) {
-    StandInShowMessageById(OwnInstance(), IDS_ABOUT_TITLE, IDS_ABOUT_TEXT,
-                           TheHub().State().defaultPicture, kCentredText);
+    ShowMessageById(OwnInstance(), IDS_ABOUT_TITLE, IDS_ABOUT_TEXT,
+                    static_cast<HBITMAP>(TheHub().State().defaultPicture), kCentredText);
 }
 
 void Win32MenuActions::RunScript(const void* /*script*/) {}

@@ -7,8 +7,11 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "common/byte_order.h"
 #include "common/position.h"
+#include "nexus/resources/dialog_ids.h"
 #include "nexus/resources/string_ids.h"
 #include "siminterface/linkage.h"
 #include "siminterface/nexus_services.h"
@@ -59,15 +62,29 @@ TEST_F(ModuleExports, LinkageRecord) {
     // Service k at 24 + 4k, the last at byte 156: the offered ones are the
     // module's own code; every other entry is 0, among them the positions
     // that are never offered.
-    const std::set<std::size_t> offered = {ns::kAddMenuItem,       ns::kChangeMenuItem,
-                                           ns::kRemoveMenuItem,    ns::kAddSceneObject,
-                                           ns::kSetObjectVar32,    ns::kRemoveSceneObject,
-                                           ns::kResumeMover,       ns::kSelectHostObjectByName,
-                                           ns::kPlaySoundByName,   ns::kReadHostVariable,
-                                           ns::kWriteHostVariable, ns::kSetObjectVar16,
-                                           ns::kOffsetPosition,    ns::kOffsetFromUser,
-                                           ns::kGetObjectVar16,    ns::kSetMoverBase,
-                                           ns::kNoOperation};
+    const std::set<std::size_t> offered = {ns::kAddMenuItem,
+                                           ns::kChangeMenuItem,
+                                           ns::kRemoveMenuItem,
+                                           ns::kAddSceneObject,
+                                           ns::kSetObjectVar32,
+                                           ns::kRemoveSceneObject,
+                                           ns::kResumeMover,
+                                           ns::kShowMessage,
+                                           ns::kShowDialog,
+                                           ns::kOpenProgressBox,
+                                           ns::kSelectHostObjectByName,
+                                           ns::kQueueMessage,
+                                           ns::kPlaySoundByName,
+                                           ns::kReadHostVariable,
+                                           ns::kWriteHostVariable,
+                                           ns::kSetObjectVar16,
+                                           ns::kOffsetPosition,
+                                           ns::kOffsetFromUser,
+                                           ns::kShowMessageById,
+                                           ns::kGetObjectVar16,
+                                           ns::kNoOperation,
+                                           ns::kSetMoverBase,
+                                           ns::kOpenDocument};
     for (std::size_t k : ns::kNever) {
         EXPECT_EQ(offered.count(k), 0U) << "service " << k;
     }
@@ -190,6 +207,159 @@ TEST_F(ModuleExports, StringTablesInSixLanguages) {
     }
     // About text: a line break, then the version.
     EXPECT_EQ(StringOf(module, IDS_ABOUT_TEXT, en).rfind("\nVersion 2.0.1", 0), 0U);
+}
+
+// A dialog template (DLGTEMPLATEEX) as far as the checks need it.
+struct TemplateItem {
+    int id;
+    std::string className;  // "#0x0080" style for a predefined class
+    std::string text;
+    std::uint32_t style;
+    int x, y, cx, cy;
+};
+struct Template {
+    std::uint32_t style = 0;
+    int cx = 0, cy = 0;
+    std::string title;
+    int pointSize = 0;
+    std::string font;
+    std::vector<TemplateItem> items;
+};
+
+class TemplateReader {
+public:
+    explicit TemplateReader(aerolane::ByteSpan bytes) : bytes_(bytes) {}
+    template <typename T>
+    T Get() {
+        const auto v = aerolane::LoadLE<T>(bytes_, at_);
+        if (!v) {
+            ok = false;
+            return T{};
+        }
+        at_ += sizeof(T);
+        return *v;
+    }
+    // sz_Or_Ord: an ordinal as "#N", else the text (ASCII is all the checks use).
+    std::string Text() {
+        const auto first = Get<std::uint16_t>();
+        if (first == 0xFFFF) {
+            return "#" + std::to_string(Get<std::uint16_t>());
+        }
+        std::string text;
+        for (std::uint16_t c = first; c != 0 && ok; c = Get<std::uint16_t>()) {
+            text.push_back(static_cast<char>(c));
+        }
+        return text;
+    }
+    void AlignTo4() { at_ = (at_ + 3) & ~std::size_t{3}; }
+    void Skip(std::size_t n) { at_ += n; }
+    bool ok = true;
+
+private:
+    aerolane::ByteSpan bytes_;
+    std::size_t at_ = 0;
+};
+
+Template ReadTemplate(HMODULE module, UINT id) {
+    Template t;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
+    if (found == nullptr) {
+        return t;
+    }
+    const auto* data = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, found)));
+    TemplateReader r({data, SizeofResource(module, found)});
+    if (r.Get<std::uint16_t>() != 1 || r.Get<std::uint16_t>() != 0xFFFF) {
+        return t;  // not the extended form
+    }
+    r.Skip(8);  // help id, extended style
+    t.style = r.Get<std::uint32_t>();
+    const auto count = r.Get<std::uint16_t>();
+    r.Skip(4);  // x, y
+    t.cx = r.Get<std::int16_t>();
+    t.cy = r.Get<std::int16_t>();
+    r.Text();  // menu
+    r.Text();  // class
+    t.title = r.Text();
+    if ((t.style & DS_SETFONT) != 0) {
+        t.pointSize = r.Get<std::uint16_t>();
+        r.Skip(4);  // weight, italic, charset
+        t.font = r.Text();
+    }
+    for (int i = 0; i < count && r.ok; ++i) {
+        r.AlignTo4();
+        TemplateItem item{};
+        r.Skip(8);  // help id, extended style
+        item.style = r.Get<std::uint32_t>();
+        item.x = r.Get<std::int16_t>();
+        item.y = r.Get<std::int16_t>();
+        item.cx = r.Get<std::int16_t>();
+        item.cy = r.Get<std::int16_t>();
+        item.id = r.Get<std::int32_t>();
+        item.className = r.Text();
+        item.text = r.Text();
+        r.Skip(r.Get<std::uint16_t>());
+        t.items.push_back(item);
+    }
+    return t;
+}
+
+TEST_F(ModuleExports, MessageBoxTemplate) {
+    const Template t = ReadTemplate(module, IDD_MESSAGE_BOX);
+    EXPECT_EQ(t.title, "VEXO Livescape Manager");
+    EXPECT_EQ(t.cx, 340);
+    EXPECT_EQ(t.cy, 173);
+    EXPECT_EQ(t.font, "MS Sans Serif");
+    EXPECT_EQ(t.pointSize, 8);
+    struct Want {
+        int id;
+        // #128 button, #130 static; class names are case-blind and the
+        // resource compiler writes them upper-case.
+        const char* className;
+        int x, y, cx, cy;
+    };
+    const Want want[] = {
+        {IDC_BOX_PICTURE, "STATIC", 7, 7, 92, 159},  {-1, "#128", 100, 3, 232, 22},
+        {IDC_BOX_TITLE, "#130", 106, 12, 220, 8},    {-1, "#128", 100, 32, 232, 106},
+        {IDC_BOX_TEXT, "#130", 106, 41, 220, 90},    {IDC_BOX_BUTTON1, "#128", 101, 152, 50, 14},
+        {IDC_BOX_BUTTON2, "#128", 147, 152, 50, 14}, {IDC_BOX_BUTTON3, "#128", 193, 152, 50, 14},
+        {IDC_BOX_BUTTON4, "#128", 241, 152, 50, 14}, {IDC_BOX_BUTTON5, "#128", 283, 152, 50, 14},
+    };
+    ASSERT_EQ(t.items.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        const TemplateItem& item = t.items[i];
+        const Want& w = want[i];
+        EXPECT_EQ(item.id, w.id) << i;
+        EXPECT_EQ(item.className, w.className) << i;
+        EXPECT_EQ((std::vector<int>{item.x, item.y, item.cx, item.cy}),
+                  (std::vector<int>{w.x, w.y, w.cx, w.cy}))
+            << "control " << w.id;
+        const bool button = w.id >= IDC_BOX_BUTTON1;
+        EXPECT_EQ((item.style & WS_VISIBLE) == 0, button) << "buttons start hidden: " << w.id;
+        EXPECT_EQ((item.style & WS_DISABLED) != 0, button) << "and disabled: " << w.id;
+    }
+    EXPECT_EQ(t.items[0].style & SS_TYPEMASK, static_cast<std::uint32_t>(SS_BITMAP));
+    EXPECT_EQ(t.items[2].style & SS_TYPEMASK, static_cast<std::uint32_t>(SS_CENTER));
+    EXPECT_EQ(t.items[4].style & SS_TYPEMASK, static_cast<std::uint32_t>(SS_LEFT));
+}
+
+TEST_F(ModuleExports, ProgressBoxTemplate) {
+    const Template t = ReadTemplate(module, IDD_PROGRESS_BOX);
+    EXPECT_EQ(t.title, "VEXO Scenery manager");
+    EXPECT_EQ(t.cx, 186);
+    EXPECT_EQ(t.cy, 57);
+    EXPECT_EQ(t.font, "MS Sans Serif");
+    EXPECT_EQ(t.pointSize, 8);
+    EXPECT_NE(t.style & WS_VISIBLE, 0U) << "visible at creation";
+    ASSERT_EQ(t.items.size(), 2U);
+    EXPECT_EQ(t.items[0].id, IDC_BOX_TEXT);
+    EXPECT_EQ(t.items[0].text, "-");
+    EXPECT_EQ(t.items[0].style & SS_TYPEMASK, static_cast<std::uint32_t>(SS_CENTER));
+    EXPECT_EQ((std::vector<int>{t.items[0].x, t.items[0].y, t.items[0].cx, t.items[0].cy}),
+              (std::vector<int>{7, 14, 172, 19}));
+    EXPECT_EQ(t.items[1].id, IDC_BOX_PROGRESS);
+    EXPECT_EQ(t.items[1].className, "MSCTLS_PROGRESS32");
+    EXPECT_EQ((std::vector<int>{t.items[1].x, t.items[1].y, t.items[1].cx, t.items[1].cy}),
+              (std::vector<int>{7, 39, 172, 10}));
 }
 
 }  // namespace

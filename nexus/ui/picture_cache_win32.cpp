@@ -10,6 +10,9 @@
 namespace aerolane::nexus {
 namespace {
 
+// Far above any box picture; a larger file is refused rather than read whole.
+constexpr DWORD kMaxPictureFileSize = 64U << 20;
+
 struct FileCloser {
     void operator()(HANDLE h) const { CloseHandle(h); }
 };
@@ -34,7 +37,7 @@ bool ReadAll(HANDLE file, void* buffer, DWORD size) {
 // picture the reader accepts.
 HBITMAP CreateFromFile(HANDLE file) {
     const DWORD size = GetFileSize(file, nullptr);
-    if (size == INVALID_FILE_SIZE || size == 0) {
+    if (size == INVALID_FILE_SIZE || size == 0 || size > kMaxPictureFileSize) {
         return nullptr;
     }
     std::vector<std::uint8_t> bytes(size);

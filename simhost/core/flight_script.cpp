@@ -38,7 +38,8 @@ std::optional<double> ParseNumber(const std::string& text) {
 }
 
 // Parses one non-empty line; returns the reason on failure.
-std::optional<std::string> ParseLine(const std::vector<std::string>& words, FlightChange* change) {
+std::optional<std::string> ParseLine(const std::vector<std::string>& words,
+                                     const std::vector<bool>& quoted, FlightChange* change) {
     using Kind = FlightChange::Kind;
     auto frame = ParseUnsigned(words[0]);
     if (!frame) {
@@ -49,6 +50,32 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
         return "command expected";
     }
     const std::string& command = words[1];
+    if (command == "call") {
+        if (words.size() < 4) {
+            return "call needs a module and a service";
+        }
+        auto module = ParseUnsigned(words[2]);
+        auto service = ParseUnsigned(words[3]);
+        if (!module || *module > 0xFFFFFFFFU || !service || *service > 255) {
+            return "call needs a module id and a service number up to 255";
+        }
+        change->kind = FlightChange::Kind::kCall;
+        change->offset = static_cast<std::uint32_t>(*module);
+        change->width = static_cast<std::uint32_t>(*service);
+        for (std::size_t i = 4; i < words.size(); ++i) {
+            FlightChange::Argument a;
+            if (quoted[i]) {
+                a.isText = true;
+                a.text = words[i];
+            } else if (auto n = ParseUnsigned(words[i]); n && *n <= 0xFFFFFFFFU) {
+                a.value = static_cast<std::uint32_t>(*n);
+            } else {
+                return "call argument '" + words[i] + "' is neither a number nor a \"text\"";
+            }
+            change->arguments.push_back(a);
+        }
+        return std::nullopt;
+    }
     struct Shape {
         const char* name;
         Kind kind;
@@ -61,6 +88,7 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
         {"command", Kind::kCommand, 1},     {"end", Kind::kEnd, 0},
         {"fill", Kind::kFill, 1},           {"menubar", Kind::kMenuBar, 1},
         {"subclass", Kind::kSubclass, 1},   {"init", Kind::kInit, 1},
+        {"pause", Kind::kPause, 1},         {"progress", Kind::kProgress, 1},
     };
     const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
                                      [&](const Shape& s) { return command == s.name; });
@@ -153,11 +181,75 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words, Flig
         case Kind::kInit:
             change->name = words[2];
             break;
+        case Kind::kPause: {
+            auto ms = ParseUnsigned(words[2]);
+            if (!ms || *ms > 600000) {
+                return "pause needs milliseconds up to 600000";
+            }
+            change->value = *ms;
+            break;
+        }
+        case Kind::kProgress: {
+            if (words[2] == "close") {
+                break;
+            }
+            auto position = ParseUnsigned(words[2]);
+            if (!position || *position > 0xFFFF) {
+                return "progress needs a position up to 65535 or 'close'";
+            }
+            change->arguments.push_back({false, static_cast<std::uint32_t>(*position), {}});
+            break;
+        }
+        case Kind::kCall:
+            break;
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::vector<std::string>> SplitFlightLine(std::string_view line,
+                                                        std::vector<bool>* quoted) {
+    std::vector<std::string> words;
+    quoted->clear();
+    std::size_t i = 0;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    while (true) {
+        while (i < line.size() && blank(line[i])) {
+            ++i;
+        }
+        if (i == line.size()) {
+            return words;
+        }
+        std::string word;
+        if (line[i] != '"') {
+            while (i < line.size() && !blank(line[i])) {
+                word += line[i++];
+            }
+            words.push_back(word);
+            quoted->push_back(false);
+            continue;
+        }
+        ++i;
+        for (;; ++i) {
+            if (i == line.size()) {
+                return std::nullopt;
+            }
+            if (line[i] == '"') {
+                ++i;
+                break;
+            }
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+                word += line[i] == 'n' ? '\n' : line[i];
+            } else {
+                word += line[i];
+            }
+        }
+        words.push_back(word);
+        quoted->push_back(true);
+    }
+}
 
 std::optional<std::vector<FlightChange>> ParseFlightScript(std::string_view text,
                                                            std::string* error) {
@@ -167,16 +259,20 @@ std::optional<std::vector<FlightChange>> ParseFlightScript(std::string_view text
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        std::istringstream in(line);
-        std::vector<std::string> words;
-        for (std::string word; in >> word;) {
-            words.push_back(word);
+        std::vector<bool> quoted;
+        const auto split = SplitFlightLine(line, &quoted);
+        if (!split) {
+            if (error != nullptr) {
+                *error = "line " + std::to_string(number) + ": a quoted text is not closed";
+            }
+            return std::nullopt;
         }
-        if (words.empty() || words[0][0] == '#') {
+        const std::vector<std::string>& words = *split;
+        if (words.empty() || (!quoted[0] && words[0][0] == '#')) {
             continue;
         }
         FlightChange change;
-        if (auto why = ParseLine(words, &change)) {
+        if (auto why = ParseLine(words, quoted, &change)) {
             if (error != nullptr) {
                 *error = "line " + std::to_string(number) + ": " + *why;
             }

@@ -15,6 +15,16 @@
 //   FRAME subclass add|remove    a foreign subclasser hooks the main window, or
 //                                unwinds its hook
 //   FRAME init NAME              calls the init of a loaded module again
+//   FRAME call MODULE K ARG...   calls service K of module MODULE (a loaded
+//                                module's id) as another module would; each
+//                                ARG a number or a "quoted text" (\n, \" and
+//                                \\ escaped), passed as a pointer that stays
+//                                valid for the run
+//   FRAME pause MS               keeps the windows alive for MS milliseconds
+//                                of real time (for a person or a screenshot)
+//   FRAME progress POS|close     sets the progress bar of the newest open
+//                                modeless box, or destroys the box, as its
+//                                caller does
 #pragma once
 
 #include <cstdint>
@@ -39,6 +49,14 @@ struct FlightChange {
         kMenuBar,
         kSubclass,
         kInit,
+        kCall,
+        kPause,
+        kProgress,
+    };
+    struct Argument {
+        bool isText = false;
+        std::uint32_t value = 0;
+        std::string text;
     };
     std::uint64_t frame = 0;
     Kind kind = Kind::kEnd;
@@ -49,7 +67,15 @@ struct FlightChange {
     std::uint64_t value = 0;  // ground, poke value, command id, fill pattern; menubar
                               // and subclass: 1 = other / add, 0 = first / remove
     std::string name;         // init: the module's file name
+    // call: module id in `offset`, service in `width`, its arguments;
+    // pause: milliseconds in `value`; progress: position, or none to close.
+    std::vector<Argument> arguments;
 };
+
+// The words of a line: blank-separated, a "quoted text" one word with its
+// escapes resolved; nullopt when a quote is not closed.
+std::optional<std::vector<std::string>> SplitFlightLine(std::string_view line,
+                                                        std::vector<bool>* quoted);
 
 // Changes in frame order (stable for equal frames), or nullopt with
 // "line N: reason" in *error.

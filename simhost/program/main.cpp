@@ -3,13 +3,14 @@
 // to a file, one JSON object per line.
 //
 //   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
-//           [--early-lists NAME] [--host-object NAME] [--answer ID] [--seed N]
+//           [--early-lists NAME] [--host-object NAME] [--answer BUTTON] [--seed N]
 //           [--fill-data PATTERN] [--lenient] [--log-json FILE] [--trace-every N]
 //
 // Exit code 0; 1 a module could not be loaded or bound; 2 bad arguments or
 // flight script; 3 the run failed a check (stack, unserved slot, leftovers).
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -93,7 +94,7 @@ int Run(int argc, char** argv) {
     std::vector<std::string> modules;
     std::vector<std::string> earlyLists;
     std::vector<std::string> hostObjects;
-    std::vector<int> answers;
+    std::vector<std::string> answers;
     unsigned frames = 0;
     std::string script;
     std::uint32_t seed = 1;
@@ -118,7 +119,9 @@ int Run(int argc, char** argv) {
     app.add_flag("--lenient", lenient,
                  "only log handlers, a hook or sounds left at deinit instead of failing");
     app.add_option("--answer", answers,
-                   "control id pressed in the next modal dialog (in order; else IDCANCEL)")
+                   "button pressed in the next modal dialog, in order: a control id, a caption "
+                   "(\"Ignore\": case and '&' ignored) or \"none\" (left open for a person); "
+                   "dialogs beyond the answers are cancelled")
         ->allow_extra_args(false);
     std::string logJson;
     app.add_option("--log-json", logJson,
@@ -171,8 +174,16 @@ int Run(int argc, char** argv) {
         printer.AddSink(&*json);
     }
     host.SetHostObjects(hostObjects);
-    for (const int id : answers) {
-        host.QueueDialogAnswer(id);
+    for (const std::string& answer : answers) {
+        int id = 0;
+        const auto [end, parse] = std::from_chars(answer.data(), answer.data() + answer.size(), id);
+        if (parse == std::errc() && end == answer.data() + answer.size()) {
+            host.QueueDialogAnswer(id);
+        } else if (answer == "none") {
+            host.QueueDialogLeftOpen();
+        } else {
+            host.QueueDialogCaption(answer);
+        }
     }
     for (const std::string& name : earlyLists) {
         host.SetListServices(name, aerolane::simhost::ListServices::kEarly);

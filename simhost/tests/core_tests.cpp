@@ -418,6 +418,40 @@ TEST(FlightScriptTest, ParsesTheHostsOwnMoves) {
     }
 }
 
+TEST(FlightScriptTest, CallsTakeNumbersAndQuotedTexts) {
+    const char* text =
+        "4 call 0x1954 14 \"A \\\"box\\\"\" \"two\\nlines\" 0 0x80000004\n"
+        "5 call 7 0\n"
+        "6 progress 40\n"
+        "7 progress close\n"
+        "8 pause 250\n"
+        "9 call 1 2 \"# not a comment\"  \"\"\n";
+    std::string error;
+    auto changes = ParseFlightScript(text, &error);
+    ASSERT_TRUE(changes) << error;
+    ASSERT_EQ(changes->size(), 6U);
+    using Kind = FlightChange::Kind;
+    const FlightChange& box = (*changes)[0];
+    EXPECT_EQ(box.kind, Kind::kCall);
+    EXPECT_EQ(box.offset, 0x1954U);
+    EXPECT_EQ(box.width, 14U);
+    ASSERT_EQ(box.arguments.size(), 4U);
+    EXPECT_TRUE(box.arguments[0].isText);
+    EXPECT_EQ(box.arguments[0].text, "A \"box\"");
+    EXPECT_EQ(box.arguments[1].text, "two\nlines");
+    EXPECT_FALSE(box.arguments[3].isText);
+    EXPECT_EQ(box.arguments[3].value, 0x80000004U);
+    EXPECT_TRUE((*changes)[1].arguments.empty());
+    EXPECT_EQ((*changes)[2].kind, Kind::kProgress);
+    EXPECT_EQ((*changes)[2].arguments.at(0).value, 40U);
+    EXPECT_TRUE((*changes)[3].arguments.empty()) << "close";
+    EXPECT_EQ((*changes)[4].value, 250U);
+    ASSERT_EQ((*changes)[5].arguments.size(), 2U);
+    EXPECT_EQ((*changes)[5].arguments[0].text, "# not a comment");
+    EXPECT_TRUE((*changes)[5].arguments[1].isText);
+    EXPECT_EQ((*changes)[5].arguments[1].text, "");
+}
+
 TEST(FlightScriptTest, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
@@ -439,6 +473,13 @@ TEST(FlightScriptTest, ReportsTheLineOfAnError) {
         {"5 menubar second", "line 1: other or first expected"},
         {"5 subclass on", "line 1: add or remove expected"},
         {"5 init", "line 1: 'init' takes 1 argument(s)"},
+        {"5 call 0x1954", "line 1: call needs a module and a service"},
+        {"5 call 0x1954 256", "line 1: call needs a module id and a service number up to 255"},
+        {"5 call 0x1954 14 title",
+         "line 1: call argument 'title' is neither a number nor a \"text\""},
+        {"5 call 0x1954 14 \"open", "line 1: a quoted text is not closed"},
+        {"5 pause 600001", "line 1: pause needs milliseconds up to 600000"},
+        {"5 progress half", "line 1: progress needs a position up to 65535 or 'close'"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -1,9 +1,14 @@
 #include "simhost/win/dialog_answerer_win32.h"
 
 #include <algorithm>
+#include <optional>
+
+#include "common/ascii_case.h"
 
 namespace aerolane::simhost {
 namespace {
+
+using aerolane::EqualsNoCase;
 
 constexpr UINT kTickMs = 20;
 // Ticks an answered dialog may stay open before the answerer ends it.
@@ -45,10 +50,41 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
 }
 
 BOOL CALLBACK CollectControl(HWND control, LPARAM record) {
-    reinterpret_cast<DialogRecord*>(record)->controls.push_back(
-        {GetDlgCtrlID(control), ClassOf(control), TextOf(control), IsWindowVisible(control) != 0,
-         IsWindowEnabled(control) != 0});
+    DialogControl c{GetDlgCtrlID(control), ClassOf(control), TextOf(control),
+                    IsWindowVisible(control) != 0, IsWindowEnabled(control) != 0};
+    const auto style = static_cast<DWORD>(GetWindowLongA(control, GWL_STYLE));
+    c.style = style;
+    c.pushButton =
+        EqualsNoCase(c.className, "Button") &&
+        ((style & BS_TYPEMASK) == BS_PUSHBUTTON || (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+    if (EqualsNoCase(c.className, "Static") && (style & SS_TYPEMASK) == SS_BITMAP) {
+        c.bitmapStatic = true;
+        auto bitmap =
+            reinterpret_cast<HBITMAP>(SendMessageA(control, STM_GETIMAGE, IMAGE_BITMAP, 0));
+        BITMAP info{};
+        if (bitmap != nullptr && GetObjectA(bitmap, sizeof info, &info) == sizeof info) {
+            c.pictureWidth = info.bmWidth;
+            c.pictureHeight = info.bmHeight;
+        }
+    }
+    reinterpret_cast<DialogRecord*>(record)->controls.push_back(std::move(c));
     return TRUE;
+}
+
+std::string WithoutAmpersands(std::string text) {
+    std::erase(text, '&');
+    return text;
+}
+
+// The control id of the visible, enabled button captioned `caption`; 0 when none is.
+int ButtonCaptioned(const DialogRecord& record, const std::string& caption) {
+    for (const DialogControl& c : record.controls) {
+        if (c.pushButton && c.visible && c.enabled &&
+            EqualsNoCase(WithoutAmpersands(c.text), WithoutAmpersands(caption))) {
+            return c.id;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
@@ -85,17 +121,31 @@ void DialogAnswerer::Tick() {
             continue;
         }
         DialogRecord record;
-        record.title = TextOf(dialog);
-        EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&record));
-        if (answers_.empty()) {
+        Describe(dialog, record);
+        std::optional<Answer> answer;
+        if (!answers_.empty()) {
+            answer = answers_.front();
+            answers_.pop_front();
+            if (!answer->caption.empty()) {
+                answer->controlId = ButtonCaptioned(record, answer->caption);
+                if (answer->controlId == 0) {
+                    record.missingButton = answer->caption;
+                    answer.reset();
+                }
+            }
+        }
+        if (answer && answer->leaveOpen) {
+            // Seen, left for a person; never ended by the answerer.
+            record.leftOpen = true;
+            open_.push_back({dialog, 0, 0});
+        } else if (!answer) {
             // Answer 0: seen, left alone.
             record.answer = cancelUnanswered_ ? IDCANCEL : 0;
             record.answered = false;
             open_.push_back({dialog, record.answer, kGraceTicks});
         } else {
-            record.answer = answers_.front();
+            record.answer = answer->controlId;
             record.answered = true;
-            answers_.pop_front();
             open_.push_back({dialog, record.answer, 0});
         }
         if (sink_) {
@@ -108,6 +158,12 @@ void DialogAnswerer::Tick() {
             EndDialog(dialog, IDCANCEL);
         }
     }
+}
+
+void DialogAnswerer::Describe(HWND dialog, DialogRecord& record) {
+    record.title = TextOf(dialog);
+    record.controls.clear();
+    EnumChildWindows(dialog, CollectControl, reinterpret_cast<LPARAM>(&record));
 }
 
 }  // namespace aerolane::simhost
