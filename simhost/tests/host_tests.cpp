@@ -375,6 +375,53 @@ TEST_F(HostTest, DataBlockCoversEveryOffsetAndIsZeroOrThePattern) {
     }
 }
 
+// A client's conditions, reached through a flight: each command's fields hold
+// its values from its frame on, with the whole log line written.
+TEST_F(HostTest, FlightSetsWhatAClientsConditionsRead) {
+    const std::string flight =
+        "0 fill 0xA5A5A5A5\n"
+        "1 window 0x0102\n"
+        "1 mask A 1\n"
+        "1 composed 1 0 1 0\n"
+        "1 units 5057000 -3\n"
+        "1 speed -2\n"
+        "2 takeoff\n"
+        "2 region 7\n"
+        "3 landing\n";
+    WriteFile("flight.txt", {flight.begin(), flight.end()});
+    Host& host = Start();
+    std::string error;
+    ASSERT_TRUE(host.LoadFlightScript(folder_ / "flight.txt", &error)) << error;
+    ASSERT_TRUE(host.Init());
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kWindowHigh), 1U);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kWindowLow), 2U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kMaskIndexA), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kMaskIndexB), 0xA5A5U) << "left alone";
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedA), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedB), 0U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedC), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedD), 0U);
+    EXPECT_EQ(host.Read<std::int64_t>(sim::data::kUserPosition), std::int64_t{5057000} << 32);
+    EXPECT_EQ(host.Read<std::int32_t>(sim::data::kUserLongitudeInt), -3);
+    EXPECT_EQ(host.Read<std::uint32_t>(sim::data::kUserLongitudeInt - 4), 0U);
+    EXPECT_EQ(host.Read<std::int32_t>(sim::data::kUserSpeed), -2);
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kUserGroundState), 0U) << "both bytes";
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kRegionCode), 7U);
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kUserGroundState), 0x0FU);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kUserOnGround), 1U);
+    EXPECT_EQ(LogLinesContaining("flight: window"),
+              std::vector<std::string>{"flight: window 258 (0x0238=1, 0x0239=2)"});
+    EXPECT_EQ(
+        LogLinesContaining("flight: units"),
+        std::vector<std::string>{"flight: units 5057000 -3 (0x0560=0, 0x0564=5057000, 0x0568=0, "
+                                 "0x056C=4294967293)"});
+    EXPECT_EQ(LogLinesContaining("flight: mask"),
+              std::vector<std::string>{"flight: mask A 1 (0x1172=1)"});
+}
+
 // --- Stack checks -----------------------------------------------------------------
 
 TEST_F(HostTest, CallsThatLeaveTheStackOffFailWithModuleAndNumber) {
