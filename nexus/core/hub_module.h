@@ -6,6 +6,7 @@
 
 #include "nexus/core/hub.h"
 #include "nexus/core/hub_timer.h"
+#include "nexus/core/hub_trace.h"
 #include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
 #include "siminterface/linkage.h"
@@ -17,6 +18,8 @@ SceneObjectList& TheScene();
 // The client menu items services 0-2 act on.
 MenuItemTable& TheMenuItems();
 HubTimer& TheHubTimer();
+// Notes for a test bench hosting the hub; dropped in the simulator.
+HubTrace& TheHubTrace();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

@@ -1,6 +1,7 @@
 #include "nexus/core/hub_module.h"
 
 #include "nexus/core/client_descriptors.h"
+#include "nexus/core/hub_trace_win32.h"
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
 #include "nexus/host/bound_scene_host.h"
@@ -50,6 +51,7 @@ public:
 struct HubModule {
     HubModule() { scene.UseMotionPrograms(motion); }
 
+    HostProgramTrace trace;
     Win32PictureCache pictures;
     HubMainSwitch mainSwitch;
     Win32ProfileStore settings{kSettingsPath};
@@ -97,6 +99,10 @@ MenuItemTable& TheMenuItems() {
 
 HubTimer& TheHubTimer() {
     return Module().timer;
+}
+
+HubTrace& TheHubTrace() {
+    return Module().trace;
 }
 
 std::int32_t SIMCALL NexusInit() {

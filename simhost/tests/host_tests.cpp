@@ -19,6 +19,7 @@
 #include "simhost/win/call_guard_win32.h"
 #include "siminterface/data_block.h"
 #include "siminterface/host_services.h"
+#include "siminterface/hub_trace.h"
 #include "siminterface/model_descriptor.h"
 
 namespace aerolane::simhost {
@@ -420,6 +421,44 @@ TEST_F(HostTest, FlightSetsWhatAClientsConditionsRead) {
                                  "0x056C=4294967293)"});
     EXPECT_EQ(LogLinesContaining("flight: mask"),
               std::vector<std::string>{"flight: mask A 1 (0x1172=1)"});
+}
+
+// The hub's trace notes become events of their own; a module's Linkage is
+// named by the module.
+TEST_F(HostTest, HubTraceNotesAreLoggedAsEvents) {
+    Host& host = Start();
+    ASSERT_TRUE(host.LoadModule(kProbe));
+    ASSERT_TRUE(host.Init());
+    host.ClearRecords();
+    using sim::HubTraceEvent;
+    const auto note = [](HubTraceEvent event, std::uint32_t first, std::uint32_t second,
+                         const char* text) {
+        RecordHubTrace(static_cast<std::uint32_t>(event), first, second, text);
+    };
+    const auto probe = static_cast<std::uint32_t>(
+        reinterpret_cast<std::uintptr_t>(host.ModuleRecord(aerolane::simhost::testing::kProbeId)));
+    note(HubTraceEvent::kClientActivated, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kThreadStarted, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kThreadWoken, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kThreadStopped, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kSwitchOffScript, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kClientDeactivated, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kModuleCalled, probe, 3, nullptr);
+    RecordHubTrace(99, 1, 2, nullptr);
+    std::vector<std::string> seen;
+    for (const LogEntry& e : host.Log()) {
+        seen.push_back(e.event + ": " + e.text);
+    }
+    ASSERT_EQ(seen.size(), 8U);
+    EXPECT_EQ(seen[0], "client_activated: hub: client 2 activated (ORB\\A.ORB)");
+    EXPECT_EQ(seen[1], "thread_started: hub: thread 0x00A01234 started");
+    EXPECT_EQ(seen[2], "thread_woken: hub: thread 0x00A01234 woken");
+    EXPECT_EQ(seen[3], "thread_stopped: hub: thread 0x00A01234 stopped");
+    EXPECT_EQ(seen[4], "client_switched_off: hub: client 2 switch-off script run (ORB\\A.ORB)");
+    EXPECT_EQ(seen[5], "client_deactivated: hub: client 2 deactivated (ORB\\A.ORB)");
+    EXPECT_NE(seen[6].find("module_called: hub: service 3 of "), std::string::npos) << seen[6];
+    EXPECT_NE(seen[6].find("SimhostProbe"), std::string::npos) << seen[6];
+    EXPECT_EQ(seen[7], "hub_trace: hub: trace 99 0x00000001");
 }
 
 // --- Stack checks -----------------------------------------------------------------
