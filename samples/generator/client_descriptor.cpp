@@ -75,11 +75,17 @@ void BodyWriter::End() {
     open_.reset();
 }
 
+void BodyWriter::CheckLabel(Label label) const {
+    if (label >= labels_.size()) {
+        throw std::out_of_range("no such label");
+    }
+}
+
 void BodyWriter::Offset(Label target) {
     if (!open_) {
         throw std::logic_error("an instruction offset outside an instruction");
     }
-    labels_.at(target);
+    CheckLabel(target);
     fixups_.push_back({bytes_.size(), *open_, target, false});
     U32(0);
 }
@@ -93,14 +99,14 @@ void BodyWriter::OptionalOffset(std::optional<Label> target) {
 }
 
 void BodyWriter::OffsetFrom(Label base, Label target) {
-    labels_.at(base);
-    labels_.at(target);
+    CheckLabel(base);
+    CheckLabel(target);
     fixups_.push_back({bytes_.size(), base, target, true});
     U32(0);
 }
 
 void BodyWriter::BodyOffset(Label target) {
-    labels_.at(target);
+    CheckLabel(target);
     fixups_.push_back({bytes_.size(), 0, target, false});
     U32(0);
 }

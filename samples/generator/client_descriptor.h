@@ -95,6 +95,7 @@ private:
         Label target;
         bool fromBase;
     };
+    void CheckLabel(Label label) const;
     void Patch32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) const;
 
     std::vector<std::uint8_t> bytes_;
