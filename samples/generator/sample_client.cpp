@@ -49,6 +49,8 @@ std::vector<std::uint8_t> SampleClientDescriptor() {
     const auto menuText = w.NewLabel();
     const auto greeting = w.NewLabel();
     const auto menuMessage = w.NewLabel();
+    const auto boxTitle = w.NewLabel();
+    const auto boxResult = w.NewLabel();
 
     w.Place(activate);
     script::AddMenuItem(w, root, menuText, menuHandler, 0, item);
@@ -63,8 +65,9 @@ std::vector<std::uint8_t> SampleClientDescriptor() {
     script::RemoveMenuItem(w, root, menuText);
     script::End(w);
 
+    // OK box with centred text and the default picture.
     w.Place(menuHandler);
-    script::QueueMessage(w, 5, menuMessage, {});
+    script::ShowMessage(w, boxTitle, menuMessage, 0x80000000U, {}, boxResult);
     script::End(w);
 
     AreaFields apron;
@@ -111,12 +114,16 @@ std::vector<std::uint8_t> SampleClientDescriptor() {
     w.I32(0);
     w.Place(item);
     w.I32(0);
+    w.Place(boxResult);
+    w.I32(0);
     w.Place(menuText);
     w.CString(kSampleClientMenuText);
     w.Place(greeting);
     w.CString(kSampleClientGreeting);
     w.Place(menuMessage);
     w.CString(kSampleClientMenuMessage);
+    w.Place(boxTitle);
+    w.CString(kSampleClientBoxTitle);
     const std::vector<std::uint8_t> body = w.Finish();
 
     DescriptorHeaderFields h;

@@ -92,9 +92,12 @@ TEST(SampleClient, ScriptsAddAndTakeBackTheSameThings) {
     EXPECT_EQ(removeItem + Signed(file, removeItem + 8), add + Signed(file, add + 8));
     EXPECT_EQ(removeItem + Signed(file, removeItem + 4), add + Signed(file, add + 4));
     EXPECT_EQ(Signed(file, add + Signed(file, add + 4)), 0);  // the root
-    // Its handler is a script that shows a message.
-    EXPECT_EQ(Opcodes(file, add + Signed(file, add + 12)),
-              (std::vector<std::uint32_t>{0x040C, 0x0340}));
+    // Its handler is a script that shows a box.
+    const std::size_t handler = add + Signed(file, add + 12);
+    EXPECT_EQ(Opcodes(file, handler), (std::vector<std::uint32_t>{0x040D, 0x0340}));
+    EXPECT_EQ(TextAt(file, handler + Signed(file, handler + 4)), kSampleClientBoxTitle);
+    EXPECT_EQ(TextAt(file, handler + Signed(file, handler + 8)), kSampleClientMenuMessage);
+    EXPECT_EQ(At(file, handler + 12, 4), 0x80000000U);
 
     // The thread started is the thread stopped; the object added is removed.
     const std::size_t start = activate + 24 + 8;
