@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "tracksmith/views/line_raster.h"
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_pens.h"
 
@@ -63,6 +64,9 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
     if (i == points.size()) {
         return;
     }
+    // Longer steps get QPainter's pixels from our own rasteriser.
+    const PixelRows rows{reinterpret_cast<std::uint32_t*>(bits_),
+                         stride_ / static_cast<qsizetype>(sizeof(QRgb)), width_, height_};
     run_.clear();
     MapPoint last = points[0];
     bool plotted = false;
@@ -73,7 +77,7 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
         }
         if (Neighbours(last, p)) {
             if (run_.size() >= 2) {
-                painterCanvas_.DrawPolyline(run_);
+                RasterPolyline(rows, colour_, run_);
             }
             run_.clear();
             if (!plotted) {
@@ -91,7 +95,7 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
         last = p;
     }
     if (run_.size() >= 2) {
-        painterCanvas_.DrawPolyline(run_);
+        RasterPolyline(rows, colour_, run_);
     }
 }
 
