@@ -6,21 +6,13 @@
 // spends several nanoseconds on each, this a fraction of one.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "tracksmith/views/map_canvas.h"
+#include "tracksmith/views/pixel_rows.h"
 
 namespace aerolane::tracksmith {
-
-// Rows of 32-bit pixels, `stride` pixels apart.
-struct PixelRows {
-    std::uint32_t* pixels = nullptr;
-    std::ptrdiff_t stride = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // Draws the polyline through `points` in `colour` (written as it is: an
 // opaque pen's pixels replace what they cover).
