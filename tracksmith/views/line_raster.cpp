@@ -40,6 +40,10 @@ int To26Dot6(double v) {
 }
 
 int Divide16Dot16(int numerator, int denominator) {
+    // The same quotient either way; the narrow division is the quicker.
+    if (std::abs(numerator) <= 0x7fff) {
+        return numerator * 65536 / denominator;
+    }
     return static_cast<int>(static_cast<std::int64_t>(numerator) * 65536 / denominator);
 }
 
