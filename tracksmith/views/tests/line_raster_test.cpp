@@ -151,7 +151,9 @@ TEST(LineRaster, RandomLinesInsideAcrossAndBeyondTheEdges) {
     };
     for (const auto& c : cases) {
         for (const QImage::Format format : kFormats) {
-            for (const auto& [width, height] : {std::pair{64, 48}, std::pair{7, 90}}) {
+            for (const auto& size : {std::pair{64, 48}, std::pair{7, 90}}) {
+                const int width = size.first;
+                const int height = size.second;
                 std::uint32_t seed = 2024;
                 const auto next = [&](int low, int high) {
                     seed = seed * 1664525U + 1013904223U;
