@@ -1,0 +1,295 @@
+#include "nexus/scene/collision_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "common/units.h"
+
+namespace aerolane::nexus {
+namespace {
+
+// Beyond 80 degrees the meridians close in too fast for one longitude scale.
+constexpr std::int64_t kPoleLatitude =
+    static_cast<std::int64_t>(aerolane::kLatitudeUnitsPer90Degrees) / 9 * 8 *
+    (std::int64_t{1} << 32);
+// Longitudes kept this close to the reference subtract without wrapping.
+constexpr std::int64_t kWidestLongitude = std::int64_t{1} << 61;
+// The scales at the two edges may differ by this much.
+constexpr double kScaleTolerance = 1.25;
+// Keeps neighbours within the reach at most one cell apart, rounding and all.
+constexpr double kCellMargin = 1.001;
+// Cells per mover, at most; a wider scene gets coarser cells.
+constexpr std::size_t kCellsPerMover = 4;
+constexpr std::size_t kExtraCells = 64;
+constexpr double kWidestSpan = 1e12;  // distance units
+// Beyond this every mover is in reach of every other.
+constexpr std::uint32_t kWidestRadius = std::uint32_t{1} << 24;
+
+std::int64_t Difference(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) - static_cast<std::uint64_t>(b));
+}
+
+// Distance units per latitude (or longitude) unit at `at`, by the host:
+// the offset grows or shrinks until the host's answer is large enough for
+// its rounding not to matter and small enough to stay local. 0 when the
+// host gives no usable answer.
+double HostScale(SceneHost& host, const aerolane::PositionRecord& at, bool alongLatitude,
+                 std::uint32_t radius) {
+    const std::uint32_t low = std::max<std::uint32_t>(64, 2 * radius);
+    const std::uint32_t high = 64 * low;
+    std::uint64_t offset = std::uint64_t{1} << 32;
+    for (int tries = 0; tries < 64; ++tries) {
+        aerolane::PositionRecord to = at;
+        auto& moved = alongLatitude ? to.latitude : to.longitude;
+        moved = static_cast<std::int64_t>(static_cast<std::uint64_t>(moved) + offset);
+        const std::uint32_t distance = host.DistanceAndBearing(at, to).distance;
+        if (distance < low) {
+            if (offset >= (std::uint64_t{1} << 60)) {
+                return 0;
+            }
+            offset <<= 1U;
+        } else if (distance > high && offset > 1) {
+            offset >>= 1U;
+        } else {
+            return static_cast<double>(distance) / static_cast<double>(offset);
+        }
+    }
+    return 0;
+}
+
+// The smaller of two scales, so that distances by it never exceed the host's
+// by more than the tolerance allows; 0 when they disagree.
+double CommonScale(double a, double b) {
+    const double smaller = std::min(a, b);
+    if (!(smaller > 0) || std::max(a, b) > smaller * kScaleTolerance) {
+        return 0;
+    }
+    return smaller;
+}
+
+}  // namespace
+
+void CollisionIndex::Build(std::span<const ObjectBlock* const> objects,
+                           const CollisionSettings& settings, SceneHost& host) {
+    objects_ = objects;
+    settings_ = settings;
+    host_ = &host;
+    indexed_ = false;
+    if (settings.mode == kCollisionOff) {
+        return;
+    }
+    const auto count = static_cast<std::size_t>(std::count_if(
+        objects.begin(), objects.end(), [](const ObjectBlock* b) { return b != nullptr; }));
+    if (count < minMovers_ || objects.size() >= kNone || settings.radius > kWidestRadius) {
+        return;
+    }
+    indexed_ = Measure() && Lay(count);
+}
+
+bool CollisionIndex::Measure() {
+    const ObjectBlock* south = nullptr;
+    const ObjectBlock* north = nullptr;
+    for (const ObjectBlock* object : objects_) {
+        if (object == nullptr) {
+            continue;
+        }
+        if (south == nullptr) {
+            south = north = object;
+            reference_ = object->position;
+        }
+        const std::int64_t latitude = object->position.latitude;
+        if (latitude > kPoleLatitude || latitude < -kPoleLatitude) {
+            return false;
+        }
+        const std::int64_t east = Difference(object->position.longitude, reference_.longitude);
+        if (east > kWidestLongitude || east < -kWidestLongitude) {
+            return false;
+        }
+        if (latitude < south->position.latitude) {
+            south = object;
+        }
+        if (latitude > north->position.latitude) {
+            north = object;
+        }
+    }
+    if (south == nullptr) {
+        return false;
+    }
+    const std::uint32_t radius = std::max<std::uint32_t>(settings_.radius, 1);
+    northPerUnit_ = CommonScale(HostScale(*host_, south->position, true, radius),
+                                HostScale(*host_, north->position, true, radius));
+    eastPerUnit_ = CommonScale(HostScale(*host_, south->position, false, radius),
+                               HostScale(*host_, north->position, false, radius));
+    // Twice the radius, and one unit for the host's rounding.
+    reach_ = 2.0 * static_cast<double>(radius) + 1.0;
+    return northPerUnit_ > 0 && eastPerUnit_ > 0;
+}
+
+bool CollisionIndex::Lay(std::size_t count) {
+    points_.resize(objects_.size());
+    double minNorth = std::numeric_limits<double>::max();
+    double maxNorth = std::numeric_limits<double>::lowest();
+    double minEast = minNorth;
+    double maxEast = maxNorth;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i] == nullptr) {
+            continue;
+        }
+        const Point p = Locate(objects_[i]->position);
+        points_[i] = p;
+        minNorth = std::min(minNorth, p.north);
+        maxNorth = std::max(maxNorth, p.north);
+        minEast = std::min(minEast, p.east);
+        maxEast = std::max(maxEast, p.east);
+    }
+    const double northSpan = maxNorth - minNorth;
+    const double eastSpan = maxEast - minEast;
+    if (!(northSpan <= kWidestSpan) || !(eastSpan <= kWidestSpan)) {
+        return false;
+    }
+    originNorth_ = minNorth;
+    originEast_ = minEast;
+    const std::size_t most = kCellsPerMover * count + kExtraCells;
+    cell_ = reach_ * kCellMargin;
+    for (;;) {
+        rows_ = static_cast<std::size_t>(northSpan / cell_) + 1;
+        columns_ = static_cast<std::size_t>(eastSpan / cell_) + 1;
+        const double cells = static_cast<double>(rows_) * static_cast<double>(columns_);
+        if (cells <= static_cast<double>(most)) {
+            break;
+        }
+        cell_ *= std::sqrt(cells / static_cast<double>(most)) * kCellMargin;
+    }
+    heads_.assign(rows_ * columns_, kNone);
+    next_.assign(objects_.size(), kNone);
+    previous_.assign(objects_.size(), kNone);
+    cellOf_.assign(objects_.size(), kNone);
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i] != nullptr) {
+            Link(static_cast<std::uint32_t>(i), CellOf(points_[i]));
+        }
+    }
+    return true;
+}
+
+CollisionIndex::Point CollisionIndex::Locate(const aerolane::PositionRecord& position) const {
+    return {
+        static_cast<double>(Difference(position.latitude, reference_.latitude)) * northPerUnit_,
+        static_cast<double>(Difference(position.longitude, reference_.longitude)) * eastPerUnit_};
+}
+
+// Outside the grid's box a point counts to the edge cell: clamping keeps
+// neighbours neighbours.
+std::size_t CollisionIndex::Row(double north) const {
+    const double row = (north - originNorth_) / cell_;
+    if (!(row > 0)) {
+        return 0;
+    }
+    return row >= static_cast<double>(rows_) ? rows_ - 1 : static_cast<std::size_t>(row);
+}
+
+std::size_t CollisionIndex::Column(double east) const {
+    const double column = (east - originEast_) / cell_;
+    if (!(column > 0)) {
+        return 0;
+    }
+    return column >= static_cast<double>(columns_) ? columns_ - 1
+                                                   : static_cast<std::size_t>(column);
+}
+
+std::uint32_t CollisionIndex::CellOf(const Point& point) const {
+    return static_cast<std::uint32_t>(Row(point.north) * columns_ + Column(point.east));
+}
+
+bool CollisionIndex::InReach(const Point& a, const Point& b) const {
+    const double north = a.north - b.north;
+    const double east = a.east - b.east;
+    return north * north + east * east <= reach_ * reach_;
+}
+
+void CollisionIndex::Link(std::uint32_t index, std::uint32_t cell) {
+    const std::uint32_t head = heads_[cell];
+    next_[index] = head;
+    previous_[index] = kNone;
+    if (head != kNone) {
+        previous_[head] = index;
+    }
+    heads_[cell] = index;
+    cellOf_[index] = cell;
+}
+
+void CollisionIndex::Unlink(std::uint32_t index) {
+    const std::uint32_t before = previous_[index];
+    const std::uint32_t after = next_[index];
+    if (before != kNone) {
+        next_[before] = after;
+    } else {
+        heads_[cellOf_[index]] = after;
+    }
+    if (after != kNone) {
+        previous_[after] = before;
+    }
+}
+
+void CollisionIndex::Moved(std::size_t index) {
+    if (!indexed_ || index >= objects_.size() || objects_[index] == nullptr) {
+        return;
+    }
+    const Point p = Locate(objects_[index]->position);
+    points_[index] = p;
+    const std::uint32_t cell = CellOf(p);
+    const auto i = static_cast<std::uint32_t>(index);
+    if (cell != cellOf_[i]) {
+        Unlink(i);
+        Link(i, cell);
+    }
+}
+
+bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
+    if (!indexed_) {
+        return host_ != nullptr && nexus::MustYield(objects_, index, user, settings_, *host_);
+    }
+    if (index >= objects_.size()) {
+        return false;
+    }
+    const ObjectBlock* own = objects_[index];
+    if (own == nullptr || (own->objectFlags & settings_.mask) != settings_.mask) {
+        return false;
+    }
+    const Point here = Locate(own->position);
+    if (user.onGround && InReach(here, Locate(user.position))) {
+        const DistanceBearing toUser = host_->DistanceAndBearing(own->position, user.position);
+        if (toUser.distance <= settings_.radius) {
+            return PointsMoreDirectly(toUser.bearing, own->position.heading, user.position.heading);
+        }
+    }
+    // The movers in reach, in list order; the host decides each.
+    candidates_.clear();
+    const std::size_t row = Row(here.north);
+    const std::size_t column = Column(here.east);
+    const std::size_t lastRow = std::min(row + 1, rows_ - 1);
+    const std::size_t lastColumn = std::min(column + 1, columns_ - 1);
+    for (std::size_t r = row > 0 ? row - 1 : 0; r <= lastRow; ++r) {
+        for (std::size_t c = column > 0 ? column - 1 : 0; c <= lastColumn; ++c) {
+            for (std::uint32_t n = heads_[r * columns_ + c]; n != kNone; n = next_[n]) {
+                if (n != index && (objects_[n]->objectFlags & kYieldedTo) == kYieldedTo &&
+                    InReach(here, points_[n])) {
+                    candidates_.push_back(n);
+                }
+            }
+        }
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+    for (const std::uint32_t n : candidates_) {
+        const ObjectBlock* other = objects_[n];
+        const DistanceBearing toOther = host_->DistanceAndBearing(own->position, other->position);
+        if (toOther.distance <= settings_.radius) {
+            return PointsMoreDirectly(toOther.bearing, own->position.heading,
+                                      other->position.heading);
+        }
+    }
+    return false;
+}
+
+}  // namespace aerolane::nexus

@@ -1,0 +1,96 @@
+// The collision check of one frame step through a grid over the movers'
+// positions: the same answer as the plain loop (MustYield), found without
+// asking the host for the distance to every other mover.
+//
+// What it assumes of the host's distance: near the movers it is locally
+// like a plane distance, never below half of what the host's own scale
+// predicts. The scale (latitude and longitude units per distance unit) is
+// measured with DistanceAndBearing at the northern and southern edge of the
+// movers when the index is built; the grid and the pruning leave out only
+// what lies more than twice the radius away by that scale, and every mover
+// left in is still decided by DistanceAndBearing, in list order. Where the
+// assumption cannot be trusted the plain loop answers instead: few movers,
+// movers near a pole, spread so wide that the two measured scales disagree,
+// or a host whose scale cannot be measured.
+//
+// It also assumes that AdvanceMover moves only its own mover's object, and
+// that Moved is called after each.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "nexus/core/hub_settings.h"
+#include "nexus/scene/collision_check.h"
+#include "nexus/scene/scene_host.h"
+#include "nexus/scene/scene_layout.h"
+
+namespace aerolane::nexus {
+
+class CollisionIndex {
+public:
+    // Below this many movers the plain loop is as fast.
+    static constexpr std::size_t kDefaultMinMovers = 24;
+
+    explicit CollisionIndex(std::size_t minMovers = kDefaultMinMovers) : minMovers_(minMovers) {}
+
+    // Before the sub-steps of a frame: `objects` as for MustYield, held
+    // until the next Build.
+    void Build(std::span<const ObjectBlock* const> objects, const CollisionSettings& settings,
+               SceneHost& host);
+
+    // MustYield(objects, index, user, settings, host), with the arguments of
+    // Build.
+    bool MustYield(std::size_t index, const CollisionUser& user);
+
+    // After AdvanceMover of the mover at `index`.
+    void Moved(std::size_t index);
+
+    // False when the plain loop answers for this frame step.
+    bool Indexed() const { return indexed_; }
+
+private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+
+    struct Point {
+        double north;  // distance units from the reference, by the measured scale
+        double east;
+    };
+
+    bool Measure();
+    bool Lay(std::size_t count);
+    Point Locate(const aerolane::PositionRecord& position) const;
+    std::uint32_t CellOf(const Point& point) const;
+    std::size_t Row(double north) const;
+    std::size_t Column(double east) const;
+    bool InReach(const Point& a, const Point& b) const;
+    void Link(std::uint32_t index, std::uint32_t cell);
+    void Unlink(std::uint32_t index);
+
+    std::size_t minMovers_;
+    std::span<const ObjectBlock* const> objects_;
+    CollisionSettings settings_{};
+    SceneHost* host_ = nullptr;
+    bool indexed_ = false;
+
+    aerolane::PositionRecord reference_{};
+    double northPerUnit_ = 0;  // distance units per latitude unit (32.32)
+    double eastPerUnit_ = 0;   // distance units per longitude unit (32.32)
+    double reach_ = 0;         // twice the radius, and a little
+    double cell_ = 0;          // at least the reach
+    double originNorth_ = 0;
+    double originEast_ = 0;
+    std::size_t rows_ = 0;
+    std::size_t columns_ = 0;
+
+    std::vector<Point> points_;         // where each mover was last seen
+    std::vector<std::uint32_t> heads_;  // first mover of each cell
+    std::vector<std::uint32_t> next_;   // in its cell
+    std::vector<std::uint32_t> previous_;
+    std::vector<std::uint32_t> cellOf_;
+    std::vector<std::uint32_t> candidates_;
+};
+
+}  // namespace aerolane::nexus
