@@ -32,14 +32,14 @@ std::int64_t Difference(std::int64_t a, std::int64_t b) {
 
 // Distance units per latitude (or longitude) unit at `at`, by the host:
 // the offset grows or shrinks until the host's answer is large enough for
-// its rounding not to matter and small enough to stay local. 0 when the
-// host gives no usable answer.
+// its rounding not to matter and small enough to stay local; it is kept
+// for the next frame, which then mostly needs one call. 0 when the host
+// gives no usable answer.
 double HostScale(SceneHost& host, const aerolane::PositionRecord& at, bool alongLatitude,
-                 std::uint32_t radius) {
+                 std::uint32_t radius, std::uint64_t& offset) {
     const std::uint32_t low = std::max<std::uint32_t>(64, 2 * radius);
     const std::uint32_t high = 64 * low;
-    std::uint64_t offset = std::uint64_t{1} << 32;
-    for (int tries = 0; tries < 64; ++tries) {
+    for (int tries = 0; tries < 128; ++tries) {
         aerolane::PositionRecord to = at;
         auto& moved = alongLatitude ? to.latitude : to.longitude;
         moved = static_cast<std::int64_t>(static_cast<std::uint64_t>(moved) + offset);
@@ -117,10 +117,10 @@ bool CollisionIndex::Measure() {
         return false;
     }
     const std::uint32_t radius = std::max<std::uint32_t>(settings_.radius, 1);
-    northPerUnit_ = CommonScale(HostScale(*host_, south->position, true, radius),
-                                HostScale(*host_, north->position, true, radius));
-    eastPerUnit_ = CommonScale(HostScale(*host_, south->position, false, radius),
-                               HostScale(*host_, north->position, false, radius));
+    northPerUnit_ = CommonScale(HostScale(*host_, south->position, true, radius, probes_[0]),
+                                HostScale(*host_, north->position, true, radius, probes_[1]));
+    eastPerUnit_ = CommonScale(HostScale(*host_, south->position, false, radius, probes_[2]),
+                               HostScale(*host_, north->position, false, radius, probes_[3]));
     // Twice the radius, and one unit for the host's rounding.
     reach_ = 2.0 * static_cast<double>(radius) + 1.0;
     return northPerUnit_ > 0 && eastPerUnit_ > 0;
@@ -161,6 +161,7 @@ bool CollisionIndex::Lay(std::size_t count) {
         }
         cell_ *= std::sqrt(cells / static_cast<double>(most)) * kCellMargin;
     }
+    perCell_ = 1.0 / cell_;
     heads_.assign(rows_ * columns_, kNone);
     next_.assign(objects_.size(), kNone);
     previous_.assign(objects_.size(), kNone);
@@ -182,7 +183,7 @@ CollisionIndex::Point CollisionIndex::Locate(const aerolane::PositionRecord& pos
 // Outside the grid's box a point counts to the edge cell: clamping keeps
 // neighbours neighbours.
 std::size_t CollisionIndex::Row(double north) const {
-    const double row = (north - originNorth_) / cell_;
+    const double row = (north - originNorth_) * perCell_;
     if (!(row > 0)) {
         return 0;
     }
@@ -190,7 +191,7 @@ std::size_t CollisionIndex::Row(double north) const {
 }
 
 std::size_t CollisionIndex::Column(double east) const {
-    const double column = (east - originEast_) / cell_;
+    const double column = (east - originEast_) * perCell_;
     if (!(column > 0)) {
         return 0;
     }
@@ -264,7 +265,9 @@ bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
             return PointsMoreDirectly(toUser.bearing, own->position.heading, user.position.heading);
         }
     }
-    // The movers in reach, in list order; the host decides each.
+    // The movers in reach; the host decides each, in list order, until one
+    // is within the radius. Positions first: they sit together, the blocks
+    // do not.
     candidates_.clear();
     const std::size_t row = Row(here.north);
     const std::size_t column = Column(here.east);
@@ -273,16 +276,18 @@ bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
     for (std::size_t r = row > 0 ? row - 1 : 0; r <= lastRow; ++r) {
         for (std::size_t c = column > 0 ? column - 1 : 0; c <= lastColumn; ++c) {
             for (std::uint32_t n = heads_[r * columns_ + c]; n != kNone; n = next_[n]) {
-                if (n != index && (objects_[n]->objectFlags & kYieldedTo) == kYieldedTo &&
-                    InReach(here, points_[n])) {
+                if (n != index && InReach(here, points_[n]) &&
+                    (objects_[n]->objectFlags & kYieldedTo) == kYieldedTo) {
                     candidates_.push_back(n);
                 }
             }
         }
     }
-    std::sort(candidates_.begin(), candidates_.end());
-    for (const std::uint32_t n : candidates_) {
-        const ObjectBlock* other = objects_[n];
+    // Few candidates, and the first within the radius usually comes early:
+    // take the lowest left each time rather than sorting them all.
+    for (auto left = candidates_.begin(); left != candidates_.end(); ++left) {
+        std::iter_swap(left, std::min_element(left, candidates_.end()));
+        const ObjectBlock* other = objects_[*left];
         const DistanceBearing toOther = host_->DistanceAndBearing(own->position, other->position);
         if (toOther.distance <= settings_.radius) {
             return PointsMoreDirectly(toOther.bearing, own->position.heading,

@@ -17,6 +17,7 @@
 // that Moved is called after each.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -53,6 +54,7 @@ public:
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
+    static constexpr std::uint64_t kFirstProbe = std::uint64_t{1} << 32;
 
     struct Point {
         double north;  // distance units from the reference, by the measured scale
@@ -75,11 +77,15 @@ private:
     SceneHost* host_ = nullptr;
     bool indexed_ = false;
 
+    // Offsets that gave the host's scale last time: south and north edge,
+    // latitude then longitude.
+    std::array<std::uint64_t, 4> probes_{kFirstProbe, kFirstProbe, kFirstProbe, kFirstProbe};
     aerolane::PositionRecord reference_{};
     double northPerUnit_ = 0;  // distance units per latitude unit (32.32)
     double eastPerUnit_ = 0;   // distance units per longitude unit (32.32)
     double reach_ = 0;         // twice the radius, and a little
     double cell_ = 0;          // at least the reach
+    double perCell_ = 0;
     double originNorth_ = 0;
     double originEast_ = 0;
     std::size_t rows_ = 0;
