@@ -1,26 +1,35 @@
-// Opening a large airport file as the editor does, from the read to the first
-// complete paint of its document window (the object tree and the map),
-// against the read of the same file alone, measured in the same iteration.
-// "ratio" = (read + window + first paint) / read; the goal is at most 5.
+// Opening a large airport file as the editor does, through the main frame's
+// open (the read with its messages, the document window, its maximised
+// showing), until the event loop has painted both panes at the window's
+// final size, against the read of the same file alone in the same iteration.
+// "ratio" = (open + first paint) / read; the goal is at most 5.
 // tree_paint_ms and map_paint_ms are each pane's paint on its own;
-// image_pass_ms is the same map drawn through the image canvas, and
-// image_ratio the ratio with that pass in place of the pane's own;
-// step_*_ms split the open into the read, making the window, showing it
-// and the first paint.
+// image_pass_ms is the same map drawn through the image canvas;
+// step_*_ms split the open into the main frame's open (read, window,
+// showing) and the first paint; map_passes is the map's drawing passes
+// until then (1: drawn once, at its final size).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QMdiArea>
+#include <QSettings>
+#include <QWindow>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "samples/generator/airport_generator.h"
+#include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_dialogs.h"
+#include "tracksmith/app/ui/main_frame.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/views/image_canvas.h"
@@ -50,12 +59,27 @@ struct Fixture {
         std::FILE* out = std::fopen(file.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
+        // A simulator for the main frame to find: a Wine prefix whose
+        // registry names a folder with the traffic folder in it.
+        fs::create_directories(folder / "drive/FS98/ORB/Common");
+        fs::create_directories(folder / "prefix/dosdevices");
+        fs::create_directory_symlink(folder / "drive", folder / "prefix/dosdevices/f:");
+        std::ofstream(folder / "prefix/system.reg")
+            << "WINE REGISTRY Version 2\n\n"
+               "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1\n"
+               "\"InstalledTo\"=\"F:\\\\FS98\"\n\n";
     }
     ~Fixture() {
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
 };
+
+// The one file and simulator folder both benchmarks open.
+Fixture& SharedFixture() {
+    static Fixture fixture;
+    return fixture;
+}
 
 // Nothing is asked while a generated file opens.
 class NoPrompts final : public aerolane::tracksmith::UserPrompts {
@@ -80,25 +104,64 @@ std::unique_ptr<CTracksmithDoc> Read(const fs::path& file) {
     return doc;
 }
 
+// Counts the paints of the widgets it watches.
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the event loop until `done`, for at most ten seconds.
+bool ProcessEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 10000) {
+            return false;
+        }
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
 void BM_OpenToFirstPaint(benchmark::State& state) {
-    static Fixture fixture;
+    Fixture& fixture = SharedFixture();
     NoPrompts prompts;
     aerolane::tracksmith::QtDocumentDialogs dialogs;
     const QString path = QString::fromStdString(fixture.file.string());
-    // The main frame's window area at a usual size; the document window
-    // opens maximised in it.
-    QMdiArea area;
-    area.resize(1280, 800);
-    area.show();
+    QSettings settings(QString::fromStdString((fixture.folder / "settings.ini").string()),
+                       QSettings::IniFormat);
+    const aerolane::tracksmith::WineSimulatorRegistry registry(fixture.folder / "prefix");
+    aerolane::tracksmith::CMainFrame frame(settings, registry, prompts, &dialogs);
+    if (!frame.Create()) {
+        state.SkipWithError("the main frame found no simulator");
+        return;
+    }
+    // The window area at a usual size; the document window opens maximised
+    // in it.
+    frame.resize(1280, 800);
+    frame.show();
+    if (!ProcessEventsUntil([&] { return frame.windowHandle()->isExposed(); })) {
+        state.SkipWithError("the main frame was never shown");
+        return;
+    }
+    frame.resize(frame.size() + QSize(1280, 800) - frame.MdiArea()->size());
+    QApplication::processEvents();
     double read = 0;
     double total = 0;
     double tree = 0;
     double map = 0;
     double imagePass = 0;
-    double openRead = 0;
-    double make = 0;
-    double show = 0;
+    double open = 0;
     double paint = 0;
+    std::size_t passes = 0;
     int width = 0;
     int height = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -112,20 +175,32 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         }
         baseline.reset();
 
+        PaintCounter treePaints;
+        PaintCounter mapPaints;
         const auto t0 = Clock::now();
-        std::unique_ptr<CTracksmithDoc> doc = Read(fixture.file);
+        CChildFrame* window = frame.OpenDocumentFile(path);
         const auto t0b = Clock::now();
-        auto* window = new CChildFrame(std::move(doc), path, prompts, dialogs);
-        area.addSubWindow(window);
-        const auto t0c = Clock::now();
-        window->show();
-        const auto t0d = Clock::now();
-        window->repaint();  // paints the tree and the map before it returns
+        if (window == nullptr) {
+            state.SkipWithError("the file did not open");
+            return;
+        }
+        window->TreeView()->viewport()->installEventFilter(&treePaints);
+        window->MapView()->viewport()->installEventFilter(&mapPaints);
+        // The paints come from the event loop, as they do in the editor.
+        const bool painted =
+            ProcessEventsUntil([&] { return treePaints.paints > 0 && mapPaints.paints > 0; });
         const auto t1 = Clock::now();
-        openRead += Seconds(t0b - t0);
-        make += Seconds(t0c - t0b);
-        show += Seconds(t0d - t0c);
-        paint += Seconds(t1 - t0d);
+        if (!painted) {
+            state.SkipWithError("the panes were never painted");
+            return;
+        }
+        passes = window->MapView()->FullPasses();
+        if (window->MapView()->Picture().size() != window->MapView()->viewport()->size()) {
+            state.SkipWithError("the map was not painted at its final size");
+            return;
+        }
+        open += Seconds(t0b - t0);
+        paint += Seconds(t1 - t0b);
 
         // The two panes' shares, each painted again on its own.
         const auto p0 = Clock::now();
@@ -145,7 +220,10 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
         benchmark::DoNotOptimize(window->MapView()->Picture().constBits());
         width = window->MapView()->viewport()->width();
         height = window->MapView()->viewport()->height();
+        window->TreeView()->viewport()->removeEventFilter(&treePaints);
+        window->MapView()->viewport()->removeEventFilter(&mapPaints);
         delete window;
+        QApplication::processEvents();
         imagePass += Seconds(i1 - i0);
 
         read += Seconds(r1 - r0);
@@ -160,12 +238,10 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     state.counters["tree_paint_ms"] = tree * 1000 / n;
     state.counters["map_paint_ms"] = map * 1000 / n;
     state.counters["image_pass_ms"] = imagePass * 1000 / n;
-    // The steps of the open: read, make the window, show it, first paint.
-    state.counters["step_read_ms"] = openRead * 1000 / n;
-    state.counters["step_make_ms"] = make * 1000 / n;
-    state.counters["step_show_ms"] = show * 1000 / n;
+    // The steps of the open: the main frame's open, then the first paint.
+    state.counters["step_open_ms"] = open * 1000 / n;
     state.counters["step_paint_ms"] = paint * 1000 / n;
-    state.counters["image_ratio"] = read > 0 ? (total - map + imagePass) / read : 0;
+    state.counters["map_passes"] = static_cast<double>(passes);
     state.counters["map_width"] = width;
     state.counters["map_height"] = height;
 }
@@ -174,7 +250,7 @@ BENCHMARK(BM_OpenToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->
 // The tree's part alone: read, build the tree and paint it at the size it
 // has in a document window, against the read. "ratio" = that / read.
 void BM_OpenToFirstTreePaint(benchmark::State& state) {
-    static Fixture fixture;
+    Fixture& fixture = SharedFixture();
     double read = 0;
     double total = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)

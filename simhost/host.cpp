@@ -56,10 +56,22 @@ HostState::HostState(const std::filesystem::path& folder, const HostOptions& hos
         [this](const DialogRecord& seen) {
             DialogRecord record = seen;
             record.frame = frame;
-            Record("dialog \"" + record.title + "\" " +
-                   (record.answered      ? "answered with " + std::to_string(record.answer)
-                    : record.answer == 0 ? std::string("open, nothing queued")
-                                         : std::string("unanswered, cancelled")));
+            std::string text = "dialog \"" + record.title + "\" ";
+            const char* outcome = "answered";
+            if (record.answered) {
+                text += "answered with " + std::to_string(record.answer);
+            } else if (record.answer == 0) {
+                outcome = "left_open";
+                text += "open, nothing queued";
+            } else {
+                outcome = "cancelled";
+                text += "unanswered, cancelled";
+            }
+            Record(Event("dialog", std::move(text))
+                       .Set("title", record.title)
+                       .Set("outcome", outcome)
+                       .Set("answer", record.answer)
+                       .Set("controls", record.controls.size()));
             dialogs.push_back(std::move(record));
         },
         options.cancelUnansweredDialogs);
@@ -75,8 +87,34 @@ HostState::~HostState() {
     }
 }
 
-void HostState::Record(std::string text) {
-    log.push_back({frame, std::move(text)});
+void HostState::Record(Event&& event) {
+    LogEntry entry = std::move(event).Take();
+    entry.frame = frame;
+    log.push_back(std::move(entry));
+}
+
+bool HostState::Traced() const {
+    return options.traceEvery <= 1 || frame % options.traceEvery == 0;
+}
+
+void HostState::WatchRecords() {
+    if (!options.watchRecordLists) {
+        return;
+    }
+    for (const RecordChange& change : recordWatch.Update(lists.Keys())) {
+        const std::string list = HexAddress(reinterpret_cast<std::uintptr_t>(change.list));
+        const std::string key = HexAddress(change.key);
+        std::string text = "list " + list;
+        text += " (" + std::to_string(change.elementSize) + "-byte records): record " + key;
+        text += change.added ? " added, " : " removed, ";
+        text += std::to_string(change.count) + (change.added ? " now" : " left");
+        Record(Event(change.added ? "record_added" : "record_removed", std::move(text))
+                   .Set("list", list)
+                   .Set("element_size", change.elementSize)
+                   .Set("key", key)
+                   .Set("index", change.index)
+                   .Set("count", change.count));
+    }
 }
 
 void HostState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -84,7 +122,8 @@ void HostState::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void HostState::OnCommand(UINT id) {
-    Record("menu command " + std::to_string(id) + " reached the simulator");
+    Record(Event("menu_command", "menu command " + std::to_string(id) + " reached the simulator")
+               .Set("id", id));
     if (id == kMenuFlightExit) {
         EndSimulator("Exit chosen");
     }
@@ -99,7 +138,7 @@ void HostState::EndSimulator(const char* why) {
         ++endCalls;
     }
     ended = true;
-    Record(std::string("simulator ended (") + why + ")");
+    Record(Event("simulator_ended", std::string("simulator ended (") + why + ")").Set("why", why));
 }
 
 void HostState::FillDataBlock(std::uint32_t pattern) {
@@ -118,15 +157,21 @@ void HostState::FillDataBlock(std::uint32_t pattern) {
 }
 
 void HostState::ShowMenuBar(bool other) {
-    Record(other ? "menu bar: the other one shown" : "menu bar: the first one shown again");
+    Record(Event("menu_bar_shown",
+                 other ? "menu bar: the other one shown" : "menu bar: the first one shown again")
+               .Set("which", other ? "other" : "first"));
     window.ShowMenu(other);
     RepaintFrame();
 }
 
 bool HostState::SetForeignSubclass(bool add) {
     const bool ok = add ? foreign.Add(window.Window()) : foreign.Remove();
-    Record(std::string("foreign subclass ") + (add ? "added" : "removed") +
-           (ok ? "" : ": refused, it is " + std::string(add ? "in place" : "not in place")));
+    Record(
+        Event("foreign_subclass",
+              std::string("foreign subclass ") + (add ? "added" : "removed") +
+                  (ok ? "" : ": refused, it is " + std::string(add ? "in place" : "not in place")))
+            .Set("action", add ? "add" : "remove")
+            .Set("ok", ok));
     return ok;
 }
 
@@ -149,12 +194,16 @@ std::int32_t HostState::SelectByName(const char* name) {
             if (aerolane::EqualsNoCase(hostObjects[i], name)) {
                 selectedObject = i;
                 WriteHostObject();
-                Record("host object \"" + hostObjects[i] + "\" selected");
+                Record(
+                    Event("host_object_selected", "host object \"" + hostObjects[i] + "\" selected")
+                        .Set("name", hostObjects[i])
+                        .Set("index", i));
                 return 1;
             }
         }
     }
-    Record("no host object named \"" + TextOf(name) + "\"");
+    Record(Event("host_object_not_found", "no host object named \"" + TextOf(name) + "\"")
+               .Set("name", TextOf(name)));
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/units.h"
 #include "simhost/host_state.h"
+#include "simhost/win/menu_description_win32.h"
 #include "siminterface/data_block.h"
 
 namespace aerolane::simhost {
@@ -53,6 +54,7 @@ void HostState::StepFrame() {
     }
     FireEvent(sim::kEventSceneDraw);
     DeliverSoundEnds();
+    WatchRecords();
 }
 
 void HostState::FireEvent(std::uint32_t event) {
@@ -90,7 +92,21 @@ void HostState::RepaintFrame() {
         for (const std::string& title : after) {
             text += " \"" + title + "\"";
         }
-        Record(text);
+        Record(Event("menu_bar_changed", std::move(text)).Set("titles", after));
+    }
+    LogMenuPopups();
+}
+
+void HostState::LogMenuPopups() {
+    HMENU bar = window.Window() != nullptr ? GetMenu(window.Window()) : nullptr;
+    for (const auto& [title, items] : DescribeMenuBarPopups(bar)) {
+        std::string& logged = loggedPopups[title];
+        if (logged != items) {
+            logged = items;
+            Record(Event("menu_popup_changed", "menu " + title + " now: " + items)
+                       .Set("title", title)
+                       .Set("items", items));
+        }
     }
 }
 
@@ -118,6 +134,10 @@ void HostState::Apply(const FlightChange& change) {
     using Kind = FlightChange::Kind;
     std::uint8_t* block = dataBlock.get();
     char text[128];
+    // Every change is logged as "flight_change" with its own fields.
+    auto record = [&](const char* what) {
+        return Event("flight_change", text).Set("change", what);
+    };
     switch (change.kind) {
         case Kind::kPosition: {
             const std::int64_t lat = LatitudeFromDegrees(change.first);
@@ -128,30 +148,37 @@ void HostState::Apply(const FlightChange& change) {
                         8);
             std::snprintf(text, sizeof text, "flight: position %.6f %.6f", change.first,
                           change.second);
-            break;
+            Record(record("position")
+                       .Set("latitude_deg", change.first)
+                       .Set("longitude_deg", change.second));
+            return;
         }
         case Kind::kAltitude: {
             const auto altitude = static_cast<std::int64_t>(std::llround(change.first * kTwoTo32));
             std::memcpy(block + sim::data::kUserAltitude, &altitude, 8);
             std::snprintf(text, sizeof text, "flight: altitude %.1f m", change.first);
-            break;
+            Record(record("altitude").Set("altitude_m", change.first));
+            return;
         }
         case Kind::kHeading: {
             const std::uint32_t heading = aerolane::DegreesToAngle32(change.first);
             std::memcpy(block + sim::data::kUserHeading, &heading, 4);
             std::snprintf(text, sizeof text, "flight: heading %.1f", change.first);
-            break;
+            Record(record("heading").Set("heading_deg", change.first));
+            return;
         }
         case Kind::kGround:
             block[sim::data::kUserOnGround] = static_cast<std::uint8_t>(change.value);
             std::snprintf(text, sizeof text, "flight: on the ground %u",
                           static_cast<unsigned>(change.value));
-            break;
+            Record(record("ground").Set("on_ground", change.value != 0));
+            return;
         case Kind::kElevation: {
             const auto elevation = static_cast<std::int32_t>(std::lround(change.first * 256.0));
             std::memcpy(block + sim::data::kGroundElevation, &elevation, 4);
             std::snprintf(text, sizeof text, "flight: ground elevation %.1f m", change.first);
-            break;
+            Record(record("elevation").Set("elevation_m", change.first));
+            return;
         }
         case Kind::kPoke: {
             if (change.offset + change.width <= sim::data::kDataBlockSize) {
@@ -160,12 +187,16 @@ void HostState::Apply(const FlightChange& change) {
             }
             std::snprintf(text, sizeof text, "flight: data block 0x%04X (%u bytes) = %u",
                           change.offset, change.width, static_cast<unsigned>(change.value));
-            break;
+            Record(record("poke")
+                       .Set("offset", change.offset)
+                       .Set("width", change.width)
+                       .Set("value", static_cast<std::uint32_t>(change.value)));
+            return;
         }
         case Kind::kCommand:
             std::snprintf(text, sizeof text, "flight: menu command %u",
                           static_cast<unsigned>(change.value));
-            Record(text);
+            Record(record("command").Set("id", static_cast<std::uint32_t>(change.value)));
             SendMessageA(window.Window(), WM_COMMAND, static_cast<WPARAM>(change.value), 0);
             return;
         case Kind::kEnd:
@@ -175,7 +206,8 @@ void HostState::Apply(const FlightChange& change) {
             FillDataBlock(static_cast<std::uint32_t>(change.value));
             std::snprintf(text, sizeof text, "flight: data block filled with 0x%08X",
                           static_cast<unsigned>(change.value));
-            break;
+            Record(record("fill").SetAddress("pattern", static_cast<std::uint32_t>(change.value)));
+            return;
         case Kind::kMenuBar:
             ShowMenuBar(change.value != 0);
             return;
@@ -186,7 +218,6 @@ void HostState::Apply(const FlightChange& change) {
             InitModuleAgain(change.name);
             return;
     }
-    Record(text);
 }
 
 }  // namespace aerolane::simhost

@@ -21,6 +21,22 @@ std::string Hex(std::uint32_t value) {
     return text;
 }
 
+const char* KindName(HostFailure::Kind kind) {
+    switch (kind) {
+        case HostFailure::Kind::kStack:
+            return "stack";
+        case HostFailure::Kind::kUnservedSlot:
+            return "unserved_slot";
+        case HostFailure::Kind::kHandlersLeft:
+            return "handlers_left";
+        case HostFailure::Kind::kHookLeft:
+            return "hook_left";
+        case HostFailure::Kind::kSoundsPlaying:
+            return "sounds_playing";
+    }
+    return "unknown";
+}
+
 std::string FullPath(const std::string& path) {
     char full[MAX_PATH * 2];
     const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
@@ -113,16 +129,21 @@ LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
     const std::string full = FullPath(path);
     HMODULE handle = LoadLibraryA(full.c_str());
     if (handle == nullptr) {
-        Record("module " + path + ": cannot be loaded (error " + std::to_string(GetLastError()) +
-               ")");
+        const DWORD error = GetLastError();
+        Record(Event("module_load_failed",
+                     "module " + path + ": cannot be loaded (error " + std::to_string(error) + ")")
+                   .Set("module", path)
+                   .Set("error", static_cast<std::uint32_t>(error)));
         return nullptr;
     }
     for (const auto& m : modules) {
         if (!m->unloaded && m->handle == handle) {
             FreeLibrary(handle);
             ++m->references;
-            Record("module " + path + ": already loaded, " + std::to_string(m->references) +
-                   " references");
+            Record(Event("module_already_loaded", "module " + path + ": already loaded, " +
+                                                      std::to_string(m->references) + " references")
+                       .Set("module", path)
+                       .Set("references", m->references));
             return m.get();
         }
     }
@@ -130,7 +151,9 @@ LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
         reinterpret_cast<const sim::ModuleLinkage*>(GetProcAddress(handle, "Linkage"));
     if (linkage == nullptr) {
         FreeLibrary(handle);
-        Record("module " + path + ": exports no Linkage, not loaded");
+        Record(
+            Event("module_without_linkage", "module " + path + ": exports no Linkage, not loaded")
+                .Set("module", path));
         return nullptr;
     }
     auto module = std::make_unique<LoadedModule>();
@@ -145,8 +168,12 @@ LoadedModule* HostState::LoadProgram(const std::string& path, bool initNow) {
     GuardServices(*module);
     LoadedModule* loaded = module.get();
     modules.push_back(std::move(module));
-    Record("module " + path + " loaded: id " + Hex(linkage->moduleId) +
-           (loaded->lists == ListServices::kEarly ? ", early list services" : ""));
+    const bool early = loaded->lists == ListServices::kEarly;
+    Record(Event("module_loaded", "module " + path + " loaded: id " + Hex(linkage->moduleId) +
+                                      (early ? ", early list services" : ""))
+               .Set("module", path)
+               .Set("id", Hex(linkage->moduleId))
+               .Set("early_lists", early));
     if (initNow) {
         Bind(*loaded);
         InitModule(*loaded);
@@ -161,11 +188,14 @@ bool HostState::Bind(LoadedModule& module) {
     }
     bool ok = true;
     std::string bound;
+    std::vector<std::string> ids;
     std::size_t i = 0;
     for (; i < kMaxImports; ++i) {
         sim::ImportEntry* entry = module.imports + i;
         if (!Writable(entry, sizeof *entry)) {
-            Record("module " + module.path + ": ImportTable is not writable");
+            Record(Event("imports_not_writable",
+                         "module " + module.path + ": ImportTable is not writable")
+                       .Set("module", module.path));
             return false;
         }
         if (entry->moduleId == 0) {
@@ -173,20 +203,27 @@ bool HostState::Bind(LoadedModule& module) {
         }
         const void* target = RecordFor(entry->moduleId, module.lists);
         if (target == nullptr) {
-            Record("module " + module.path + ": import " + Hex(entry->moduleId) +
-                   " has no module, left 0");
+            Record(Event("import_unbound", "module " + module.path + ": import " +
+                                               Hex(entry->moduleId) + " has no module, left 0")
+                       .Set("module", module.path)
+                       .Set("import", Hex(entry->moduleId)));
             ok = false;
             continue;
         }
         entry->linkage = const_cast<void*>(target);
         bound += " " + Hex(entry->moduleId);
+        ids.push_back(Hex(entry->moduleId));
     }
     if (i == kMaxImports) {
-        Record("module " + module.path + ": ImportTable has no end");
+        Record(Event("imports_unterminated", "module " + module.path + ": ImportTable has no end")
+                   .Set("module", module.path));
         return false;
     }
     module.bound = true;
-    Record("module " + module.path + ": imports bound:" + (bound.empty() ? " none" : bound));
+    Record(Event("imports_bound",
+                 "module " + module.path + ": imports bound:" + (bound.empty() ? " none" : bound))
+               .Set("module", module.path)
+               .Set("imports", std::move(ids)));
     return ok;
 }
 
@@ -195,13 +232,15 @@ void HostState::InitModule(LoadedModule& module) {
         return;
     }
     module.initialised = true;
-    Record("module " + module.path + ": init");
+    Record(Event("module_init", "module " + module.path + ": init").Set("module", module.path));
     const bool hooked = window.Hooked();
     if (module.linkage->init != nullptr) {
         CallModule(reinterpret_cast<const void*>(module.linkage->init), {}, 0, "init");
     }
     if (!hooked && window.Hooked()) {
-        Record("module " + module.path + ": main window procedure replaced");
+        Record(Event("window_procedure_replaced",
+                     "module " + module.path + ": main window procedure replaced")
+                   .Set("module", module.path));
     }
 }
 
@@ -210,13 +249,15 @@ void HostState::DeinitModule(LoadedModule& module) {
         return;
     }
     module.initialised = false;
-    Record("module " + module.path + ": deinit");
+    Record(Event("module_deinit", "module " + module.path + ": deinit").Set("module", module.path));
     const bool hooked = window.Hooked();
     if (module.linkage->deinit != nullptr) {
         CallModule(reinterpret_cast<const void*>(module.linkage->deinit), {}, 0, "deinit");
     }
     if (hooked && !window.Hooked()) {
-        Record("module " + module.path + ": main window procedure restored");
+        Record(Event("window_procedure_restored",
+                     "module " + module.path + ": main window procedure restored")
+                   .Set("module", module.path));
     }
 }
 
@@ -226,18 +267,23 @@ bool HostState::InitModuleAgain(const std::string& name) {
             !aerolane::EqualsNoCase(module->name, name)) {
             continue;
         }
-        Record("module " + module->path + ": init again, without deinit");
+        Record(Event("module_init_again", "module " + module->path + ": init again, without deinit")
+                   .Set("module", module->path));
         const WNDPROC before =
             reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC));
         if (module->linkage->init != nullptr) {
             module->linkage->init();
         }
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window.Window(), GWLP_WNDPROC)) != before) {
-            Record("module " + module->path + ": main window procedure replaced again");
+            Record(Event("window_procedure_replaced_again",
+                         "module " + module->path + ": main window procedure replaced again")
+                       .Set("module", module->path));
         }
         return true;
     }
-    Record("no initialised module named " + name + " to init again");
+    Record(
+        Event("module_init_again_unknown", "no initialised module named " + name + " to init again")
+            .Set("name", name));
     return false;
 }
 
@@ -256,6 +302,7 @@ bool HostState::InitAll() {
     for (std::size_t i = 0; i < modules.size(); ++i) {
         InitModule(*modules[i]);
     }
+    WatchRecords();
     return ok;
 }
 
@@ -270,6 +317,7 @@ void HostState::DeinitAll() {
             DeinitModule(m);
         }
     }
+    WatchRecords();
     handlersLeftAtDeinit = events.Total();
     for (const std::uint32_t event :
          {sim::kEventFrame, sim::kEventTimer, sim::kEventPeriodic, sim::kEventSceneDraw}) {
@@ -342,7 +390,8 @@ void HostState::Release(LoadedModule& module) {
         FreeLibrary(module.handle);
     }
     module.handle = nullptr;
-    Record("module " + module.path + " unloaded");
+    Record(
+        Event("module_unloaded", "module " + module.path + " unloaded").Set("module", module.path));
 }
 
 void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::uint32_t kind) {
@@ -351,10 +400,13 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     }
     *slot = sim::kLoadModuleFailed;
     if (path == nullptr || *path == '\0') {
-        Record("LoadModule without a path");
+        Record(Event("load_module_without_path", "LoadModule without a path"));
         return;
     }
-    Record("LoadModule(\"" + std::string(path) + "\", " + std::to_string(kind) + ")");
+    Record(Event("load_module",
+                 "LoadModule(\"" + std::string(path) + "\", " + std::to_string(kind) + ")")
+               .Set("path", path)
+               .Set("kind", kind));
     if (kind == sim::kModuleKindProgram) {
         if (LoadedModule* m = LoadProgram(std::string(path) + ".DLL", true)) {
             *slot = reinterpret_cast<std::uintptr_t>(
@@ -363,13 +415,14 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
         return;
     }
     if (kind != sim::kModuleKindAircraftModel) {
-        Record("LoadModule: unknown kind " + std::to_string(kind));
+        Record(Event("load_module_unknown_kind", "LoadModule: unknown kind " + std::to_string(kind))
+                   .Set("kind", kind));
         return;
     }
     const std::string file = std::string(path) + ".MDL";
     std::vector<std::uint8_t> bytes;
     if (!ReadFile(file, &bytes)) {
-        Record("model " + file + ": cannot be read");
+        Record(Event("model_unreadable", "model " + file + ": cannot be read").Set("file", file));
         return;
     }
     if (IsModelModule(bytes)) {
@@ -382,12 +435,15 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     std::string error;
     auto parsed = ParseModelFile(bytes, &error);
     if (!parsed) {
-        Record("model " + file + ": " + error);
+        Record(Event("model_refused", "model " + file + ": " + error)
+                   .Set("file", file)
+                   .Set("why", error));
         return;
     }
     auto free = std::find(modelSlots.begin(), modelSlots.end(), nullptr);
     if (free == modelSlots.end()) {
-        Record("model " + file + ": too many models loaded at once");
+        Record(Event("model_slots_full", "model " + file + ": too many models loaded at once")
+                   .Set("file", file));
         return;
     }
     const auto index = static_cast<std::size_t>(free - modelSlots.begin());
@@ -410,7 +466,10 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     module->model = std::move(model);
     *slot = reinterpret_cast<std::uintptr_t>(module->linkage);
     modules.push_back(std::move(module));
-    Record("model " + file + " loaded: " + std::to_string(bytes.size()) + " bytes");
+    Record(Event("model_loaded",
+                 "model " + file + " loaded: " + std::to_string(bytes.size()) + " bytes")
+               .Set("file", file)
+               .Set("bytes", bytes.size()));
 }
 
 void HostState::ServiceUnloadModule(std::uintptr_t* slot) {
@@ -419,13 +478,17 @@ void HostState::ServiceUnloadModule(std::uintptr_t* slot) {
     }
     LoadedModule* module = FindByLinkage(reinterpret_cast<const void*>(*slot));
     if (module == nullptr) {
-        Record("UnloadModule: no module has this Linkage");
+        Record(Event("unload_module_unknown", "UnloadModule: no module has this Linkage")
+                   .SetAddress("linkage", static_cast<std::uint64_t>(*slot)));
         return;
     }
     *slot = 0;
     if (--module->references > 0) {
-        Record("module " + module->path + ": " + std::to_string(module->references) +
-               " references left");
+        Record(Event("module_references_left", "module " + module->path + ": " +
+                                                   std::to_string(module->references) +
+                                                   " references left")
+                   .Set("module", module->path)
+                   .Set("references", module->references));
         return;
     }
     Release(*module);
@@ -443,7 +506,11 @@ void HostState::ServiceGetModuleInstance(const void* linkage, sim::InstanceHandl
 
 void HostState::Fail(HostFailure::Kind kind, std::uint32_t module, std::uint32_t number,
                      std::string text) {
-    Record("FAILED: " + text);
+    Record(Event("failure", "FAILED: " + text)
+               .Set("kind", KindName(kind))
+               .Set("module", Hex(module))
+               .Set("number", number)
+               .Set("text", text));
     failures.push_back({kind, module, number, std::move(text)});
 }
 
@@ -451,7 +518,10 @@ void HostState::Leftover(HostFailure::Kind kind, std::uint32_t module, std::stri
     if (options.strict) {
         Fail(kind, module, 0, std::move(text));
     } else {
-        Record(std::move(text));
+        Record(Event("leftover", text)
+                   .Set("kind", KindName(kind))
+                   .Set("module", Hex(module))
+                   .Set("text", text));
     }
 }
 

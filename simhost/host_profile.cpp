@@ -36,7 +36,10 @@ std::uint32_t HostState::ReadProfile(const char* section, const char* key, char*
     buffer[0] = '\0';
     const auto extension = Extension(kind);
     if (path == nullptr || !extension) {
-        Record("profile read of " + TextOf(path) + ": unknown file kind " + std::to_string(kind));
+        Record(Event("profile_read_refused", "profile read of " + TextOf(path) +
+                                                 ": unknown file kind " + std::to_string(kind))
+                   .Set("path", TextOf(path))
+                   .Set("kind", kind));
         return 0;
     }
     const std::string file = FullPath(path + *extension);
@@ -47,8 +50,11 @@ std::int32_t HostState::WriteProfile(const char* section, const char* key, const
                                      const char* path, std::uint32_t kind) {
     const auto extension = Extension(kind);
     if (path == nullptr || section == nullptr || !extension) {
-        Record("profile write to " + TextOf(path) + ": refused (no section or unknown kind " +
-               std::to_string(kind) + ")");
+        Record(Event("profile_write_refused", "profile write to " + TextOf(path) +
+                                                  ": refused (no section or unknown kind " +
+                                                  std::to_string(kind) + ")")
+                   .Set("path", TextOf(path))
+                   .Set("kind", kind));
         return 0;
     }
     const std::string relative = path + *extension;
@@ -67,8 +73,16 @@ std::int32_t HostState::WriteProfile(const char* section, const char* key, const
             text += std::string(key) + " deleted";
         }
     }
-    profileWrites.push_back(write);
-    Record(text + (ok ? "" : " (failed)"));
+    Event event("profile_write", text + (ok ? "" : " (failed)"));
+    event.Set("file", relative).Set("section", section);
+    if (write.key) {
+        event.Set("key", *write.key);
+    }
+    if (write.value) {
+        event.Set("value", *write.value);
+    }
+    Record(std::move(event.Set("ok", ok)));
+    profileWrites.push_back(std::move(write));
     return ok ? 1 : 0;
 }
 

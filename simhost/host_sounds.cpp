@@ -25,14 +25,21 @@ bool FileExists(const std::string& path) {
 void HostState::RecordSound(SoundCall::Op op, std::string name, std::uint32_t handle,
                             std::uint32_t value) {
     static constexpr const char* kOps[] = {"load", "reload", "free", "start", "volume", "end"};
-    std::string text = std::string("sound ") + kOps[static_cast<int>(op)] + " #" +
-                       std::to_string(handle) + " \"" + name + "\"";
+    const char* what = kOps[static_cast<int>(op)];
+    std::string text =
+        std::string("sound ") + what + " #" + std::to_string(handle) + " \"" + name + "\"";
+    Event event("sound", "");
+    event.Set("op", what).Set("handle", handle).Set("name", name);
     if (op == SoundCall::Op::kLoad || op == SoundCall::Op::kReload) {
         text += value == 0 ? " ok" : " failed: no file " + SoundFile(name);
+        event.Set("ok", value == 0);
     } else if (op == SoundCall::Op::kSetVolume) {
         text += " level " + std::to_string(value);
+        event.Set("level", value);
+    } else if (op == SoundCall::Op::kStart) {
+        event.Set("ok", value == 0);
     }
-    Record(text);
+    Record(std::move(event.Text(std::move(text))));
     sounds.push_back({op, std::move(name), handle, value, frame});
 }
 

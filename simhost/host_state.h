@@ -20,6 +20,7 @@
 #include "simhost/core/geometry.h"
 #include "simhost/core/model_file.h"
 #include "simhost/core/record_lists.h"
+#include "simhost/core/record_watch.h"
 #include "simhost/sim_host.h"
 #include "simhost/win/call_guard_win32.h"
 #include "simhost/win/dialog_answerer_win32.h"
@@ -79,7 +80,14 @@ public:
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
 
-    void Record(std::string text);
+    // Logs what happened now (at this frame).
+    void Record(Event&& event);
+    void Record(Event& event) { Record(std::move(event)); }
+    // Logs records that appeared in or left the record lists since the last
+    // look (options.watchRecordLists).
+    void WatchRecords();
+    // Whether this frame's per-frame events (models drawn) are logged.
+    bool Traced() const;
 
     // MainWindowSink
     void OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -111,6 +119,9 @@ public:
     void RepaintFrame();
     // Top-level titles of the main window's menu bar.
     std::vector<std::string> MenuBarTitles() const;
+    // Logs each popup of the bar whose items differ from those last logged
+    // under its title (a module's popup when it appears or changes).
+    void LogMenuPopups();
     void EndSimulator(const char* why);
 
     // Profiles (host_profile.cpp).
@@ -171,6 +182,7 @@ public:
 
     EventRegistry events;
     RecordLists lists;
+    RecordWatch recordWatch;
     Random16 random;
     MainWindow window;
     ForeignSubclass foreign;
@@ -197,6 +209,8 @@ public:
 
     std::vector<std::string> hostObjects;
     std::optional<std::size_t> selectedObject;
+
+    std::map<std::string, std::string> loggedPopups;  // title: items
 
     struct Sound {
         std::string name;

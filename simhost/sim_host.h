@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "common/position.h"
+#include "simhost/core/host_event.h"
 
 namespace aerolane::simhost {
 
@@ -47,6 +48,12 @@ struct HostOptions {
     // Handlers, a main-window hook or sounds still playing at deinit fail the
     // run; false only logs them (for tests that leave them on purpose).
     bool strict = true;
+    // What happens every frame (each model drawn) is logged on every Nth
+    // frame only; the draws themselves are recorded every frame (Draws()).
+    unsigned traceEvery = 1;
+    // Log records appearing in and leaving the host's record lists, checked
+    // after init, after every frame and after deinit.
+    bool watchRecordLists = true;
 };
 
 // Where a module expects the record-list services of module 1: the standard
@@ -54,11 +61,8 @@ struct HostOptions {
 // were built for. The sounds are not reachable from an "Early" module.
 enum class ListServices { kStandard, kEarly };
 
-// One line of what happened, in order; the program prints these.
-struct LogEntry {
-    std::uint64_t frame;
-    std::string text;
-};
+// What happened, in order (LogEntry, simhost/core/host_event.h); the
+// program prints these.
 
 struct SoundCall {
     enum class Op { kLoad, kReload, kFree, kStart, kSetVolume, kEnd };
@@ -80,6 +84,7 @@ struct DrawCall {
     const void* model;
     PositionRecord position;
     std::uint64_t frame;
+    const void* at;  // the position record passed
 };
 
 struct ProfileWrite {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "nexus/core/hub.h"
+#include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
 #include "siminterface/linkage.h"
 
@@ -12,6 +13,8 @@ namespace aerolane::nexus {
 
 Hub& TheHub();
 SceneObjectList& TheScene();
+// The client menu items services 0-2 act on.
+MenuItemTable& TheMenuItems();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

@@ -6,9 +6,10 @@
 #include "nexus/host/bound_scene_host.h"
 #include "nexus/host/host_record_store.h"
 #include "nexus/host/host_services.h"
+#include "nexus/menu/hub_menu_actions_win32.h"
 #include "nexus/menu/hub_menu_bar_win32.h"
 #include "nexus/scene/module_memory_win32.h"
-#include "nexus/scene/null_motion_programs.h"
+#include "nexus/scene/motion_program.h"
 #include "nexus/scene/scene_objects.h"
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
@@ -38,14 +39,6 @@ public:
     void Toggle() override { ToggleMainSwitch(); }
 };
 
-// The web-site and About boxes come with the hub's dialogs; until then their
-// commands are taken and do nothing.
-class PendingMenuActions final : public MenuActions {
-public:
-    void OpenWebSite(HWND /*window*/) override {}
-    void ShowAbout(HWND /*window*/) override {}
-};
-
 // Script threads and the message queue, the timer's users, come later; no
 // timer handler is attached before them.
 class NoTimerWork final : public TimerWork {
@@ -58,9 +51,11 @@ struct HubModule {
 
     Win32PictureCache pictures;
     HubMainSwitch mainSwitch;
-    PendingMenuActions actions;
-    HubMenuBar menu{mainSwitch, actions};
     Win32ProfileStore settings{kSettingsPath};
+    HubMenuSound sound;
+    MenuItemTable items{sound};
+    Win32MenuActions actions{settings};
+    HubMenuBar menu{items, mainSwitch, actions, actions};
     ClientDescriptors clients;
     BoundEvents events;
     HostRecordStore objectList{kObjectEntrySize};
@@ -69,10 +64,11 @@ struct HubModule {
     BoundSceneHost sceneHost;
     SceneObjectList scene{
         SceneParts{objectList, moverList, memory, sceneHost, events, &OnSceneDraw, &OnSceneFrame}};
-    NullMotionPrograms motion;
+    // Scripts, threads and messages that motion programs start come later.
+    MotionEffects effects;
+    MotionInterpreter motion{scene, sceneHost, memory, effects};
     NoTimerWork timer;
     Win32WindowHook window{menu};
-    HubMenuSound sound;
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
             &OnPeriodicCheck};
 };
@@ -90,6 +86,10 @@ Hub& TheHub() {
 
 SceneObjectList& TheScene() {
     return Module().scene;
+}
+
+MenuItemTable& TheMenuItems() {
+    return Module().items;
 }
 
 std::int32_t SIMCALL NexusInit() {

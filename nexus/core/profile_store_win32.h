@@ -16,6 +16,8 @@ public:
     std::uint32_t ReadUnsigned(const char* section, const char* key,
                                std::uint32_t fallback) override;
     void WriteText(const char* section, const char* key, const char* value) override;
+    // The key's text, or empty when the key or the file is missing.
+    std::string ReadText(const char* section, const char* key) const;
 
 private:
     std::string path_;

@@ -1,7 +1,9 @@
 // The exported Linkage record: module id, init, deinit and the 34 services
 // other modules call by position.
 #include "nexus/core/hub_module.h"
+#include "nexus/menu/menu_services.h"
 #include "nexus/scene/object_services.h"
+#include "nexus/scene/mover_services.h"
 #include "nexus/scene/scene_services.h"
 #include "nexus/ui/sound_service.h"
 #include "siminterface/linkage.h"
@@ -28,6 +30,11 @@ sim::NexusLinkage MakeLinkage() {
     record.services[ns::kRemoveSceneObject] = Entry(&aerolane::nexus::services::RemoveSceneObject);
     record.services[ns::kSetObjectVar16] = Entry(&aerolane::nexus::services::SetObjectVar16);
     record.services[ns::kGetObjectVar16] = Entry(&aerolane::nexus::services::GetObjectVar16);
+    record.services[ns::kAddMenuItem] = Entry(&aerolane::nexus::services::AddMenuItem);
+    record.services[ns::kChangeMenuItem] = Entry(&aerolane::nexus::services::ChangeMenuItem);
+    record.services[ns::kRemoveMenuItem] = Entry(&aerolane::nexus::services::RemoveMenuItem);
+    record.services[ns::kResumeMover] = Entry(&aerolane::nexus::services::ResumeMover);
+    record.services[ns::kSetMoverBase] = Entry(&aerolane::nexus::services::SetMoverBase);
     record.services[ns::kSelectHostObjectByName] =
         Entry(&aerolane::nexus::services::SelectHostObjectByName);
     record.services[ns::kPlaySoundByName] = Entry(&aerolane::nexus::services::PlaySoundByName);

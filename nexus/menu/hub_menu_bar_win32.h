@@ -1,70 +1,52 @@
-// The hub's popup in the simulator's menu bar: built when the bar lacks it,
-// commands counted from one past the bar's largest id.
+// The hub's popup on the system's menus: the start-up strings, the window
+// hook's two menu messages, and the menu calls the portable popup makes.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/window_hook_win32.h"
-#include "nexus/menu/main_switch_control.h"
+#include "nexus/menu/hub_popup.h"
 #include "nexus/menu/menu_strings_win32.h"
 
 namespace aerolane::nexus {
 
-// Commands relative to the base.
-inline constexpr std::uint32_t kMenuSlotCount = 64;
-inline constexpr std::uint32_t kMainSwitchCommand = 64;
-inline constexpr std::uint32_t kWebSiteCommand = 65;
-inline constexpr std::uint32_t kAboutCommand = 66;
-
-// The web-site and About actions.
-class MenuActions {
+class Win32MenuSystem final : public MenuSystem {
 public:
-    virtual ~MenuActions() = default;
-    virtual void OpenWebSite(HWND window) = 0;
-    virtual void ShowAbout(HWND window) = 0;
+    MenuBarScan ScanBar(MenuHandle bar, const char* hubTitle) override;
+    MenuHandle CreatePopup() override;
+    bool Append(MenuHandle menu, std::uint32_t flags, std::uintptr_t idOrPopup,
+                const char* text) override;
+    void Destroy(MenuHandle menu) override;
+    bool Exists(MenuHandle menu) override;
+    void TakeOutOfBar(MenuHandle bar, MenuHandle popup) override;
+    MenuHandle BarOf(WindowHandle window) override;
 };
 
 class HubMenuBar final : public HubMenu, public MainWindowMessages {
 public:
-    HubMenuBar(MainSwitchControl& mainSwitch, MenuActions& actions)
-        : mainSwitch_(mainSwitch), actions_(actions) {}
+    HubMenuBar(MenuItemTable& items, MainSwitchControl& mainSwitch, MenuActions& actions,
+               MenuItemHandlers& handlers)
+        : items_(items), popup_({items, system_, mainSwitch, actions, handlers}) {}
 
     bool LoadStrings() override;
+    // Also ends every client item: their texts and handlers may not outlive
+    // the clients, which are unloaded next.
     void FreeStringsAndDestroyPopup() override;
 
     void EnsureHubMenu(HMENU bar) override;
     bool HandleMenuCommand(HWND window, std::uint32_t command) override;
 
-    // The popup built last and its base.
-    HMENU Popup() const { return built_.empty() ? nullptr : built_.back().popup; }
-    std::uint32_t CommandBase() const { return base_; }
+    HMENU Popup() const { return static_cast<HMENU>(popup_.Popup()); }
+    std::uint32_t CommandBase() const { return popup_.CommandBase(); }
 
 private:
-    // A popup the hub put into a bar. The simulator may show another bar and
-    // later this one again, so each stays alive, with the base of its ids,
-    // until deinit.
-    struct BuiltPopup {
-        HMENU bar;
-        HMENU popup;
-        std::uint32_t base;
-    };
-
-    bool Build(HMENU bar);
-    // The base of the popup built for `bar`, else the last one built.
-    std::uint32_t BaseFor(HMENU bar) const;
-    // Takes every popup out of its bar (where that still exists) and
-    // destroys it.
-    void DestroyPopups();
-
-    MainSwitchControl& mainSwitch_;
-    MenuActions& actions_;
+    MenuItemTable& items_;
+    Win32MenuSystem system_;
     MenuStrings strings_;
-    std::vector<BuiltPopup> built_;
-    std::uint32_t base_ = 0;  // 0 until a popup was built
+    HubPopup popup_;
 };
 
 }  // namespace aerolane::nexus

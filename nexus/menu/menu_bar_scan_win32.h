@@ -4,12 +4,9 @@
 
 #include <windows.h>
 
-namespace aerolane::nexus {
+#include "nexus/menu/menu_seams.h"
 
-struct MenuBarScan {
-    bool hubPresent = false;
-    UINT largestId = 0;
-};
+namespace aerolane::nexus {
 
 // A popup whose first three title characters equal those of `hubTitle` is the
 // hub's. Ids of popup items themselves are not counted.

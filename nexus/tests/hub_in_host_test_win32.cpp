@@ -71,7 +71,30 @@ struct MenuItem {
     std::string text;
     UINT id;
     bool checked;
+    bool greyed = false;
+    bool separator = false;
+    bool popup = false;
 };
+
+// A client's item function, called through the hub's window procedure.
+struct ItemCall {
+    HWND window;
+    std::uint32_t slot;
+    std::uint32_t* flags;
+    const void* item;
+};
+std::vector<ItemCall> gItemCalls;
+std::int32_t SIMCALL OnItem(HWND window, std::uint32_t slot, std::uint32_t* flags,
+                            const void* item) {
+    gItemCalls.push_back({window, slot, flags, item});
+    return 0;
+}
+
+using AddMenuItemFn = std::uint32_t(SIMCALL*)(std::uint32_t, const char*, const void*,
+                                              std::uint32_t);
+using ChangeMenuItemFn = std::uint32_t(SIMCALL*)(std::uint32_t, const char*, const char*,
+                                                 const void*, std::uint32_t, void*);
+using RemoveMenuItemFn = std::int32_t(SIMCALL*)(std::uint32_t, const char*, std::uint32_t);
 
 class HubInHost : public ::testing::Test {
 protected:
@@ -113,6 +136,9 @@ protected:
         // push them: calls through the host then check the hub pops them.
         constexpr std::uint32_t kNo = aerolane::simhost::Host::kNotChecked;
         std::vector<std::uint32_t> bytes(ns::kCount, kNo);
+        bytes[ns::kAddMenuItem] = 16;
+        bytes[ns::kChangeMenuItem] = 24;
+        bytes[ns::kRemoveMenuItem] = 12;
         bytes[ns::kSelectHostObjectByName] = 12;
         bytes[ns::kPlaySoundByName] = 4;
         bytes[ns::kReadHostVariable] = 4;
@@ -161,7 +187,9 @@ protected:
             char text[64] = {};
             GetMenuStringA(popup, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
             const UINT state = GetMenuState(popup, static_cast<UINT>(i), MF_BYPOSITION);
-            items.push_back({text, GetMenuItemID(popup, i), (state & MF_CHECKED) != 0});
+            items.push_back({text, GetMenuItemID(popup, i), (state & MF_CHECKED) != 0,
+                             (state & MF_GRAYED) != 0, (state & MF_SEPARATOR) != 0,
+                             GetSubMenu(popup, i) != nullptr});
         }
         return items;
     }
@@ -219,6 +247,101 @@ TEST_F(HubInHost, StartsWithoutSettingsFileAndBuildsItsPopup) {
     RepaintFrame();
     EXPECT_EQ(GetMenuItemCount(host_->MenuBar()), count);
     EXPECT_FALSE(fs::exists(SettingsFile())) << "reading the settings creates nothing";
+}
+
+// Client items through services 0-2: the popup built on the next frame
+// repaint shows them, and their commands reach the hub through its window
+// procedure.
+TEST_F(HubInHost, ClientItemsInTheRealMenuBar) {
+    Start();
+    auto add = Service<AddMenuItemFn>(ns::kAddMenuItem);
+    auto change = Service<ChangeMenuItemFn>(ns::kChangeMenuItem);
+    auto remove = Service<RemoveMenuItemFn>(ns::kRemoveMenuItem);
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(change, nullptr);
+    ASSERT_NE(remove, nullptr);
+    const void* item = reinterpret_cast<const void*>(&OnItem);
+    ASSERT_EQ(add(0, "---", nullptr, MF_SEPARATOR), 1U);
+    ASSERT_EQ(add(0, "One", item, 0), 2U);
+    ASSERT_EQ(add(0, "Two", item, 0x20000), 3U);
+    ASSERT_EQ(add(0, "Three", item, 0), 4U);
+    const std::uint32_t sub = add(0, "Airports", nullptr, MF_POPUP);
+    ASSERT_EQ(sub, 5U);
+    ASSERT_EQ(add(sub, "Inner", item, 0), 6U);
+    EXPECT_EQ(add(0, "One", nullptr, 0), 2U | 0x10000U) << "an existing text";
+    std::uint32_t before[3] = {};
+    EXPECT_EQ(change(0, "Three", "Three", item, 0x40000, before), 4U);
+    EXPECT_EQ(before[2], 0U) << "the old flags";
+
+    RepaintFrame();
+    const auto popup = HubPopup();
+    ASSERT_TRUE(popup);
+    const UINT base = aerolane::simhost::kMenuHelpAbout + 1;
+    const std::vector<MenuItem> items = Items(*popup);
+    ASSERT_EQ(items.size(), 9U);
+    EXPECT_EQ(items[0].id, base + 64);
+    EXPECT_TRUE(items[1].separator) << "the hub's, not the client's leading one";
+    const struct {
+        const char* text;
+        UINT slot;
+        bool greyed;
+    } expected[] = {{"One", 2, true}, {"Two", 3, false}, {"Three", 4, true}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(items[2 + i].text, expected[i].text);
+        EXPECT_EQ(items[2 + i].id, base + expected[i].slot);
+        EXPECT_EQ(items[2 + i].greyed, expected[i].greyed) << expected[i].text << ": switch off";
+    }
+    EXPECT_EQ(items[5].text, "Airports");
+    EXPECT_TRUE(items[5].popup);
+    EXPECT_FALSE(items[5].greyed) << "popups are never greyed";
+    EXPECT_TRUE(items[6].separator);
+    EXPECT_EQ(items[7].id, base + 65);
+    EXPECT_EQ(items[8].id, base + 66);
+
+    // Items 1 and 2 (slots 2, 3) go; item 3's command still arrives. A
+    // greyed item is not chosen by a user, but its command works all the same.
+    EXPECT_EQ(remove(0, "One", 0), 1);
+    EXPECT_EQ(remove(0, nullptr, 3), 1);
+    EXPECT_EQ(remove(0, "One", 0), 0) << "gone";
+    gItemCalls.clear();
+    host_->ClearReceivedMessages();
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, base + 4, 0), 0);
+    ASSERT_EQ(gItemCalls.size(), 1U);
+    EXPECT_EQ(gItemCalls[0].window, host_->MainWindow());
+    EXPECT_EQ(gItemCalls[0].slot, 4U);
+    ASSERT_NE(gItemCalls[0].flags, nullptr);
+    EXPECT_EQ(*gItemCalls[0].flags, 0x40000U);
+    EXPECT_STREQ(*static_cast<const char* const*>(gItemCalls[0].item), "Three")
+        << "the slot starts with its text";
+
+    // The freed slot's command is the hub's, and runs nothing.
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, base + 2, 0), 0);
+    EXPECT_EQ(gItemCalls.size(), 1U);
+    EXPECT_TRUE(host_->ReceivedMessages(WM_COMMAND).empty());
+
+    // Removing the popup frees its subtree: the lowest slots are taken again.
+    EXPECT_EQ(remove(0, "Airports", 0), 1);
+    EXPECT_EQ(add(0, "A", item, 0), 2U);
+    EXPECT_EQ(add(0, "B", item, 0), 3U);
+    EXPECT_EQ(add(0, "C", item, 0), 5U);
+    EXPECT_EQ(add(0, "D", item, 0), 6U);
+}
+
+TEST_F(HubInHost, AboutShowsTheVersionText) {
+    Start();
+    RepaintFrame();
+    const auto popup = HubPopup();
+    ASSERT_TRUE(popup);
+    host_->QueueDialogAnswer(IDOK);
+    EXPECT_EQ(host_->SendToMainWindow(WM_COMMAND, Items(*popup)[2].id, 0), 0);
+    ASSERT_EQ(host_->Dialogs().size(), 1U);
+    const aerolane::simhost::DialogRecord& box = host_->Dialogs()[0];
+    EXPECT_EQ(box.title, "VEXO Livescape Manager");
+    bool version = false;
+    for (const aerolane::simhost::DialogControl& control : box.controls) {
+        version = version || control.text.find("Version 2.0.1") != std::string::npos;
+    }
+    EXPECT_TRUE(version);
 }
 
 TEST_F(HubInHost, PopupIsRebuiltWhenTheBarLosesIt) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "common/position.h"
 #include "nexus/resources/string_ids.h"
 #include "siminterface/linkage.h"
 #include "siminterface/nexus_services.h"
@@ -58,11 +59,15 @@ TEST_F(ModuleExports, LinkageRecord) {
     // Service k at 24 + 4k, the last at byte 156: the offered ones are the
     // module's own code; every other entry is 0, among them the positions
     // that are never offered.
-    const std::set<std::size_t> offered = {
-        ns::kAddSceneObject,         ns::kSetObjectVar32,  ns::kRemoveSceneObject,
-        ns::kSelectHostObjectByName, ns::kPlaySoundByName, ns::kReadHostVariable,
-        ns::kWriteHostVariable,      ns::kSetObjectVar16,  ns::kOffsetPosition,
-        ns::kOffsetFromUser,         ns::kGetObjectVar16,  ns::kNoOperation};
+    const std::set<std::size_t> offered = {ns::kAddMenuItem,       ns::kChangeMenuItem,
+                                           ns::kRemoveMenuItem,    ns::kAddSceneObject,
+                                           ns::kSetObjectVar32,    ns::kRemoveSceneObject,
+                                           ns::kResumeMover,       ns::kSelectHostObjectByName,
+                                           ns::kPlaySoundByName,   ns::kReadHostVariable,
+                                           ns::kWriteHostVariable, ns::kSetObjectVar16,
+                                           ns::kOffsetPosition,    ns::kOffsetFromUser,
+                                           ns::kGetObjectVar16,    ns::kSetMoverBase,
+                                           ns::kNoOperation};
     for (std::size_t k : ns::kNever) {
         EXPECT_EQ(offered.count(k), 0U) << "service " << k;
     }
@@ -89,6 +94,18 @@ TEST_F(ModuleExports, ServicesWithoutAHostAnswerNeutrally) {
     ASSERT_NE(readVariable, nullptr);
     EXPECT_EQ(noOperation(0xDEADBEEF), 1);
     EXPECT_EQ(readVariable(0x04000010), 0U);  // no data block bound
+
+    // No scene bound: no object has a mover.
+    auto resumeMover = sim::HostService<std::int32_t(SIMCALL*)(const void*, std::uint32_t)>(
+        linkage, ns::kResumeMover);
+    auto setMoverBase =
+        sim::HostService<std::int32_t(SIMCALL*)(const void*, const aerolane::PositionRecord*)>(
+            linkage, ns::kSetMoverBase);
+    ASSERT_NE(resumeMover, nullptr);
+    ASSERT_NE(setMoverBase, nullptr);
+    const aerolane::PositionRecord base{};
+    EXPECT_EQ(resumeMover(&base, 0x0E), 0);
+    EXPECT_EQ(setMoverBase(&base, &base), 0);
 }
 
 TEST_F(ModuleExports, ImportTableListsHostModulesAndEnds) {

@@ -66,4 +66,16 @@ std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& 
     return std::llround(std::clamp(units, -kLimit, kLimit));
 }
 
+PositionDegrees ToDegrees(const aerolane::PositionRecord& position) {
+    return {
+        aerolane::LatitudeUnitsToDegrees(static_cast<double>(position.latitude) / kFixed),
+        // The whole i64 is one turn: its high half is the 32-bit angle.
+        static_cast<double>(position.longitude) / kFixed / kFixed * 360.0,
+        static_cast<double>(position.altitude) / kFixed,
+        aerolane::Heading32ToDegrees(position.heading),
+        aerolane::Angle32ToDegrees(position.pitch),
+        aerolane::Angle32ToDegrees(position.bank),
+    };
+}
+
 }  // namespace aerolane::simhost

@@ -32,6 +32,18 @@ void SinCos(std::uint32_t angle16, std::int32_t* sine, std::int32_t* cosine);
 // `at`. Saturates near the poles.
 std::int64_t EastToLongitude(std::int64_t east, const aerolane::PositionRecord& at);
 
+// A position record in decimal degrees and metres, as logs show it:
+// longitude -180 .. 180, heading 0 .. 360, pitch and bank -180 .. 180.
+struct PositionDegrees {
+    double latitude;
+    double longitude;
+    double altitude;
+    double heading;
+    double pitch;
+    double bank;
+};
+PositionDegrees ToDegrees(const aerolane::PositionRecord& position);
+
 // Seedable generator behind Random16: x = x * 1664525 + 1013904223, the high
 // half of x as the 16-bit result.
 class Random16 {

@@ -1,5 +1,6 @@
 #include "simhost/core/record_lists.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +65,7 @@ void* RecordLists::Append(RecordList* list) {
     std::uint8_t* element = list->elements + std::size_t{list->count} * size;
     std::memset(element, 0, size);
     ++list->count;
+    Hold(list);
     return element;
 }
 
@@ -78,6 +80,7 @@ void RecordLists::Free(RecordList* list) {
     list->elements = nullptr;
     list->count = 0;
     list->capacity = 0;
+    held_.erase(list);
 }
 
 void RecordLists::Remove(RecordList* list, const void* element) {
@@ -100,12 +103,55 @@ void RecordLists::Remove(RecordList* list, const void* element) {
     std::memmove(list->elements + index * size, list->elements + (index + 1) * size, after);
     --list->count;
     std::memset(list->elements + std::size_t{list->count} * size, 0, size);
+    Hold(list);
 }
 
 void RecordLists::Clear(RecordList* list) {
     if (list != nullptr) {
         list->count = 0;
+        Hold(list);
     }
+}
+
+void RecordLists::Hold(const RecordList* list) {
+    if (list->elements == nullptr || !Owns(list->elements)) {
+        held_.erase(list);
+        return;
+    }
+    auto [it, added] = held_.try_emplace(list, Held{nullptr, 0, 0, nextOrder_});
+    if (added) {
+        ++nextOrder_;
+    }
+    it->second.elements = list->elements;
+    it->second.count = list->count;
+    it->second.elementSize = list->elementSize;
+}
+
+std::vector<RecordLists::ListKeys> RecordLists::Keys() const {
+    std::vector<std::pair<std::uint64_t, ListKeys>> ordered;
+    ordered.reserve(held_.size());
+    for (const auto& [list, held] : held_) {
+        ListKeys entry{list, held.elementSize, {}};
+        entry.keys.reserve(held.count);
+        const std::size_t width = std::min<std::size_t>(held.elementSize, 4);
+        for (std::size_t i = 0; i < held.count; ++i) {
+            std::uint8_t bytes[4] = {};
+            std::memcpy(bytes, held.elements + i * held.elementSize, width);
+            entry.keys.push_back(static_cast<std::uint32_t>(bytes[0]) |
+                                 static_cast<std::uint32_t>(bytes[1]) << 8 |
+                                 static_cast<std::uint32_t>(bytes[2]) << 16 |
+                                 static_cast<std::uint32_t>(bytes[3]) << 24);
+        }
+        ordered.emplace_back(held.order, std::move(entry));
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ListKeys> result;
+    result.reserve(ordered.size());
+    for (auto& [order, entry] : ordered) {
+        result.push_back(std::move(entry));
+    }
+    return result;
 }
 
 void* RecordLists::Find(const RecordList* list, std::uint32_t keyOffset, const void* key,

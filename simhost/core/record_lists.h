@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <set>
+#include <vector>
 
 #include "siminterface/record_list.h"
 
@@ -40,9 +42,30 @@ public:
     // Arrays allocated and not yet freed.
     std::size_t Blocks() const { return blocks_.size(); }
 
+    // Every list holding one of the host's arrays, in the order they were
+    // first appended to, with the first u32 of each element (the "key": in
+    // the hub's object list, the object block). Read from the host's own
+    // arrays as the services last left them, never through the list header,
+    // which lives in a module and may be gone.
+    struct ListKeys {
+        const RecordList* list;
+        std::uint32_t elementSize;
+        std::vector<std::uint32_t> keys;
+    };
+    std::vector<ListKeys> Keys() const;
+
 private:
+    struct Held {
+        const std::uint8_t* elements;
+        std::uint32_t count;
+        std::uint32_t elementSize;
+        std::uint64_t order;
+    };
     bool Owns(const void* elements) const;
+    void Hold(const RecordList* list);
     std::set<const void*> blocks_;
+    std::map<const RecordList*, Held> held_;
+    std::uint64_t nextOrder_ = 0;
 };
 
 }  // namespace aerolane::simhost

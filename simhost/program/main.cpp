@@ -1,9 +1,10 @@
 // simhost: runs simulator modules in the stand-in host and prints what they
-// did, one line per recorded event.
+// did, one line per recorded event; with --log-json the same events also go
+// to a file, one JSON object per line.
 //
 //   simhost FOLDER --module PATH [--module PATH ...] --frames N [--script FLIGHT]
 //           [--early-lists NAME] [--host-object NAME] [--answer ID] [--seed N]
-//           [--fill-data PATTERN] [--lenient]
+//           [--fill-data PATTERN] [--lenient] [--log-json FILE] [--trace-every N]
 //
 // Exit code 0; 1 a module could not be loaded or bound; 2 bad arguments or
 // flight script; 3 the run failed a check (stack, unserved slot, leftovers).
@@ -12,30 +13,75 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "simhost/core/log_sinks.h"
 #include "simhost/sim_host.h"
 
 namespace {
 
+using aerolane::simhost::LogEntry;
+using aerolane::simhost::LogSink;
+
+// Hands every entry the host logged since the last flush to each sink.
 class Printer {
 public:
     explicit Printer(const aerolane::simhost::Host& host) : host_(host) {}
+    void AddSink(LogSink* sink) { sinks_.push_back(sink); }
     void Flush() {
         const auto& log = host_.Log();
         for (; printed_ < log.size(); ++printed_) {
-            std::printf("[%6llu] %s\n", static_cast<unsigned long long>(log[printed_].frame),
-                        log[printed_].text.c_str());
+            Write(log[printed_]);
         }
-        std::fflush(stdout);
+        for (LogSink* sink : sinks_) {
+            sink->Flush();
+        }
+    }
+    void Write(const LogEntry& entry) {
+        for (LogSink* sink : sinks_) {
+            sink->Write(entry);
+        }
     }
 
 private:
     const aerolane::simhost::Host& host_;
+    std::vector<LogSink*> sinks_;
     std::size_t printed_ = 0;
 };
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The summary that closes the log.
+LogEntry RunEnd(const aerolane::simhost::Host& host, int exitCode) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%llu frames, %zu sounds, %zu texts, %zu draws, %zu profile writes",
+                  static_cast<unsigned long long>(host.Frame()), host.Sounds().size(),
+                  host.Texts().size(), host.Draws().size(), host.ProfileWrites().size());
+    std::string summary = text;
+    // A run the simulator would not have survived fails even when every
+    // module loaded.
+    if (!host.Failures().empty()) {
+        summary += "\nrun FAILED: " + std::to_string(host.Failures().size()) + " fault(s)";
+    }
+    aerolane::simhost::Event event(aerolane::simhost::kRunEndEvent, summary);
+    event.Set("frames", host.Frame())
+        .Set("sounds", host.Sounds().size())
+        .Set("texts", host.Texts().size())
+        .Set("draws", host.Draws().size())
+        .Set("profile_writes", host.ProfileWrites().size())
+        .Set("failures", host.Failures().size())
+        .Set("exit_code", exitCode);
+    LogEntry entry = std::move(event).Take();
+    entry.frame = host.Frame();
+    return entry;
+}
 
 }  // namespace
 
@@ -74,6 +120,13 @@ int Run(int argc, char** argv) {
     app.add_option("--answer", answers,
                    "control id pressed in the next modal dialog (in order; else IDCANCEL)")
         ->allow_extra_args(false);
+    std::string logJson;
+    app.add_option("--log-json", logJson,
+                   "also write every event to FILE, one JSON object per line");
+    unsigned traceEvery = 1;
+    app.add_option("--trace-every", traceEvery,
+                   "log what happens every frame (models drawn) on every Nth frame only")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -85,6 +138,14 @@ int Run(int argc, char** argv) {
     std::filesystem::path scriptPath;
     if (!script.empty()) {
         scriptPath = std::filesystem::absolute(script);
+    }
+    std::unique_ptr<std::FILE, FileCloser> jsonFile;
+    if (!logJson.empty()) {
+        jsonFile.reset(std::fopen(std::filesystem::absolute(logJson).string().c_str(), "wb"));
+        if (jsonFile == nullptr) {
+            std::fprintf(stderr, "simhost: cannot write %s\n", logJson.c_str());
+            return 2;
+        }
     }
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -99,8 +160,16 @@ int Run(int argc, char** argv) {
     // A run must not stop at a dialog nobody answers.
     options.cancelUnansweredDialogs = true;
     options.strict = !lenient;
+    options.traceEvery = traceEvery;
     aerolane::simhost::Host host(std::filesystem::absolute(folder), options);
     Printer printer(host);
+    aerolane::simhost::TextLogSink text(stdout);
+    printer.AddSink(&text);
+    std::optional<aerolane::simhost::JsonLogSink> json;
+    if (jsonFile != nullptr) {
+        json.emplace(jsonFile.get());
+        printer.AddSink(&*json);
+    }
     host.SetHostObjects(hostObjects);
     for (const int id : answers) {
         host.QueueDialogAnswer(id);
@@ -127,16 +196,10 @@ int Run(int argc, char** argv) {
     }
     host.Deinit();
     printer.Flush();
-    std::printf("%llu frames, %zu sounds, %zu texts, %zu draws, %zu profile writes\n",
-                static_cast<unsigned long long>(host.Frame()), host.Sounds().size(),
-                host.Texts().size(), host.Draws().size(), host.ProfileWrites().size());
-    // A run the simulator would not have survived fails even when every
-    // module loaded.
-    if (!host.Failures().empty()) {
-        std::printf("run FAILED: %zu fault(s)\n", host.Failures().size());
-        return 3;
-    }
-    return ok ? 0 : 1;
+    const int exitCode = !host.Failures().empty() ? 3 : ok ? 0 : 1;
+    printer.Write(RunEnd(host, exitCode));
+    printer.Flush();
+    return exitCode;
 }
 
 int main(int argc, char** argv) {

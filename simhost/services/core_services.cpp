@@ -75,7 +75,7 @@ void SIMCALL UseModuleInstanceService(sim::InstanceHandle instance) {
     if (HostState* host = CurrentHost()) {
         char text[64];
         std::snprintf(text, sizeof text, "module instance %p in use", instance);
-        host->Record(text);
+        host->Record(Event("module_instance_used", text).SetAddress("instance", instance));
     }
 }
 

@@ -48,7 +48,11 @@ std::int32_t SIMCALL AddEventHandlerService(std::uint32_t event, sim::EventHandl
     char text[96];
     std::snprintf(text, sizeof text, "event %u (%s): handler attached, %zu now", event,
                   EventName(event), host->events.Count(event));
-    host->Record(text);
+    host->Record(Event("handler_attached", text)
+                     .Set("number", event)
+                     .Set("name", EventName(event))
+                     .Set("count", host->events.Count(event))
+                     .SetAddress("handler", reinterpret_cast<const void*>(handler)));
     return 1;
 }
 
@@ -60,7 +64,11 @@ std::int32_t SIMCALL RemoveEventHandlerService(std::uint32_t event, sim::EventHa
     char text[96];
     std::snprintf(text, sizeof text, "event %u (%s): handler detached, %zu left", event,
                   EventName(event), host->events.Count(event));
-    host->Record(text);
+    host->Record(Event("handler_detached", text)
+                     .Set("number", event)
+                     .Set("name", EventName(event))
+                     .Set("count", host->events.Count(event))
+                     .SetAddress("handler", reinterpret_cast<const void*>(handler)));
     return 1;
 }
 
@@ -70,14 +78,29 @@ void SIMCALL DrawModelService(const void* model, const PositionRecord* position)
         return;
     }
     const PositionRecord where = position != nullptr ? *position : PositionRecord{};
-    host->draws.push_back({model, where, host->frame});
+    host->draws.push_back({model, where, host->frame, position});
+    if (!host->Traced()) {
+        return;
+    }
+    const PositionDegrees at = ToDegrees(where);
     char text[128];
     std::snprintf(text, sizeof text, "model %p drawn at %.6f %.6f, %.1f m, heading %.1f", model,
-                  static_cast<double>(where.latitude) / 4294967296.0 * 90.0 / 10001750.0,
-                  static_cast<double>(where.longitude) / 4294967296.0 / 4294967296.0 * 360.0,
-                  static_cast<double>(where.altitude) / 4294967296.0,
-                  static_cast<double>(where.heading) / 4294967296.0 * 360.0);
-    host->Record(text);
+                  at.latitude, at.longitude, at.altitude, at.heading);
+    host->Record(Event("model_drawn", text)
+                     .SetAddress("model", model)
+                     .SetAddress("position_at", position)
+                     .Set("latitude_deg", at.latitude)
+                     .Set("longitude_deg", at.longitude)
+                     .Set("altitude_m", at.altitude)
+                     .Set("heading_deg", at.heading)
+                     .Set("pitch_deg", at.pitch)
+                     .Set("bank_deg", at.bank)
+                     .Set("latitude_raw", where.latitude)
+                     .Set("longitude_raw", where.longitude)
+                     .Set("altitude_raw", where.altitude)
+                     .Set("pitch_raw", where.pitch)
+                     .Set("bank_raw", where.bank)
+                     .Set("heading_raw", where.heading));
 }
 
 const void* SIMCALL NextInstructionService(const void* instruction) {
@@ -108,7 +131,11 @@ void SIMCALL ShowTextService(const char* text, std::uint32_t style, std::uint32_
         return;
     }
     host->texts.push_back({TextOf(text), style, duration, host->frame});
-    host->Record("text shown for " + std::to_string(duration) + "/18 s: \"" + TextOf(text) + "\"");
+    host->Record(Event("text_shown", "text shown for " + std::to_string(duration) + "/18 s: \"" +
+                                         TextOf(text) + "\"")
+                     .Set("text", TextOf(text))
+                     .Set("style", style)
+                     .Set("duration", duration));
 }
 
 std::int32_t SIMCALL SelectByNameService(const char* name) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <variant>
 #include <vector>
 
 #include "simhost/core/model_file.h"
@@ -730,6 +731,66 @@ TEST_F(HostTest, TextsAndDrawingAreRecorded) {
     ASSERT_EQ(host.Draws().size(), 1U);
     EXPECT_EQ(host.Draws()[0].model, model);
     EXPECT_EQ(host.Draws()[0].position, where);
+}
+
+// The log names each event and keeps its values: the JSON log is written
+// from these entries.
+TEST_F(HostTest, ModelsDrawnAreLoggedOnTracedFramesAndRecordsAsTheyComeAndGo) {
+    HostOptions options;
+    options.traceEvery = 3;
+    Host& host = Start(options);
+    auto draw = host.Service<sim::DrawModelFn>(sim::kModuleScenery, sim::kDrawModel);
+    const std::uint8_t model[4] = {0x22, 0, 0, 0};
+    PositionRecord where{};
+    where.latitude = std::int64_t{5000} << 32;
+    where.heading = 0x4000'0000;
+    for (int i = 0; i < 7; ++i) {
+        draw(model, &where);  // frames 0 to 6
+        host.StepFrames(1);
+    }
+    EXPECT_EQ(host.Draws().size(), 7U) << "every draw is recorded";
+    std::vector<std::uint64_t> traced;
+    for (const LogEntry& e : host.Log()) {
+        if (e.event == "model_drawn") {
+            traced.push_back(e.frame);
+            EXPECT_EQ(std::get<std::string>(*e.Field("model")),
+                      HexAddress(reinterpret_cast<std::uintptr_t>(model)));
+            EXPECT_EQ(std::get<std::string>(*e.Field("position_at")),
+                      HexAddress(reinterpret_cast<std::uintptr_t>(&where)));
+            EXPECT_EQ(std::get<std::int64_t>(*e.Field("latitude_raw")), where.latitude);
+            EXPECT_DOUBLE_EQ(std::get<double>(*e.Field("heading_deg")), 90.0);
+            EXPECT_NEAR(std::get<double>(*e.Field("latitude_deg")), 5000 * 90.0 / 10001750.0,
+                        1e-12);
+        }
+    }
+    EXPECT_EQ(traced, (std::vector<std::uint64_t>{0, 3, 6}));
+
+    // A record is told once its owner has filled it in, at the end of the
+    // frame, and again when it goes.
+    sim::RecordList list{};
+    list.elementSize = 12;
+    auto append = host.Service<sim::ListAppendFn>(sim::kModuleCore, sim::kListAppend);
+    auto remove = host.Service<sim::ListRemoveFn>(sim::kModuleCore, sim::kListRemove);
+    auto* element = static_cast<std::uint32_t*>(append(&list));
+    ASSERT_NE(element, nullptr);
+    element[0] = 0x00C0FFEE;
+    host.ClearRecords();
+    host.StepFrames(1);
+    remove(&list, element);
+    host.StepFrames(1);
+    host.Service<sim::ListFreeFn>(sim::kModuleCore, sim::kListFree)(&list);
+    std::vector<std::string> told;
+    for (const LogEntry& e : host.Log()) {
+        if (e.event.starts_with("record_")) {
+            EXPECT_EQ(std::get<std::string>(*e.Field("list")),
+                      HexAddress(reinterpret_cast<std::uintptr_t>(&list)));
+            EXPECT_EQ(std::get<std::uint64_t>(*e.Field("element_size")), 12U);
+            told.push_back(std::to_string(e.frame) + " " + e.event + " " +
+                           std::get<std::string>(*e.Field("key")));
+        }
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"8 record_added 0x00C0FFEE",
+                                              "9 record_removed 0x00C0FFEE"}));
 }
 
 TEST_F(HostTest, HostObjectsAreSelectedByName) {

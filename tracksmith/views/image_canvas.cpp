@@ -24,6 +24,10 @@ ImageCanvas::ImageCanvas(QImage& image) : painter_(&image), painterCanvas_(paint
     direct_ = painter_.isActive() && HasOpaque32BitPixels(image.format()) &&
               painter_.deviceTransform().isIdentity();
     if (direct_) {
+        // A clip at the image's own bounds changes no pixel, but it puts
+        // QPainter's one-pixel lines on its fast path (without one, Qt 6.4
+        // blends them pixel by pixel).
+        painter_.setClipRect(image.rect());
         bits_ = image.bits();
         stride_ = image.bytesPerLine();
         width_ = image.width();

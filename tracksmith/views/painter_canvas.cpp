@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
+#include <utility>
 
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/map_pens.h"
@@ -35,15 +36,18 @@ PainterCanvas::PainterCanvas(QPainter& painter)
 }
 
 MapPen PainterCanvas::SelectPen(MapPen pen) {
-    const MapPen previous = current_;
-    if (pen != current_) {
-        painter_.setPen(pen == MapPen::kDevice ? devicePen_ : MapPenFor(pen));
-        current_ = pen;
+    return std::exchange(current_, pen);
+}
+
+void PainterCanvas::ApplyPen() {
+    if (applied_ != current_) {
+        painter_.setPen(current_ == MapPen::kDevice ? devicePen_ : MapPenFor(current_));
+        applied_ = current_;
     }
-    return previous;
 }
 
 void PainterCanvas::DrawPolyline(std::span<const MapPoint> points) {
+    ApplyPen();
     buffer_.resize(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
         buffer_[i] = QPoint(points[i].x, points[i].y);
@@ -52,6 +56,7 @@ void PainterCanvas::DrawPolyline(std::span<const MapPoint> points) {
 }
 
 void PainterCanvas::DrawEllipse(const MapRect& bounds) {
+    ApplyPen();
     painter_.drawEllipse(
         QRect(QPoint(bounds.left, bounds.top), QPoint(bounds.right - 1, bounds.bottom - 1)));
 }

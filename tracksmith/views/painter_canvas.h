@@ -18,6 +18,9 @@ const QImage& MapIconStrip();
 class PainterCanvas final : public MapCanvas {
 public:
     // Draws with `painter`; its pen at this moment is the device's own pen.
+    // The painter is given the selected pen only when a line is drawn with
+    // it: the map selects a pen and back for every object, most of which
+    // draw no line here.
     explicit PainterCanvas(QPainter& painter);
 
     MapPen SelectPen(MapPen pen) override;
@@ -31,9 +34,12 @@ public:
     void SetClip(const MapRect& rect) override;
 
 private:
+    void ApplyPen();
+
     QPainter& painter_;
     QPen devicePen_;
     MapPen current_ = MapPen::kDevice;
+    MapPen applied_ = MapPen::kDevice;  // the painter's pen
     const QImage& strip_;
     std::vector<QPoint> buffer_;
 };

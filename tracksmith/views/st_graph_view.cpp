@@ -128,6 +128,13 @@ void CSTGraphView::resizeEvent(QResizeEvent* event) {
     }
     core_.LayOut(size.width(), size.height());
     SyncScrollBars();
+    // Nothing shown yet: the first paint draws the map, once, at the size the
+    // pane has by then (a new window is resized more than once on its way to
+    // being maximised).
+    if (picture_.isNull()) {
+        viewport()->update();
+        return;
+    }
     UpdatePicture();
 }
 

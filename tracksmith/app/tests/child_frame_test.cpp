@@ -57,6 +57,7 @@ private slots:
 
     void panesAndTheActiveOne();
     void everyWindowOpensMaximised();
+    void theMapIsDrawnOnceAtTheMaximisedSize();
     void commandsAskTheirPane_data();
     void commandsAskTheirPane();
     void frameworkKeysAreThereAndDisabled();
@@ -155,6 +156,20 @@ void ChildFrameTest::everyWindowOpensMaximised() {
     frame_->MdiArea()->addSubWindow(third);
     third->showNormal();
     QVERIFY(third->isMaximized());
+}
+
+void ChildFrameTest::theMapIsDrawnOnceAtTheMaximisedSize() {
+    CChildFrame* child = Open("ONE.st", 4);
+    QVERIFY(child);
+    QVERIFY(QTest::qWaitForWindowExposed(frame_.get()));
+    CSTGraphView* map = child->MapView();
+    QTRY_VERIFY(map->FullPasses() > 0);
+    QApplication::processEvents();
+    // Not first at the size a window has before it is maximised.
+    QCOMPARE(map->FullPasses(), std::size_t{1});
+    QVERIFY(child->isMaximized());
+    QCOMPARE(map->Picture().size(), map->viewport()->size());
+    QCOMPARE(child->Splitter()->sizes().value(0), 200);
 }
 
 void ChildFrameTest::commandsAskTheirPane_data() {

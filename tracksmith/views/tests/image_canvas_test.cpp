@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
@@ -154,6 +156,89 @@ TEST(ImageCanvas, LongerStepsAndClippedPointsAreThePaintersOwn) {
                 EXPECT_EQ(mine.pixel(p.x, p.y), qRgb(0, 192, 0)) << c.name;
             }
         }
+    }
+}
+
+TEST(ImageCanvas, LongStepsAcrossTheEdgesAreThePaintersToThePixel) {
+    // Steps of more than a pixel only, so every line goes to QPainter whole;
+    // they start and end inside, beside and far outside each edge.
+    const struct {
+        const char* name;
+        int reach;  // how far outside the image the points may lie
+    } cases[] = {{"near the edges", 8}, {"beyond the edges", 200}, {"far beyond", 30000}};
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 48;
+    for (const auto& c : cases) {
+        std::uint32_t seed = 12345;
+        const auto next = [&](int low, int high) {
+            seed = seed * 1664525U + 1013904223U;
+            return low + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(high - low + 1));
+        };
+        std::vector<std::vector<MapPoint>> lines;
+        while (lines.size() < 300) {
+            std::vector<MapPoint> line;
+            for (int i = 0; i < 4; ++i) {
+                // Every other point near the image, so that the lines cross it.
+                const int reach = i % 2 == 0 ? c.reach : 8;
+                const MapPoint p{next(-reach, kWidth + reach), next(-reach, kHeight + reach)};
+                if (!line.empty() && std::abs(p.x - line.back().x) <= 1 &&
+                    std::abs(p.y - line.back().y) <= 1) {
+                    continue;
+                }
+                line.push_back(p);
+            }
+            lines.push_back(std::move(line));
+        }
+        const auto draw = [&](MapCanvas& canvas) {
+            for (const std::vector<MapPoint>& line : lines) {
+                DrawLine(canvas, MapPen::kApproach, line);
+            }
+        };
+        for (const QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+            bool wrote = false;
+            const QImage mine = WithImageCanvas(WhiteImage(kWidth, kHeight, format), draw, &wrote);
+            EXPECT_TRUE(wrote) << c.name;
+            const QImage painter = WithPainterCanvas(WhiteImage(kWidth, kHeight, format), draw);
+            EXPECT_GT(Painted(painter).size(), 100U) << c.name;
+            EXPECT_EQ(DifferingPixels(mine, painter), 0) << c.name << " " << format;
+        }
+    }
+}
+
+TEST(ImageCanvas, LinesAndRingsTakeThePenSelectedLast) {
+    // Pens selected and given back between drawings, as the map does for
+    // each object; on both canvases, through QPainter (long steps, rings).
+    const auto draw = [](MapCanvas& canvas) {
+        canvas.SelectPen(MapPen::kApproach);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 1}, {20, 1}});
+        const MapPen previous = canvas.SelectPen(MapPen::kTakeoff);
+        canvas.SelectPen(previous);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 4}, {20, 4}});
+        canvas.SelectPen(MapPen::kGround);
+        canvas.SelectPen(MapPen::kBlack);
+        canvas.DrawEllipse({2, 8, 12, 18});
+        canvas.SelectPen(MapPen::kApproach);
+        canvas.SelectPen(MapPen::kTakeoff);
+        canvas.DrawPolyline(std::vector<MapPoint>{{1, 20}, {20, 20}});
+    };
+    const struct {
+        const char* name;
+        QImage image;
+    } cases[] = {{"painter", WithPainterCanvas(WhiteImage(24, 24), draw)},
+                 {"image", WithImageCanvas(WhiteImage(24, 24), draw)}};
+    const QRgb approach = qRgb(255, 128, 0);
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.image.pixel(10, 1), approach) << c.name;
+        EXPECT_EQ(c.image.pixel(10, 4), approach) << c.name;
+        EXPECT_EQ(c.image.pixel(10, 20), qRgb(0, 192, 0)) << c.name;
+        std::set<QRgb> ring;
+        for (int y = 8; y < 18; ++y) {
+            for (int x = 2; x < 12; ++x) {
+                ring.insert(c.image.pixel(x, y));
+            }
+        }
+        EXPECT_EQ(ring, (std::set<QRgb>{kWhite, qRgb(0, 0, 0)})) << c.name;
     }
 }
 

@@ -107,6 +107,29 @@ TEST_F(GraphViewTest, CommandsUpdateStateAndBars) {
     EXPECT_FALSE(view_->IsCommandChecked(ID_VIEW_STATICS));
 }
 
+TEST(GraphViewFirstPaint, DrawsOnceAtTheSizeItFirstShowsAt) {
+    TestDocument t(kAirportLat, kAirportLon);
+    t.Add(testing::kStaticList, StaticBytes(kAirportLat, kAirportLon, 1, 0));
+    CSTGraphView view(t.doc);
+    // Shown at one size and resized twice before the first paint, as a new
+    // window on its way to being maximised is.
+    view.resize(160, 120);
+    view.show();
+    view.resize(300, 200);
+    view.resize(420, 330);
+    EXPECT_EQ(view.FullPasses(), 0U);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    EXPECT_EQ(view.FullPasses(), 1U);
+    EXPECT_EQ(view.Picture().size(), view.viewport()->size());
+    const MapPoint airport = view.Core().ToScreen(kAirportLat, kAirportLon);
+    EXPECT_EQ(airport.x, view.viewport()->width() / 2);
+    EXPECT_NE(view.Picture().pixel(airport.x, airport.y), qRgb(255, 255, 255));
+    // Once shown, a resize keeps what was drawn.
+    view.resize(430, 340);
+    EXPECT_EQ(view.Picture().size(), view.viewport()->size());
+}
+
 TEST_F(GraphViewTest, DrawsIntoThePictureAndFollowsRemoval) {
     const MapPoint p = view_->Core().ToScreen(kAirportLat + 640, kAirportLon);
     const QImage& picture = view_->Picture();
