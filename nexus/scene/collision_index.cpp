@@ -81,7 +81,7 @@ void CollisionIndex::Build(std::span<const ObjectBlock* const> objects,
     }
     const auto count = static_cast<std::size_t>(std::count_if(
         objects.begin(), objects.end(), [](const ObjectBlock* b) { return b != nullptr; }));
-    if (count < minMovers_ || objects.size() >= kNone || settings.radius > kWidestRadius) {
+    if (count < minMovers_ || objects.size() >= kStray || settings.radius > kWidestRadius) {
         return;
     }
     indexed_ = Measure() && Lay(count);
@@ -162,16 +162,42 @@ bool CollisionIndex::Lay(std::size_t count) {
         cell_ *= std::sqrt(cells / static_cast<double>(most)) * kCellMargin;
     }
     perCell_ = 1.0 / cell_;
-    heads_.assign(rows_ * columns_, kNone);
-    next_.assign(objects_.size(), kNone);
-    previous_.assign(objects_.size(), kNone);
     cellOf_.assign(objects_.size(), kNone);
+    slots_.assign(objects_.size(), kNone);
+    // Only the movers others yield to are filed: their flags hold for the
+    // whole step.
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (objects_[i] != nullptr) {
-            Link(static_cast<std::uint32_t>(i), CellOf(points_[i]));
+        if (objects_[i] != nullptr && (objects_[i]->objectFlags & kYieldedTo) == kYieldedTo) {
+            cellOf_[i] = CellOf(points_[i]);
         }
     }
+    File();
     return true;
+}
+
+// The filed movers cell by cell (a counting sort), so that a cell and its
+// row neighbours are one run of memory.
+void CollisionIndex::File() {
+    starts_.assign(rows_ * columns_ + 1, 0);
+    for (const std::uint32_t cell : cellOf_) {
+        if (cell != kNone) {
+            ++starts_[cell + 1];
+        }
+    }
+    for (std::size_t c = 1; c < starts_.size(); ++c) {
+        starts_[c] += starts_[c - 1];
+    }
+    filed_.resize(starts_.back());
+    std::vector<std::uint32_t>& next = candidates_;  // a free buffer here
+    next.assign(starts_.begin(), starts_.end() - 1);
+    for (std::size_t i = 0; i < cellOf_.size(); ++i) {
+        if (cellOf_[i] != kNone) {
+            const std::uint32_t slot = next[cellOf_[i]]++;
+            filed_[slot] = {points_[i], static_cast<std::uint32_t>(i)};
+            slots_[i] = slot;
+        }
+    }
+    strays_.clear();
 }
 
 CollisionIndex::Point CollisionIndex::Locate(const aerolane::PositionRecord& position) const {
@@ -209,47 +235,43 @@ bool CollisionIndex::InReach(const Point& a, const Point& b) const {
     return north * north + east * east <= reach_ * reach_;
 }
 
-void CollisionIndex::Link(std::uint32_t index, std::uint32_t cell) {
-    const std::uint32_t head = heads_[cell];
-    next_[index] = head;
-    previous_[index] = kNone;
-    if (head != kNone) {
-        previous_[head] = index;
-    }
-    heads_[cell] = index;
-    cellOf_[index] = cell;
-}
-
-void CollisionIndex::Unlink(std::uint32_t index) {
-    const std::uint32_t before = previous_[index];
-    const std::uint32_t after = next_[index];
-    if (before != kNone) {
-        next_[before] = after;
-    } else {
-        heads_[cellOf_[index]] = after;
-    }
-    if (after != kNone) {
-        previous_[after] = before;
-    }
-}
-
+// A mover that leaves its cell is left there as a point nothing reaches and
+// joins the strays, which every check looks through; when they grow many,
+// everything is filed afresh.
 void CollisionIndex::Moved(std::size_t index) {
-    if (!indexed_ || index >= objects_.size() || objects_[index] == nullptr) {
+    if (!indexed_ || index >= objects_.size() || cellOf_[index] == kNone) {
         return;
     }
     const Point p = Locate(objects_[index]->position);
     points_[index] = p;
-    const std::uint32_t cell = CellOf(p);
-    const auto i = static_cast<std::uint32_t>(index);
-    if (cell != cellOf_[i]) {
-        Unlink(i);
-        Link(i, cell);
+    const std::uint32_t slot = slots_[index];
+    if ((slot & kStray) != 0) {
+        strays_[slot & ~kStray].point = p;
+        return;
     }
+    if (CellOf(p) == cellOf_[index]) {
+        filed_[slot].point = p;
+        return;
+    }
+    constexpr double kNowhere = std::numeric_limits<double>::infinity();
+    filed_[slot].point = {kNowhere, kNowhere};
+    if (strays_.size() >= kMostStrays) {
+        for (std::size_t i = 0; i < cellOf_.size(); ++i) {
+            if (cellOf_[i] != kNone) {
+                cellOf_[i] = CellOf(points_[i]);
+            }
+        }
+        File();
+        return;
+    }
+    slots_[index] = kStray | static_cast<std::uint32_t>(strays_.size());
+    strays_.push_back({p, static_cast<std::uint32_t>(index)});
 }
 
 bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
     if (!indexed_) {
-        return host_ != nullptr && nexus::MustYield(objects_, index, user, settings_, *host_);
+        return settings_.mode != kCollisionOff && host_ != nullptr &&
+               nexus::MustYield(objects_, index, user, settings_, *host_);
     }
     if (index >= objects_.size()) {
         return false;
@@ -266,23 +288,25 @@ bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
         }
     }
     // The movers in reach; the host decides each, in list order, until one
-    // is within the radius. Positions first: they sit together, the blocks
-    // do not.
+    // is within the radius.
     candidates_.clear();
-    const std::size_t row = Row(here.north);
-    const std::size_t column = Column(here.east);
-    const std::size_t lastRow = std::min(row + 1, rows_ - 1);
-    const std::size_t lastColumn = std::min(column + 1, columns_ - 1);
-    for (std::size_t r = row > 0 ? row - 1 : 0; r <= lastRow; ++r) {
-        for (std::size_t c = column > 0 ? column - 1 : 0; c <= lastColumn; ++c) {
-            for (std::uint32_t n = heads_[r * columns_ + c]; n != kNone; n = next_[n]) {
-                if (n != index && InReach(here, points_[n]) &&
-                    (objects_[n]->objectFlags & kYieldedTo) == kYieldedTo) {
-                    candidates_.push_back(n);
-                }
+    const auto gather = [&](const Filed* begin, const Filed* end) {
+        for (const Filed* f = begin; f != end; ++f) {
+            if (f->index != index && InReach(here, f->point)) {
+                candidates_.push_back(f->index);
             }
         }
+    };
+    const std::size_t row = Row(here.north);
+    const std::size_t column = Column(here.east);
+    const std::size_t firstColumn = column > 0 ? column - 1 : 0;
+    const std::size_t lastColumn = std::min(column + 1, columns_ - 1);
+    const std::size_t lastRow = std::min(row + 1, rows_ - 1);
+    for (std::size_t r = row > 0 ? row - 1 : 0; r <= lastRow; ++r) {
+        gather(filed_.data() + starts_[r * columns_ + firstColumn],
+               filed_.data() + starts_[r * columns_ + lastColumn + 1]);
     }
+    gather(strays_.data(), strays_.data() + strays_.size());
     // Few candidates, and the first within the radius usually comes early:
     // take the lowest left each time rather than sorting them all.
     for (auto left = candidates_.begin(); left != candidates_.end(); ++left) {

@@ -13,8 +13,8 @@
 // movers near a pole, spread so wide that the two measured scales disagree,
 // or a host whose scale cannot be measured.
 //
-// It also assumes that AdvanceMover moves only its own mover's object, and
-// that Moved is called after each.
+// It also assumes that AdvanceMover moves only its own mover's object and
+// changes no object's flags, and that Moved is called after each.
 #pragma once
 
 #include <array>
@@ -55,6 +55,8 @@ public:
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFU;
     static constexpr std::uint64_t kFirstProbe = std::uint64_t{1} << 32;
+    static constexpr std::uint32_t kStray = 0x80000000U;
+    static constexpr std::size_t kMostStrays = 16;
 
     struct Point {
         double north;  // distance units from the reference, by the measured scale
@@ -68,8 +70,7 @@ private:
     std::size_t Row(double north) const;
     std::size_t Column(double east) const;
     bool InReach(const Point& a, const Point& b) const;
-    void Link(std::uint32_t index, std::uint32_t cell);
-    void Unlink(std::uint32_t index);
+    void File();
 
     std::size_t minMovers_;
     std::span<const ObjectBlock* const> objects_;
@@ -91,11 +92,18 @@ private:
     std::size_t rows_ = 0;
     std::size_t columns_ = 0;
 
-    std::vector<Point> points_;         // where each mover was last seen
-    std::vector<std::uint32_t> heads_;  // first mover of each cell
-    std::vector<std::uint32_t> next_;   // in its cell
-    std::vector<std::uint32_t> previous_;
+    struct Filed {
+        Point point;
+        std::uint32_t index;
+    };
+    // The movers' points as last seen, and where each is filed (kNone: it
+    // is not; kStray set: among the strays).
+    std::vector<Point> points_;
     std::vector<std::uint32_t> cellOf_;
+    std::vector<std::uint32_t> slots_;
+    std::vector<std::uint32_t> starts_;  // of each cell in filed_, and the end
+    std::vector<Filed> filed_;
+    std::vector<Filed> strays_;  // left their cell since they were filed
     std::vector<std::uint32_t> candidates_;
 };
 
