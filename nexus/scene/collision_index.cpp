@@ -162,6 +162,8 @@ bool CollisionIndex::Lay(std::size_t count) {
         cell_ *= std::sqrt(cells / static_cast<double>(most)) * kCellMargin;
     }
     perCell_ = 1.0 / cell_;
+    rowLimit_ = static_cast<double>(rows_);
+    columnLimit_ = static_cast<double>(columns_);
     cellOf_.assign(objects_.size(), kNone);
     slots_.assign(objects_.size(), kNone);
     // Only the movers others yield to are filed: their flags hold for the
@@ -188,6 +190,7 @@ void CollisionIndex::File() {
         starts_[c] += starts_[c - 1];
     }
     filed_.resize(starts_.back());
+    boxes_.resize(cellOf_.size());
     std::vector<std::uint32_t>& next = candidates_;  // a free buffer here
     next.assign(starts_.begin(), starts_.end() - 1);
     for (std::size_t i = 0; i < cellOf_.size(); ++i) {
@@ -195,6 +198,7 @@ void CollisionIndex::File() {
             const std::uint32_t slot = next[cellOf_[i]]++;
             filed_[slot] = {points_[i], static_cast<std::uint32_t>(i)};
             slots_[i] = slot;
+            boxes_[i] = BoxOf(cellOf_[i]);
         }
     }
     strays_.clear();
@@ -213,7 +217,7 @@ std::size_t CollisionIndex::Row(double north) const {
     if (!(row > 0)) {
         return 0;
     }
-    return row >= static_cast<double>(rows_) ? rows_ - 1 : static_cast<std::size_t>(row);
+    return row >= rowLimit_ ? rows_ - 1 : static_cast<std::size_t>(row);
 }
 
 std::size_t CollisionIndex::Column(double east) const {
@@ -221,8 +225,7 @@ std::size_t CollisionIndex::Column(double east) const {
     if (!(column > 0)) {
         return 0;
     }
-    return column >= static_cast<double>(columns_) ? columns_ - 1
-                                                   : static_cast<std::size_t>(column);
+    return column >= columnLimit_ ? columns_ - 1 : static_cast<std::size_t>(column);
 }
 
 std::uint32_t CollisionIndex::CellOf(const Point& point) const {
@@ -235,21 +238,43 @@ bool CollisionIndex::InReach(const Point& a, const Point& b) const {
     return north * north + east * east <= reach_ * reach_;
 }
 
+// A cell's bounds; the edge cells reach on to infinity, as the clamping in
+// Row and Column has them. A point within a hair of a bound may be filed in
+// the cell beside the one CellOf names; the reach's margin below a cell
+// keeps it a neighbour all the same.
+CollisionIndex::Box CollisionIndex::BoxOf(std::uint32_t cell) const {
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    const std::size_t row = cell / columns_;
+    const std::size_t column = cell % columns_;
+    const auto edge = [this](double origin, std::size_t k) {
+        return origin + static_cast<double>(k) * cell_;
+    };
+    return {row == 0 ? -kFar : edge(originNorth_, row),
+            row + 1 == rows_ ? kFar : edge(originNorth_, row + 1),
+            column == 0 ? -kFar : edge(originEast_, column),
+            column + 1 == columns_ ? kFar : edge(originEast_, column + 1)};
+}
+
 // A mover that leaves its cell is left there as a point nothing reaches and
 // joins the strays, which every check looks through; when they grow many,
 // everything is filed afresh.
 void CollisionIndex::Moved(std::size_t index) {
-    if (!indexed_ || index >= objects_.size() || cellOf_[index] == kNone) {
+    if (!indexed_ || index >= objects_.size() || objects_[index] == nullptr) {
         return;
     }
     const Point p = Locate(objects_[index]->position);
     points_[index] = p;
+    if (cellOf_[index] == kNone) {
+        return;
+    }
     const std::uint32_t slot = slots_[index];
     if ((slot & kStray) != 0) {
         strays_[slot & ~kStray].point = p;
         return;
     }
-    if (CellOf(p) == cellOf_[index]) {
+    const Box& box = boxes_[index];
+    if (p.north >= box.north0 && p.north < box.north1 && p.east >= box.east0 &&
+        p.east < box.east1) {
         filed_[slot].point = p;
         return;
     }
@@ -280,7 +305,8 @@ bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
     if (own == nullptr || (own->objectFlags & settings_.mask) != settings_.mask) {
         return false;
     }
-    const Point here = Locate(own->position);
+    // Where Build or Moved last saw it, which is where it is.
+    const Point here = points_[index];
     if (user.onGround && InReach(here, Locate(user.position))) {
         const DistanceBearing toUser = host_->DistanceAndBearing(own->position, user.position);
         if (toUser.distance <= settings_.radius) {
@@ -297,8 +323,9 @@ bool CollisionIndex::MustYield(std::size_t index, const CollisionUser& user) {
             }
         }
     };
-    const std::size_t row = Row(here.north);
-    const std::size_t column = Column(here.east);
+    const bool filedInPlace = cellOf_[index] != kNone && (slots_[index] & kStray) == 0;
+    const std::size_t row = filedInPlace ? cellOf_[index] / columns_ : Row(here.north);
+    const std::size_t column = filedInPlace ? cellOf_[index] % columns_ : Column(here.east);
     const std::size_t firstColumn = column > 0 ? column - 1 : 0;
     const std::size_t lastColumn = std::min(column + 1, columns_ - 1);
     const std::size_t lastRow = std::min(row + 1, rows_ - 1);

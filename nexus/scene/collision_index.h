@@ -58,6 +58,9 @@ private:
     static constexpr std::uint32_t kStray = 0x80000000U;
     static constexpr std::size_t kMostStrays = 16;
 
+    struct Box {
+        double north0, north1, east0, east1;  // [0, 1)
+    };
     struct Point {
         double north;  // distance units from the reference, by the measured scale
         double east;
@@ -71,6 +74,7 @@ private:
     std::size_t Column(double east) const;
     bool InReach(const Point& a, const Point& b) const;
     void File();
+    Box BoxOf(std::uint32_t cell) const;
 
     std::size_t minMovers_;
     std::span<const ObjectBlock* const> objects_;
@@ -87,6 +91,8 @@ private:
     double reach_ = 0;         // twice the radius, and a little
     double cell_ = 0;          // at least the reach
     double perCell_ = 0;
+    double rowLimit_ = 0;
+    double columnLimit_ = 0;
     double originNorth_ = 0;
     double originEast_ = 0;
     std::size_t rows_ = 0;
@@ -104,6 +110,7 @@ private:
     std::vector<std::uint32_t> starts_;  // of each cell in filed_, and the end
     std::vector<Filed> filed_;
     std::vector<Filed> strays_;  // left their cell since they were filed
+    std::vector<Box> boxes_;     // of each filed mover's cell
     std::vector<std::uint32_t> candidates_;
 };
 
