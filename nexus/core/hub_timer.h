@@ -37,6 +37,9 @@ public:
     // The message queue's step on its own, at the data block's rate.
     void StepMessageQueue(aerolane::ByteSpan dataBlock);
     void ClearMessageQueue() { messages_.Clear(); }
+    void ForgetSoundsIn(const void* begin, std::size_t size) {
+        messages_.ForgetSoundsIn(begin, size);
+    }
     // Shut-down: clears the queue, forgets the threads and detaches.
     void StopAll() override;
 

@@ -158,6 +158,10 @@ void ScriptThreads::StopScriptsIn(ScriptBounds bounds) {
         regions_ = {};
     }
     std::erase_if(bodies_, [&](ScriptBounds b) { return Overlap(b, bounds); });
+    const std::size_t size = bounds.end > bounds.begin ? bounds.end - bounds.begin : 0;
+    if (const std::uint8_t* bytes = parts_.memory.Bytes(bounds.begin, size)) {
+        parts_.timer.ForgetSoundsIn(bytes, size);  // queued by the body's scripts
+    }
     for (RunControl* run : running_) {
         if (Overlap(run->bounds, bounds)) {
             run->cancelled = true;

@@ -29,7 +29,8 @@ public:
 
     // ScriptRunner: a descriptor's script, inside `bounds`.
     std::int32_t RunScript(Address script, ScriptBounds bounds) override;
-    // Also cancels a run inside the body and forgets a region table there.
+    // Also cancels a run inside the body, forgets a region table there and
+    // the sounds of queued messages named there.
     void StopScriptsIn(ScriptBounds bounds) override;
 
     // Scripts without bounds of their own (services 6-9, menu items,

@@ -131,6 +131,22 @@ TEST(MessageQueue, AFullQueueDropsTheShownFrontAndShowsTheNextAtOnce) {
     EXPECT_EQ(out.calls, (Calls{"text n0 18", "sound (none)"}));
 }
 
+TEST(MessageQueue, ForgettingSoundsInARangeKeepsTheTexts) {
+    MessageQueue q;
+    Recorder out;
+    const char names[] = "ORB\\A\0ORB\\B";
+    const char* other = "ORB\\C";
+    q.Queue("one", names, 1);
+    q.Queue("two", other, 1);
+    q.Queue("three", names + 6, 1);
+    q.ForgetSoundsIn(names, sizeof names);
+    ASSERT_EQ(q.Count(), 3U);
+    EXPECT_EQ(q.At(0).sound, nullptr);
+    EXPECT_EQ(q.At(1).sound, other);
+    EXPECT_EQ(q.At(2).sound, nullptr);
+    EXPECT_STREQ(q.At(2).text, "three");
+}
+
 TEST(HubTimer, AttachesOnQueueStepsAndDetachesWhenEmpty) {
     MessageQueue q;
     Recorder rec;

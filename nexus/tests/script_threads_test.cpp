@@ -347,3 +347,24 @@ TEST(ScriptThreads, StartingAThreadRecordsTheUserPositionOnlyWhenItAttaches) {
 
 }  // namespace
 }  // namespace aerolane::nexus
+
+namespace aerolane::nexus {
+namespace {
+
+TEST(ScriptThreads, StopScriptsInDropsTheSoundsTheBodyQueued) {
+    ScriptBench bench;
+    const Address sound = kVar + 0x40;
+    bench.arena.Write(sound, {'D', 'i', 'n', 'g', 0});
+    ProgramBuilder b(kScript);
+    b.Op(op::kQueueMessage, {3, 0, Off(b, sound)});
+    b.Op(op::kEnd);
+    bench.Load(b, kScript);
+    bench.scripts.RunScript(kScript, bench.body);
+    ASSERT_EQ(bench.messages.Count(), 1U);
+    ASSERT_NE(bench.messages.At(0).sound, nullptr);
+    bench.scripts.StopScriptsIn(bench.body);
+    EXPECT_EQ(bench.messages.At(0).sound, nullptr);
+}
+
+}  // namespace
+}  // namespace aerolane::nexus
