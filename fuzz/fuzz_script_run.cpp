@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int tick = 0; tick < kTicks; ++tick) {
         // Fly north in steps that now and then count as a relocation, land
         // every few ticks and take off again.
-        host.SetUser({std::int64_t{tick * 60} * testing::kUnit, 0, 0, 0, 0,
+        host.SetUser({std::int64_t{tick} * 60 * testing::kUnit, 0, 0, 0, 0,
                       static_cast<std::uint32_t>(tick) << 28});
         const bool ground = (tick / 3) % 2 == 0;
         aerolane::StoreLE<std::uint8_t>(block, data::kUserOnGround, ground ? 1 : 0);
