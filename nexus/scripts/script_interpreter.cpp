@@ -1,8 +1,10 @@
 #include "nexus/scripts/script_interpreter.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "common/byte_order.h"
@@ -228,9 +230,14 @@ Next ScriptRun::Dispatch(std::uint16_t opcode) {
             return WaitNear();
         case op::kWaitGround:
             return WaitGround();
-        case op::kWait:
-            thread_.countdown = script::kTicksPerWaitCount * f.I32(4);
+        case op::kWait: {
+            // A count too large for the countdown waits as long as it can.
+            const std::int64_t ticks = std::int64_t{script::kTicksPerWaitCount} * f.I32(4);
+            thread_.countdown = static_cast<std::int32_t>(
+                std::clamp<std::int64_t>(ticks, std::numeric_limits<std::int32_t>::min(),
+                                         std::numeric_limits<std::int32_t>::max()));
             return YieldAt(ip_ + 8);
+        }
         case op::kWaitUntil: {
             const std::optional<std::int32_t> value = Variable(4);
             if (!value) {
@@ -363,6 +370,10 @@ Next ScriptRun::Dispatch(std::uint16_t opcode) {
             parts_.scene.AddSceneObject(At(4));
             return Following();
         case op::kRemoveObject:
+            // The scene writes the block back as it leaves.
+            if (!ObjectInside(At(4))) {
+                return Next::kEnd;
+            }
             parts_.scene.RemoveSceneObject(At(4));
             return Following();
         case op::kSetVar32:

@@ -168,6 +168,8 @@ TEST(ScriptBounds, ARefusedInstructionEndsTheScript) {
              b.Op(op::kStartThread, {Off(b, kOutside), 0, 0});
          }},
         {"object outside", [](ProgramBuilder& b) { b.Op(op::kAddObject, {Off(b, kOutside)}); }},
+        {"removing an object outside",
+         [](ProgramBuilder& b) { b.Op(op::kRemoveObject, {Off(b, kOutside)}); }},
         {"object variable past the end",
          [](ProgramBuilder& b) {
              b.Op(op::kSetVar32, {Off(b, kObject), 0x200, 1});

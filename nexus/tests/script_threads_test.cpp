@@ -53,6 +53,18 @@ TEST(ScriptThreads, AWaitOfOneAtRateOneRunsAgainOnTheSeventhFollowingTick) {
     EXPECT_EQ(bench.Var(kVar), 1) << "the seventh following tick";
 }
 
+TEST(ScriptThreads, AHugeWaitCountWaitsAsLongAsItCan) {
+    ScriptBench bench;
+    ProgramBuilder b(kScript);
+    b.Op(op::kWait, {0x7FFFFFFF});
+    b.Op(op::kEnd);
+    bench.Load(b, kScript);
+    bench.scripts.StartThread(kScript, 0, 0, bench.body);
+    bench.Tick();
+    ASSERT_EQ(bench.scripts.ThreadCount(), 1U);
+    EXPECT_EQ(bench.scripts.Thread(0)->countdown, 0x7FFFFFFF);
+}
+
 TEST(ScriptThreads, TheGroundWaitNeedsTwelveConsecutiveGroundTicksInTheArea) {
     struct Case {
         const char* name;
