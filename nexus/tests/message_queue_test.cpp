@@ -182,5 +182,41 @@ TEST(HubTimer, StopAllClearsAndDetachesOnce) {
     EXPECT_EQ(q.Remaining(), 0U);
 }
 
+class FakeThreads final : public TimerThreads {
+public:
+    explicit FakeThreads(Calls& calls) : calls_(calls) {}
+    void Tick() override { calls_.push_back("threads"); }
+    bool Idle() const override { return idle; }
+    void StopAll() override { calls_.push_back("threads stop"); }
+    bool idle = false;
+
+private:
+    Calls& calls_;
+};
+
+TEST(HubTimer, ThreadsTickBeforeTheQueueAndKeepTheHandlerUntilIdle) {
+    MessageQueue q;
+    Recorder rec;
+    HubTimer timer(rec, &NoHandler, q, rec);
+    FakeThreads threads(rec.calls);
+    timer.UseThreads(threads);
+    EXPECT_TRUE(timer.EnsureAttached());
+    EXPECT_FALSE(timer.EnsureAttached()) << "already attached";
+    timer.QueueMessage("a", nullptr, 1);
+    std::vector<std::uint8_t> block = Block(256);
+    timer.OnTimer(block);
+    EXPECT_EQ(rec.calls, (Calls{"attach 5", "threads", "text a 18", "sound (none)"}));
+    for (int tick = 0; tick < 8; ++tick) {
+        timer.OnTimer(block);
+    }
+    EXPECT_TRUE(timer.Attached()) << "the queue is empty, the threads are not";
+    threads.idle = true;
+    rec.calls.clear();
+    timer.OnTimer(block);
+    EXPECT_EQ(rec.calls, (Calls{"threads", "detach 5"}));
+    timer.StopAll();
+    EXPECT_EQ(rec.calls.back(), "threads stop");
+}
+
 }  // namespace
 }  // namespace aerolane::nexus
