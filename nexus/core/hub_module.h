@@ -8,6 +8,7 @@
 #include "nexus/core/hub_timer.h"
 #include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
+#include "nexus/scripts/script_threads.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
@@ -17,6 +18,9 @@ SceneObjectList& TheScene();
 // The client menu items services 0-2 act on.
 MenuItemTable& TheMenuItems();
 HubTimer& TheHubTimer();
+// Script threads and the scripts services 6-9, menu items and motion
+// programs run.
+ScriptThreads& TheScripts();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();
