@@ -4,10 +4,12 @@
 // down, left, up in turn, so the map stays in place over four); "ratio" is
 // the mean scroll / the mean full pass, "scroll_full_passes" how many of the
 // scrolls had to draw everything anyway. The argument is how many zoom steps
-// in from the opening zoom: 0 is the goal's case; at 2 most steps are longer
-// than a pixel, and the steps from points folded onto the first column or
-// row reach so far in that the plan still asks for full passes there
-// (--benchmark_filter=/0/ runs the first alone).
+// in from the opening zoom: at 0 most steps are a pixel or less; further in
+// most are longer, and tens of thousands of them cross the panes' edges each
+// scroll. QPainter's clipping at the picture's edge moves pixels anywhere
+// along such a step, so each is drawn again whole, and a pass over part of
+// the pane costs what the length of the steps it draws costs: at 2 the plan
+// still asks for full passes (--benchmark_filter=/0/ runs the first alone).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -102,6 +104,7 @@ void BM_MapLineScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_MapLineScroll)
     ->Arg(0)
+    ->Arg(1)
     ->Arg(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)

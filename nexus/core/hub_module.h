@@ -9,6 +9,7 @@
 #include "nexus/core/hub_trace.h"
 #include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
+#include "nexus/scripts/script_threads.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus {
@@ -20,6 +21,9 @@ MenuItemTable& TheMenuItems();
 HubTimer& TheHubTimer();
 // Notes for a test bench hosting the hub; dropped in the simulator.
 HubTrace& TheHubTrace();
+// Script threads and the scripts services 6-9, menu items and motion
+// programs run.
+ScriptThreads& TheScripts();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

@@ -12,6 +12,8 @@
 #include "nexus/scene/module_memory_win32.h"
 #include "nexus/scene/motion_program.h"
 #include "nexus/scene/scene_objects.h"
+#include "nexus/scripts/script_motion_effects.h"
+#include "nexus/scripts/script_services_win32.h"
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
 
@@ -48,6 +50,14 @@ public:
     void PlayNamedSound(const char* name) override { services::PlaySoundByName(name); }
 };
 
+class HubHostObjects final : public HostObjects {
+public:
+    void SelectByName(const char* name) override { host::SelectByName(name); }
+    void GetName(const void* object, char* buffer, std::uint32_t size) override {
+        host::GetName(object, buffer, size);
+    }
+};
+
 struct HubModule {
     HubModule() { scene.UseMotionPrograms(motion); }
 
@@ -67,12 +77,18 @@ struct HubModule {
     BoundSceneHost sceneHost;
     SceneObjectList scene{
         SceneParts{objectList, moverList, memory, sceneHost, events, &OnSceneDraw, &OnSceneFrame}};
-    // Scripts, threads and messages that motion programs start come later.
-    MotionEffects effects;
-    MotionInterpreter motion{scene, sceneHost, memory, effects};
     MessageQueue messages;
     HostMessageOutput messageOutput;
     HubTimer timer{events, &OnTimer, messages, messageOutput};
+    HostRecordStore threadList{kThreadRecordSize};
+    HostRecordStore pendingList{kPendingChangeSize};
+    HubHostObjects hostObjects;
+    Win32ScriptServices scriptServices{items, pictures};
+    ScriptThreads scripts{
+        ScriptParts{memory, sceneHost, scene, scriptServices, clients, hostObjects, timer},
+        threadList, pendingList};
+    ScriptMotionEffects effects{scripts, timer, scriptServices, memory};
+    MotionInterpreter motion{scene, sceneHost, memory, effects};
     Win32WindowHook window{menu};
     Hub hub{HubParts{pictures, menu, settings, clients, scene, timer, events, window, sound},
             &OnPeriodicCheck};
@@ -103,6 +119,10 @@ HubTimer& TheHubTimer() {
 
 HubTrace& TheHubTrace() {
     return Module().trace;
+}
+
+ScriptThreads& TheScripts() {
+    return Module().scripts;
 }
 
 std::int32_t SIMCALL NexusInit() {

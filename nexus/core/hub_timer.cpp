@@ -13,19 +13,24 @@ std::int32_t HubTimer::QueueMessage(const char* text, const char* sound, std::ui
     return 1;
 }
 
-void HubTimer::EnsureAttached() {
-    if (!attached_) {
-        events_.Add(aerolane::sim::kEventTimer, handler_);
-        attached_ = true;
+bool HubTimer::EnsureAttached() {
+    if (attached_) {
+        return false;
     }
+    events_.Add(aerolane::sim::kEventTimer, handler_);
+    attached_ = true;
+    return true;
 }
 
 void HubTimer::OnTimer(aerolane::ByteSpan dataBlock) {
     if (aerolane::LoadLE<std::uint16_t>(dataBlock, data::kPaused).value_or(0) != 0) {
         return;
     }
+    if (threads_ != nullptr) {
+        threads_->Tick();
+    }
     StepMessageQueue(dataBlock);
-    if (messages_.Empty()) {
+    if (messages_.Empty() && (threads_ == nullptr || threads_->Idle())) {
         Detach();
     }
 }
@@ -36,6 +41,9 @@ void HubTimer::StepMessageQueue(aerolane::ByteSpan dataBlock) {
 
 void HubTimer::StopAll() {
     messages_.Clear();
+    if (threads_ != nullptr) {
+        threads_->StopAll();
+    }
     Detach();
 }
 

@@ -1,6 +1,6 @@
-// The hub's timer work (event 5): attached while there is something to do,
-// each tick steps the on-screen message queue, detached once it is empty.
-// Script threads join it later through the same tick.
+// The hub's timer work (event 5): attached while there is something to do.
+// Each tick runs the script threads' part first, then steps the on-screen
+// message queue, and detaches once both are idle.
 #pragma once
 
 #include "common/byte_order.h"
@@ -8,6 +8,16 @@
 #include "nexus/ui/message_queue.h"
 
 namespace aerolane::nexus {
+
+// The script threads' part of a tick (everything before the message queue).
+class TimerThreads {
+public:
+    virtual ~TimerThreads() = default;
+    virtual void Tick() = 0;
+    // No thread and no pending change.
+    virtual bool Idle() const = 0;
+    virtual void StopAll() = 0;
+};
 
 class HubTimer final : public TimerWork {
 public:
@@ -18,14 +28,19 @@ public:
 
     // QueueMessage: queues and makes sure the timer runs.
     std::int32_t QueueMessage(const char* text, const char* sound, std::uint32_t seconds);
-    void EnsureAttached();
-    // One tick: nothing while paused; else the message queue's step, then
-    // detach when nothing is left.
+    // True when it attached now (it was not attached before).
+    bool EnsureAttached();
+    void UseThreads(TimerThreads& threads) { threads_ = &threads; }
+    // One tick: nothing while paused; else the threads' part, the message
+    // queue's step, then detach when nothing is left.
     void OnTimer(aerolane::ByteSpan dataBlock);
     // The message queue's step on its own, at the data block's rate.
     void StepMessageQueue(aerolane::ByteSpan dataBlock);
     void ClearMessageQueue() { messages_.Clear(); }
-    // Shut-down: clears the queue and detaches.
+    void ForgetSoundsIn(const void* begin, std::size_t size) {
+        messages_.ForgetSoundsIn(begin, size);
+    }
+    // Shut-down: clears the queue, forgets the threads and detaches.
     void StopAll() override;
 
     bool Attached() const { return attached_; }
@@ -37,6 +52,7 @@ private:
     aerolane::sim::EventHandler handler_;
     MessageQueue& messages_;
     MessageOutput& output_;
+    TimerThreads* threads_ = nullptr;
     bool attached_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "nexus/scene/mover_services.h"
 #include "nexus/scene/object_services.h"
 #include "nexus/scene/scene_services.h"
+#include "nexus/scripts/thread_services.h"
 #include "nexus/ui/hub_dialogs_win32.h"
 #include "nexus/ui/message_service.h"
 #include "nexus/ui/sound_service.h"
@@ -27,6 +28,10 @@ sim::NexusLinkage MakeLinkage() {
     sim::NexusLinkage record{
         {sim::kModuleNexus, &aerolane::nexus::NexusInit, &aerolane::nexus::NexusDeinit, {0, 0, 0}},
         {}};
+    record.services[ns::kRunScript] = Entry(&aerolane::nexus::services::RunScript);
+    record.services[ns::kStartThread] = Entry(&aerolane::nexus::services::StartThread);
+    record.services[ns::kWakeThread] = Entry(&aerolane::nexus::services::WakeThread);
+    record.services[ns::kStopThread] = Entry(&aerolane::nexus::services::StopThread);
     record.services[ns::kAddSceneObject] = Entry(&aerolane::nexus::services::AddSceneObject);
     record.services[ns::kSetObjectVar32] = Entry(&aerolane::nexus::services::SetObjectVar32);
     record.services[ns::kRemoveSceneObject] = Entry(&aerolane::nexus::services::RemoveSceneObject);

@@ -24,6 +24,22 @@ void* MainWindow() {
     return window;
 }
 
+std::uintptr_t LoadModule(const char* path) {
+    auto fn = Service<sim::LoadModuleFn>(sim::kModuleCore, sim::kLoadModule);
+    if (fn == nullptr) {
+        return 0;
+    }
+    std::uintptr_t slot = 0;
+    fn(&slot, path, sim::kModuleKindProgram);
+    return slot == sim::kLoadModuleFailed ? 0 : slot;
+}
+
+void UnloadModule(std::uintptr_t& slot) {
+    if (auto fn = Service<sim::UnloadModuleFn>(sim::kModuleCore, sim::kUnloadModule)) {
+        fn(&slot);
+    }
+}
+
 std::int32_t LoadSound(const char* name, sim::SoundHandle& handle) {
     auto fn = Service<sim::LoadSoundFn>(sim::kModuleCore, sim::kLoadSound);
     return fn != nullptr ? fn(name, sim::kSoundMode, &handle) : -1;

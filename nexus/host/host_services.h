@@ -36,6 +36,12 @@ void ListClear(aerolane::sim::RecordList& list);
 void* ListFind(aerolane::sim::RecordList& list, std::uint32_t keyOffset, const void* key,
                std::uint32_t keyLength, bool indirect);
 
+// The module's Linkage address, or 0 when it cannot be loaded (or the host
+// is unbound). `path` names a program module without ".DLL".
+std::uintptr_t LoadModule(const char* path);
+// Unloads the module in *slot; the host clears the slot.
+void UnloadModule(std::uintptr_t& slot);
+
 // Module 3. (0, 0) when unbound.
 void DistanceAndBearing(const aerolane::PositionRecord& from, const aerolane::PositionRecord& to,
                         std::uint32_t& bearing, std::uint32_t& distance);

@@ -38,7 +38,10 @@ void Win32MenuActions::ShowAbout(WindowHandle /*window*/) {
                     static_cast<HBITMAP>(TheHub().State().defaultPicture), kCentredText);
 }
 
-void Win32MenuActions::RunScript(const void* /*script*/) {}
+void Win32MenuActions::RunScript(const void* script) {
+    TheScripts().RunScriptAt(
+        static_cast<Address>(reinterpret_cast<std::uintptr_t>(script)));  // NOLINT
+}
 
 void Win32MenuActions::CallFunction(const void* function, WindowHandle window, std::uint32_t slot,
                                     std::uint32_t* itemFlags, MenuSlot* item) {

@@ -18,7 +18,7 @@ public:
     void OpenWebSite(WindowHandle window) override;
     void ShowAbout(WindowHandle window) override;
 
-    // Scripts come with the interpreter; until then their items do nothing.
+    // Inside the known body that holds the script, if any.
     void RunScript(const void* script) override;
     void CallFunction(const void* function, WindowHandle window, std::uint32_t slot,
                       std::uint32_t* itemFlags, MenuSlot* item) override;

@@ -5,17 +5,14 @@
 namespace aerolane::nexus {
 namespace {
 
-// Objects that others yield to: collision class 1, drawn near this pass.
-constexpr std::uint16_t kYieldedTo = object_flags::kCollisionClass1 | object_flags::kDrawnNear;
-
 // |difference| of a difference read as signed 32-bit; unsigned, so that
 // half a turn (0x80000000) has a magnitude too.
 std::uint32_t Magnitude(std::uint32_t difference) {
     return static_cast<std::int32_t>(difference) < 0 ? 0U - difference : difference;
 }
 
-// The object at `bearing16` from the other one yields when its heading
-// points at the other more directly than the other's heading points away.
+}  // namespace
+
 bool PointsMoreDirectly(std::uint32_t bearing16, std::uint32_t heading,
                         std::uint32_t otherHeading) {
     const std::uint32_t toOther = bearing16 << 16U;
@@ -23,8 +20,6 @@ bool PointsMoreDirectly(std::uint32_t bearing16, std::uint32_t heading,
     const std::uint32_t d2 = Magnitude(otherHeading - toOther - 0x80000000U);
     return d1 < d2;
 }
-
-}  // namespace
 
 bool MustYield(std::span<const ObjectBlock* const> objects, std::size_t index,
                const CollisionUser& user, const CollisionSettings& settings, SceneHost& host) {

@@ -19,6 +19,14 @@ struct CollisionUser {
     aerolane::PositionRecord position{};  // heading included
 };
 
+// Objects that others yield to: collision class 1, drawn near this pass.
+inline constexpr std::uint16_t kYieldedTo =
+    object_flags::kCollisionClass1 | object_flags::kDrawnNear;
+
+// The object at `bearing16` from the other one yields when its heading
+// points at the other more directly than the other's heading points away.
+bool PointsMoreDirectly(std::uint32_t bearing16, std::uint32_t heading, std::uint32_t otherHeading);
+
 // True when the mover at `index` must be held back for this sub-step.
 // `objects` holds each mover's object block in mover-list order (null where
 // a block is out of reach: it neither yields nor is yielded to).

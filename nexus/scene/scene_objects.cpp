@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "common/byte_order.h"
-#include "nexus/scene/collision_check.h"
 #include "nexus/scene/null_motion_programs.h"
 #include "siminterface/data_block.h"
 
@@ -325,6 +324,9 @@ void SceneObjectList::AdvanceAll(std::int32_t step, const CollisionSettings& col
     for (std::uint32_t i = 0; i < parts_.movers.Count(); ++i) {
         moverObjects_.push_back(Block(MoverAt(i)->object));
     }
+    // Movers earlier in the list have moved by the time a later one is
+    // checked; the index follows each one as it advances.
+    collisionIndex_.Build(moverObjects_, collision, parts_.host);
     const std::int32_t chunk = step / (step / kLongestSubStep + 1) + 1;
     for (std::int32_t remaining = step; remaining > 0;) {
         const std::int32_t sub = std::min(chunk, remaining);
@@ -332,10 +334,11 @@ void SceneObjectList::AdvanceAll(std::int32_t step, const CollisionSettings& col
         const auto count = std::min<std::size_t>(parts_.movers.Count(), moverObjects_.size());
         for (std::size_t i = 0; i < count; ++i) {
             Mover* mover = MoverAt(static_cast<std::uint32_t>(i));
-            if (MustYield(moverObjects_, i, user, collision, parts_.host)) {
+            if (collisionIndex_.MustYield(i, user)) {
                 mover->duration = WrappingAdd(mover->duration, sub);
             }
             motion_->AdvanceMover(*mover, sub);
+            collisionIndex_.Moved(i);
         }
         remaining -= sub;
     }

@@ -10,6 +10,7 @@
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/hub_settings.h"
 #include "nexus/scene/client_memory.h"
+#include "nexus/scene/collision_index.h"
 #include "nexus/scene/motion_seam.h"
 #include "nexus/scene/record_store.h"
 #include "nexus/scene/scene_host.h"
@@ -84,6 +85,7 @@ private:
     std::uint32_t runningIndex_ = kNone;
     Mover running_{};
     std::vector<const ObjectBlock*> moverObjects_;
+    CollisionIndex collisionIndex_;
 };
 
 }  // namespace aerolane::nexus

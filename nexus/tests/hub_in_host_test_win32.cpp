@@ -151,6 +151,10 @@ protected:
         bytes[ns::kRemoveSceneObject] = 4;
         bytes[ns::kSetObjectVar16] = 12;
         bytes[ns::kGetObjectVar16] = 8;
+        bytes[ns::kRunScript] = 4;
+        bytes[ns::kStartThread] = 12;
+        bytes[ns::kWakeThread] = 8;
+        bytes[ns::kStopThread] = 4;
         host_->DeclareServices(sim::kModuleNexus, bytes);
         ASSERT_TRUE(host_->LoadModule(ModuleBesideTest()));
         if (beforeInit != nullptr) {
@@ -782,4 +786,63 @@ TEST_F(HubInHost, SceneObjectsThroughTheServices) {
     EXPECT_EQ(host_->RecordListBlocks(), 0U);
     EXPECT_EQ(still.farModel, 64U);
     EXPECT_EQ(moving.motion, 96U);
+}
+
+// A script of three instructions: wait n, store 7 into `stored`, end.
+struct WaitThenStore {
+    explicit WaitThenStore(std::int32_t n) {
+        const auto at = [this](const void* p) {
+            return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(p) -
+                                              reinterpret_cast<std::uintptr_t>(this));
+        };
+        words[0] = 0x00080100;  // 0x0100, length 8
+        words[1] = static_cast<std::uint32_t>(n);
+        words[2] = 0x000C080A;  // 0x080A, length 12, at byte 8
+        words[3] = at(&stored) - 8;
+        words[4] = 7;
+        words[5] = 0x00040340;  // 0x0340, length 4
+    }
+    std::uint32_t words[6] = {};
+    std::int32_t stored = 0;
+};
+
+TEST_F(HubInHost, ThreadsThroughTheServicesRunOnTheHostsTimer) {
+    Start();
+    using ScriptFn = std::int32_t(SIMCALL*)(const void*);
+    using StartFn = std::int32_t(SIMCALL*)(const void*, const void*, const void*);
+    using WakeFn = std::int32_t(SIMCALL*)(const void*, std::uint32_t);
+    auto run = Service<ScriptFn>(ns::kRunScript);
+    auto start = Service<StartFn>(ns::kStartThread);
+    auto wake = Service<WakeFn>(ns::kWakeThread);
+    auto stop = Service<ScriptFn>(ns::kStopThread);
+    ASSERT_TRUE(run && start && wake && stop);
+    host_->Write<std::uint16_t>(0x0C1A, 1);  // rate 1: a count of 1 waits 6 ticks
+
+    WaitThenStore once(100);
+    EXPECT_EQ(run(&once), 1);
+    EXPECT_EQ(once.stored, 7) << "at once, the wait skipped";
+    EXPECT_EQ(host_->HandlerCount(sim::kEventTimer), 0U);
+
+    WaitThenStore waits(1);
+    WaitThenStore woken(1000);
+    WaitThenStore stopped(1000);
+    ASSERT_EQ(start(&waits, nullptr, nullptr), 1);
+    ASSERT_EQ(start(&woken, nullptr, nullptr), 1);
+    ASSERT_EQ(start(&stopped, nullptr, nullptr), 1);
+    EXPECT_EQ(host_->HandlerCount(sim::kEventTimer), 1U);
+    host_->StepFrames(3);  // tick 1: created, each waits
+    host_->StepFrames(3 * 6);
+    EXPECT_EQ(waits.stored, 0);
+    EXPECT_EQ(wake(&woken, 0x09), 1);
+    EXPECT_EQ(stop(&stopped), 1);
+    host_->StepFrames(3);  // the seventh tick after the wait began
+    EXPECT_EQ(waits.stored, 7);
+    EXPECT_EQ(woken.stored, 7);
+    host_->StepFrames(3 * 2);
+    EXPECT_EQ(stopped.stored, 0);
+    EXPECT_EQ(host_->HandlerCount(sim::kEventTimer), 0U) << "no thread left: detached";
+
+    ASSERT_EQ(start(&stopped, nullptr, nullptr), 1);
+    host_->Deinit();
+    EXPECT_EQ(AttachedHandlers(), 0U);
 }

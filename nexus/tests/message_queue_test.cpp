@@ -131,6 +131,22 @@ TEST(MessageQueue, AFullQueueDropsTheShownFrontAndShowsTheNextAtOnce) {
     EXPECT_EQ(out.calls, (Calls{"text n0 18", "sound (none)"}));
 }
 
+TEST(MessageQueue, ForgettingSoundsInARangeKeepsTheTexts) {
+    MessageQueue q;
+    Recorder out;
+    const char names[] = "ORB\\A\0ORB\\B";
+    const char* other = "ORB\\C";
+    q.Queue("one", names, 1);
+    q.Queue("two", other, 1);
+    q.Queue("three", names + 6, 1);
+    q.ForgetSoundsIn(names, sizeof names);
+    ASSERT_EQ(q.Count(), 3U);
+    EXPECT_EQ(q.At(0).sound, nullptr);
+    EXPECT_EQ(q.At(1).sound, other);
+    EXPECT_EQ(q.At(2).sound, nullptr);
+    EXPECT_STREQ(q.At(2).text, "three");
+}
+
 TEST(HubTimer, AttachesOnQueueStepsAndDetachesWhenEmpty) {
     MessageQueue q;
     Recorder rec;
@@ -164,6 +180,42 @@ TEST(HubTimer, StopAllClearsAndDetachesOnce) {
     EXPECT_EQ(rec.calls, (Calls{"attach 5", "detach 5"}));
     EXPECT_TRUE(q.Empty());
     EXPECT_EQ(q.Remaining(), 0U);
+}
+
+class FakeThreads final : public TimerThreads {
+public:
+    explicit FakeThreads(Calls& calls) : calls_(calls) {}
+    void Tick() override { calls_.push_back("threads"); }
+    bool Idle() const override { return idle; }
+    void StopAll() override { calls_.push_back("threads stop"); }
+    bool idle = false;
+
+private:
+    Calls& calls_;
+};
+
+TEST(HubTimer, ThreadsTickBeforeTheQueueAndKeepTheHandlerUntilIdle) {
+    MessageQueue q;
+    Recorder rec;
+    HubTimer timer(rec, &NoHandler, q, rec);
+    FakeThreads threads(rec.calls);
+    timer.UseThreads(threads);
+    EXPECT_TRUE(timer.EnsureAttached());
+    EXPECT_FALSE(timer.EnsureAttached()) << "already attached";
+    timer.QueueMessage("a", nullptr, 1);
+    std::vector<std::uint8_t> block = Block(256);
+    timer.OnTimer(block);
+    EXPECT_EQ(rec.calls, (Calls{"attach 5", "threads", "text a 18", "sound (none)"}));
+    for (int tick = 0; tick < 8; ++tick) {
+        timer.OnTimer(block);
+    }
+    EXPECT_TRUE(timer.Attached()) << "the queue is empty, the threads are not";
+    threads.idle = true;
+    rec.calls.clear();
+    timer.OnTimer(block);
+    EXPECT_EQ(rec.calls, (Calls{"threads", "detach 5"}));
+    timer.StopAll();
+    EXPECT_EQ(rec.calls.back(), "threads stop");
 }
 
 }  // namespace

@@ -62,29 +62,16 @@ TEST_F(ModuleExports, LinkageRecord) {
     // Service k at 24 + 4k, the last at byte 156: the offered ones are the
     // module's own code; every other entry is 0, among them the positions
     // that are never offered.
-    const std::set<std::size_t> offered = {ns::kAddMenuItem,
-                                           ns::kChangeMenuItem,
-                                           ns::kRemoveMenuItem,
-                                           ns::kAddSceneObject,
-                                           ns::kSetObjectVar32,
-                                           ns::kRemoveSceneObject,
-                                           ns::kResumeMover,
-                                           ns::kShowMessage,
-                                           ns::kShowDialog,
-                                           ns::kOpenProgressBox,
-                                           ns::kSelectHostObjectByName,
-                                           ns::kQueueMessage,
-                                           ns::kPlaySoundByName,
-                                           ns::kReadHostVariable,
-                                           ns::kWriteHostVariable,
-                                           ns::kSetObjectVar16,
-                                           ns::kOffsetPosition,
-                                           ns::kOffsetFromUser,
-                                           ns::kShowMessageById,
-                                           ns::kGetObjectVar16,
-                                           ns::kNoOperation,
-                                           ns::kSetMoverBase,
-                                           ns::kOpenDocument};
+    const std::set<std::size_t> offered = {
+        ns::kAddMenuItem,       ns::kChangeMenuItem,  ns::kRemoveMenuItem,
+        ns::kRunScript,         ns::kStartThread,     ns::kWakeThread,
+        ns::kStopThread,        ns::kAddSceneObject,  ns::kSetObjectVar32,
+        ns::kRemoveSceneObject, ns::kResumeMover,     ns::kShowMessage,
+        ns::kShowDialog,        ns::kOpenProgressBox, ns::kSelectHostObjectByName,
+        ns::kQueueMessage,      ns::kPlaySoundByName, ns::kReadHostVariable,
+        ns::kWriteHostVariable, ns::kSetObjectVar16,  ns::kOffsetPosition,
+        ns::kOffsetFromUser,    ns::kShowMessageById, ns::kGetObjectVar16,
+        ns::kNoOperation,       ns::kSetMoverBase,    ns::kOpenDocument};
     for (std::size_t k : ns::kNever) {
         EXPECT_EQ(offered.count(k), 0U) << "service " << k;
     }
@@ -111,6 +98,18 @@ TEST_F(ModuleExports, ServicesWithoutAHostAnswerNeutrally) {
     ASSERT_NE(readVariable, nullptr);
     EXPECT_EQ(noOperation(0xDEADBEEF), 1);
     EXPECT_EQ(readVariable(0x04000010), 0U);  // no data block bound
+
+    // A module's script runs at once: this one stores 7 and ends.
+    auto runScript = sim::HostService<std::int32_t(SIMCALL*)(const void*)>(linkage, ns::kRunScript);
+    ASSERT_NE(runScript, nullptr);
+    alignas(4)
+        std::uint8_t script[16] = {0x0A, 0x08, 12, 0, 12, 0, 0, 0, 7, 0, 0, 0, 0x40, 0x03, 4, 0};
+    std::int32_t stored = 0;
+    const auto variable = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&stored) -
+                                                     reinterpret_cast<std::uintptr_t>(script));
+    std::memcpy(script + 4, &variable, 4);
+    EXPECT_EQ(runScript(script), 1);
+    EXPECT_EQ(stored, 7);
 
     // No scene bound: no object has a mover.
     auto resumeMover = sim::HostService<std::int32_t(SIMCALL*)(const void*, std::uint32_t)>(

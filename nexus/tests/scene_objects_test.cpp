@@ -642,5 +642,40 @@ TEST_F(CollisionFrameTest, MoversYieldToTheFirstOtherMoverInReachEachSubStep) {
                              "advance c 14999"}));
 }
 
+// Enough movers for the index: the first one's advance takes it across the
+// scene to the last one, which must see it there in the same sub-step.
+TEST_F(CollisionFrameTest, AMoverMovedEarlierInTheSubStepIsSeenWhereItWent) {
+    struct Teleport final : MotionPrograms {
+        std::int32_t RunMotionProgram(Mover&) override { return 1; }
+        void AdvanceMover(Mover& mover, std::int32_t subStep) override {
+            auto* block = reinterpret_cast<ObjectBlock*>(memory->Bytes(mover.object, 56));
+            if (mover.object == first) {
+                block->position = At(0, 28960, kNorth);
+            }
+            advances.push_back(mover.duration == subStep);
+        }
+        testing::FakeMemory* memory = nullptr;
+        Address first = 0;
+        std::vector<bool> advances;  // held back, per mover
+    } motion;
+    motion.memory = &memory_;
+    scene_.UseMotionPrograms(motion);
+    constexpr int kMovers = 30;
+    for (int i = 0; i < kMovers; ++i) {
+        // 1000 apart, out of each other's reach; the last heads west.
+        BlockSpec spec = ClassOneNear(At(0, 1000 * i, i + 1 == kMovers ? 0xC0000000U : kNorth));
+        spec.visibleRange = 100000;
+        spec.nearRange = 65535;
+        const Address a = NewMover("m" + std::to_string(i), spec);
+        motion.first = i == 0 ? a : motion.first;
+        scene_.AddSceneObject(a);
+    }
+    scene_.OnSceneDraw();
+    Frame(100, kMode1);
+    std::vector<bool> expected(kMovers, false);
+    expected.back() = true;  // m0 is now 40 west of it, heading north
+    EXPECT_EQ(motion.advances, expected);
+}
+
 }  // namespace
 }  // namespace aerolane::nexus

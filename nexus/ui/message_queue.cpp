@@ -1,6 +1,7 @@
 #include "nexus/ui/message_queue.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -64,6 +65,16 @@ void MessageQueue::Step(std::uint16_t rate, MessageOutput& output) {
 void MessageQueue::Clear() {
     count_ = 0;
     remaining_ = 0;
+}
+
+void MessageQueue::ForgetSoundsIn(const void* begin, std::size_t size) {
+    const auto first = reinterpret_cast<std::uintptr_t>(begin);  // NOLINT
+    for (std::size_t i = 0; i < count_; ++i) {
+        const auto at = reinterpret_cast<std::uintptr_t>(entries_[i].sound);  // NOLINT
+        if (at >= first && at - first < size) {
+            entries_[i].sound = nullptr;
+        }
+    }
 }
 
 // The next entry has not been shown, whether or not this one was.

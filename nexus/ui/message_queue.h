@@ -42,6 +42,9 @@ public:
     // One timer tick; `rate` is the data block's rate.
     void Step(std::uint16_t rate, MessageOutput& output);
     void Clear();
+    // Entries whose sound name lies in [begin, begin + size) lose the sound:
+    // the memory holding the name is about to be freed.
+    void ForgetSoundsIn(const void* begin, std::size_t size);
 
     bool Empty() const { return count_ == 0; }
     std::size_t Count() const { return count_; }

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "tracksmith/views/map_icons.h"
+#include "tracksmith/views/icon_raster.h"
+#include "tracksmith/views/line_raster.h"
 #include "tracksmith/views/map_pens.h"
 
 namespace aerolane::tracksmith {
@@ -11,6 +12,11 @@ namespace {
 bool HasOpaque32BitPixels(QImage::Format format) {
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
            format == QImage::Format_ARGB32_Premultiplied;
+}
+
+PixelRows RowsOf(uchar* bits, qsizetype bytesPerLine, int width, int height) {
+    return {reinterpret_cast<std::uint32_t*>(bits),
+            bytesPerLine / static_cast<qsizetype>(sizeof(QRgb)), width, height};
 }
 
 bool Neighbours(MapPoint a, MapPoint b) {
@@ -63,6 +69,8 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
     if (i == points.size()) {
         return;
     }
+    // Longer steps get QPainter's pixels from our own rasteriser.
+    const PixelRows rows = RowsOf(bits_, stride_, width_, height_);
     run_.clear();
     MapPoint last = points[0];
     bool plotted = false;
@@ -73,7 +81,7 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
         }
         if (Neighbours(last, p)) {
             if (run_.size() >= 2) {
-                painterCanvas_.DrawPolyline(run_);
+                RasterPolyline(rows, colour_, run_);
             }
             run_.clear();
             if (!plotted) {
@@ -91,7 +99,7 @@ void ImageCanvas::DrawPolyline(std::span<const MapPoint> points) {
         last = p;
     }
     if (run_.size() >= 2) {
-        painterCanvas_.DrawPolyline(run_);
+        RasterPolyline(rows, colour_, run_);
     }
 }
 
@@ -104,27 +112,7 @@ void ImageCanvas::DrawIcon(int index, int left, int top) {
         painterCanvas_.DrawIcon(index, left, top);
         return;
     }
-    if (index < 0 || index >= kIconCount) {
-        return;
-    }
-    // The strip's pixels are opaque or fully transparent, so drawing one is
-    // copying the opaque ones.
-    const QImage& strip = MapIconStrip();
-    for (int row = 0; row < kIconSize; ++row) {
-        const int y = top + row;
-        if (y < 0 || y >= height_) {
-            continue;
-        }
-        const auto* source = reinterpret_cast<const QRgb*>(strip.constScanLine(row)) +
-                             static_cast<qsizetype>(index) * kIconSize;
-        auto* target = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_);
-        for (int column = 0; column < kIconSize; ++column) {
-            const int x = left + column;
-            if (x >= 0 && x < width_ && qAlpha(source[column]) != 0) {
-                target[x] = source[column];
-            }
-        }
-    }
+    RasterIcon(RowsOf(bits_, stride_, width_, height_), index, left, top);
 }
 
 void ImageCanvas::DrawRectangle(const MapRect& rect) {

@@ -3,9 +3,9 @@
 // line already covers; QPainter spends far more per point and per pixel than
 // the pixel itself costs. So the map's own one-pixel track lines, where
 // consecutive points are at most one pixel apart, and its icons go straight
-// into the image's pixels, giving the pixels QPainter would give; longer
-// steps, rings, text and anything under a transform or a clip go through a
-// QPainter on the same image.
+// into the image's pixels, giving the pixels QPainter would give, and so do
+// longer steps (through line_raster.h); rings, text and anything under a
+// transform or a clip go through a QPainter on the same image.
 #pragma once
 
 #include <QImage>

@@ -19,6 +19,8 @@ constexpr std::int64_t kDrawable = 32767;
 // Icon half-width plus one pixel of rounding between a step's ends and its
 // line.
 constexpr std::int64_t kReach = kIconHalf + 1;
+// How far from a step its pixels and those of the step a pixel off it lie.
+constexpr std::int64_t kStepReach = kLineReach + 1;
 
 PixelSpan FoldSpan(std::int64_t moved) {
     // A point crosses the edge when its side of it changes: those that were
@@ -56,136 +58,115 @@ bool InFold(const PixelSpan& span, std::int64_t v) {
     return v >= span.first - 1 && v <= span.last + 1;
 }
 
-// Passes what the map draws on to a canvas whose origin is the pane pixel
-// (rect.left, rect.top), and watches the primitives with a point in the fold.
-// With `wanted`, only the lines and icons that can reach its tiles go on.
+// Passes what the map draws on to a canvas, and watches the primitives that
+// may differ from their shifted selves: those with a point in the fold, and
+// the longer steps across an edge of the old or the new pane. Measuring, it
+// marks the tiles they cover on `need`; drawing, it passes on only what can
+// reach the tiles of `wanted` and checks that those tiles hold them.
 class RegionCanvas final : public MapCanvas {
 public:
-    RegionCanvas(MapCanvas& target, const MapRect& rect, const MapReusePlan& plan,
-                 const TileGrid* wanted = nullptr)
-        : target_(target), rect_(rect), plan_(plan), wanted_(wanted) {}
+    struct Measure {};
+    RegionCanvas(MapCanvas& target, const MapReusePlan& plan, TileGrid& need, Measure /*tag*/)
+        : target_(target), plan_(plan), need_(&need) {}
+    RegionCanvas(MapCanvas& target, const MapReusePlan& plan, const TileGrid& wanted)
+        : target_(target), plan_(plan), wanted_(&wanted) {}
 
     MapPen SelectPen(MapPen pen) override { return target_.SelectPen(pen); }
     void DrawPolyline(std::span<const MapPoint> points) override {
         for (std::size_t i = 1; i < points.size(); ++i) {
             const MapPoint p = points[i];
-            // Only the steps next to a point in the fold may move.
             const MapPoint q = points[i - 1];
             const MapRect box{std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x),
                               std::max(p.y, q.y)};
-            Check(box, plan_.foldX.Holds(p.x) || plan_.foldX.Holds(q.x),
-                  plan_.foldY.Holds(p.y) || plan_.foldY.Holds(q.y));
+            // Only the steps next to a point in the fold may move.
+            const bool fold = plan_.foldX.Holds(p.x) || plan_.foldX.Holds(q.x) ||
+                              plan_.foldY.Holds(p.y) || plan_.foldY.Holds(q.y);
             // QPainter draws the longer steps, and where it clips one at
-            // the picture's edge decides some of its pixels: a step across
-            // an edge of the old or the new pane must be drawn again.
-            if (box.right - box.left > 1 || box.bottom - box.top > 1) {
-                CheckCrossing(box);
+            // the picture's edge decides some of its pixels anywhere along
+            // it: a step across an edge of the old or the new pane must be
+            // drawn again.
+            const bool longer = box.right - box.left > 1 || box.bottom - box.top > 1;
+            if ((fold || (longer && Crosses(box))) && OnPane(box)) {
+                NeedStep(q, p);
             }
         }
         if (wanted_ == nullptr || points.size() < 2) {
             Forward(points);
             return;
         }
-        ForwardWantedSteps(points);
+        ForEachRunReaching(*wanted_, points, keep_,
+                           [&](std::span<const MapPoint> run) { Forward(run); });
     }
     void DrawEllipse(const MapRect& bounds) override {
         const std::int64_t cx = (static_cast<std::int64_t>(bounds.left) + bounds.right) / 2;
         const std::int64_t cy = (static_cast<std::int64_t>(bounds.top) + bounds.bottom) / 2;
-        Check(bounds, plan_.foldX.Holds(cx), plan_.foldY.Holds(cy));
-        target_.DrawEllipse(Moved(bounds));
+        if ((plan_.foldX.Holds(cx) || plan_.foldY.Holds(cy)) && OnPane(bounds)) {
+            NeedBox(bounds);
+        }
+        target_.DrawEllipse(bounds);
     }
     void DrawIcon(int index, int left, int top) override {
         const MapRect box{left, top, left + 2 * kIconHalf, top + 2 * kIconHalf};
-        Check(box, plan_.foldX.Holds(left + kIconHalf), plan_.foldY.Holds(top + kIconHalf));
+        if ((plan_.foldX.Holds(left + kIconHalf) || plan_.foldY.Holds(top + kIconHalf)) &&
+            OnPane(box)) {
+            NeedBox(box);
+        }
         if (wanted_ == nullptr ||
             wanted_->Touches(left, top, left + kIconSize - 1, top + kIconSize - 1)) {
-            target_.DrawIcon(index, left - rect_.left, top - rect_.top);
+            target_.DrawIcon(index, left, top);
         }
     }
-    void DrawRectangle(const MapRect& rect) override { target_.DrawRectangle(Moved(rect)); }
+    void DrawRectangle(const MapRect& rect) override { target_.DrawRectangle(rect); }
     void DrawText(int left, int top, std::string_view text) override {
-        target_.DrawText(left - rect_.left, top - rect_.top, text);
+        target_.DrawText(left, top, text);
     }
     int TextHeight(std::string_view text) override { return target_.TextHeight(text); }
     void SetScale(double sx, double sy) override { target_.SetScale(sx, sy); }
-    void SetClip(const MapRect& rect) override { target_.SetClip(Moved(rect)); }
+    void SetClip(const MapRect& rect) override { target_.SetClip(rect); }
+
+    // False when something that may differ from its shifted self showed
+    // outside the wanted tiles.
+    bool Exact() const { return exact_; }
 
 private:
-    void Forward(std::span<const MapPoint> points) {
-        buffer_.clear();
-        for (const MapPoint p : points) {
-            buffer_.push_back({p.x - rect_.left, p.y - rect_.top});
-        }
-        target_.DrawPolyline(buffer_);
-    }
+    void Forward(std::span<const MapPoint> points) { target_.DrawPolyline(points); }
 
-    // A pass over part of the pane draws whole tracks, most of whose steps
-    // lie far from the tiles it keeps; drawing them would cost the most of
-    // the pass.
-    void ForwardWantedSteps(std::span<const MapPoint> points) {
-        ForEachRunReaching(*wanted_, points, keep_,
-                           [&](std::span<const MapPoint> run) { Forward(run); });
+    bool OnPane(const MapRect& box) const {
+        return box.right + 1 >= 0 && box.bottom + 1 >= 0 && box.left - 1 < plan_.paneWidth &&
+               box.top - 1 < plan_.paneHeight;
     }
-
-    MapRect Moved(const MapRect& r) const {
-        return {r.left - rect_.left, r.top - rect_.top, r.right - rect_.left, r.bottom - rect_.top};
-    }
-    // A primitive with a point in the fold may differ by a pixel from its
-    // shifted self wherever it shows; it must lie inside the part drawn again.
-    void Check(const MapRect& box, bool foldX, bool foldY) {
-        if ((!foldX && !foldY) || box.right + 1 < 0 || box.bottom + 1 < 0 ||
-            box.left - 1 >= plan_.paneWidth || box.top - 1 >= plan_.paneHeight) {
-            return;
-        }
-        if (foldX) {
-            needWidth_ =
-                std::max<std::int64_t>(needWidth_, static_cast<std::int64_t>(box.right) + 2);
-        }
-        if (foldY) {
-            needHeight_ =
-                std::max<std::int64_t>(needHeight_, static_cast<std::int64_t>(box.bottom) + 2);
-        }
-    }
-
-    void CheckCrossing(const MapRect& box) {
+    bool Crosses(const MapRect& box) const {
         const auto crosses = [](std::int32_t low, std::int32_t high,
                                 const std::array<std::int64_t, 4>& edges) {
             return std::any_of(edges.begin(), edges.end(),
                                [&](std::int64_t e) { return low < e && e <= high; });
         };
-        if (!crosses(box.left, box.right, plan_.edgesX) &&
-            !crosses(box.top, box.bottom, plan_.edgesY)) {
-            return;
+        return crosses(box.left, box.right, plan_.edgesX) ||
+               crosses(box.top, box.bottom, plan_.edgesY);
+    }
+    // The step's pixels and those of its shifted old self, which lie a pixel
+    // off it at most.
+    void NeedStep(MapPoint a, MapPoint b) {
+        if (need_ != nullptr) {
+            need_->MarkAlong(a, b, kStepReach);
+        } else if (!wanted_->HoldsAlong(a, b, kStepReach)) {
+            exact_ = false;
         }
-        const MapRect damage{std::max(box.left - 1, 0), std::max(box.top - 1, 0),
-                             std::min(box.right + 2, plan_.paneWidth),
-                             std::min(box.bottom + 2, plan_.paneHeight)};
-        if (damage.left < damage.right && damage.top < damage.bottom) {
-            damage_.push_back(damage);
+    }
+    void NeedBox(const MapRect& box) {
+        if (need_ != nullptr) {
+            need_->MarkBox(box.left - 1, box.top - 1, box.right + 1, box.bottom + 1);
+        } else if (!wanted_->HoldsBox(box.left - 1, box.top - 1, box.right + 1, box.bottom + 1)) {
+            exact_ = false;
         }
     }
 
-public:
-    // Where the longer steps across the panes' edges lie.
-    std::vector<MapRect>& Damage() { return damage_; }
-    // The columns and rows from the left and top edges that the primitives
-    // seen so far need drawn again.
-    std::int64_t NeedWidth() const { return needWidth_; }
-    std::int64_t NeedHeight() const { return needHeight_; }
-    bool Exact() const {
-        return needWidth_ <= plan_.redrawWidth && needHeight_ <= plan_.redrawHeight;
-    }
-
-private:
     MapCanvas& target_;
-    MapRect rect_;
     const MapReusePlan& plan_;
-    const TileGrid* wanted_;
-    std::vector<MapPoint> buffer_;
+    TileGrid* need_ = nullptr;
+    const TileGrid* wanted_ = nullptr;
     std::vector<char> keep_;
-    std::int64_t needWidth_ = 0;
-    std::int64_t needHeight_ = 0;
-    std::vector<MapRect> damage_;
+    bool exact_ = true;
 };
 
 // Draws nothing: the hit list of one object is taken by walking it.
@@ -208,16 +189,6 @@ private:
 bool Reaches(const PixelBox& box, const MapRect& rect) {
     return box.right + kReach >= rect.left && box.left - kReach < rect.right &&
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
-}
-
-// The tiles that `rects` touch, as one rectangle per run of them in a row.
-std::vector<MapRect> CoverWithTiles(const std::vector<MapRect>& rects, std::int64_t w,
-                                    std::int64_t h) {
-    TileGrid grid(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
-    for (const MapRect& r : rects) {
-        grid.Mark(r);
-    }
-    return grid.Runs();
 }
 
 // Draws, in the full pass's order, the objects whose box `reaches` says may
@@ -308,21 +279,29 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     tentative.foldY = FoldSpan(dy);
     tentative.edgesX = {0, w, -dx, -dx + drawn.width};
     tentative.edgesY = {0, h, -dy, -dy + drawn.height};
-    std::int64_t x = std::min<std::int64_t>(w, dx != 0 ? cx0 + kEdgeBand : cx0);
-    std::int64_t y = std::min<std::int64_t>(h, dy != 0 ? cy0 + kEdgeBand : cy0);
-    // The steps next to the points in the fold decide how far in the edges
-    // must be drawn again; they all pass through the edge bands.
-    std::vector<MapRect> damage;
+    const std::int64_t x = std::min<std::int64_t>(w, dx != 0 ? cx0 + kEdgeBand : cx0);
+    const std::int64_t y = std::min<std::int64_t>(h, dy != 0 ? cy0 + kEdgeBand : cy0);
+    // Drawn again: the edge bands, where the icons of the points in the fold
+    // show, what came into view, and the tiles the primitives that may
+    // differ from their shifted selves cover.
+    TileGrid need(static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
+    const auto add = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+        need.Mark({static_cast<std::int32_t>(l), static_cast<std::int32_t>(t),
+                   static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)});
+    };
+    add(0, 0, x, h);
+    add(x, 0, w, y);
+    add(cx1, y, w, h);
+    add(x, cy1, cx1, h);
     {
-        tentative.redrawWidth = static_cast<std::int32_t>(x);
-        tentative.redrawHeight = static_cast<std::int32_t>(y);
         NoCanvas none;
-        RegionCanvas measure(none, {0, 0, 0, 0}, tentative);
+        RegionCanvas measure(none, tentative, need, RegionCanvas::Measure{});
+        // The steps next to the points in the fold all pass through the edge
+        // bands; the objects that may have a step across an edge reach it.
         const MapRect left{0, 0, static_cast<std::int32_t>(dx != 0 ? x : 0),
                            static_cast<std::int32_t>(h)};
         const MapRect top{0, 0, static_cast<std::int32_t>(w),
                           static_cast<std::int32_t>(dy != 0 ? y : 0)};
-        // And the objects that may have a step across an edge.
         std::vector<MapRect> edges;
         for (const std::int64_t e : tentative.edgesX) {
             if (e >= 0 && e <= w) {
@@ -342,27 +321,8 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
                    std::any_of(edges.begin(), edges.end(),
                                [&](const MapRect& edge) { return Reaches(box, edge); });
         });
-        damage = std::move(measure.Damage());
-        x = std::min(w, std::max(x, measure.NeedWidth()));
-        y = std::min(h, std::max(y, measure.NeedHeight()));
     }
-    const std::int64_t right = std::max(cx1, x);
-    const std::int64_t bottom = std::max(cy1, y);
-    std::vector<MapRect> rects;
-    const auto add = [&](std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
-        if (l < r && t < b) {
-            rects.push_back({static_cast<std::int32_t>(l), static_cast<std::int32_t>(t),
-                             static_cast<std::int32_t>(r), static_cast<std::int32_t>(b)});
-        }
-    };
-    add(0, 0, x, h);
-    add(x, 0, w, y);
-    add(right, y, w, h);
-    add(x, bottom, right, h);
-    rects.insert(rects.end(), damage.begin(), damage.end());
-    // The longer steps across the edges overlap each other much: the tiles
-    // they touch are drawn again instead.
-    rects = CoverWithTiles(rects, w, h);
+    std::vector<MapRect> rects = need.Runs();
     std::int64_t area = 0;
     for (const MapRect& r : rects) {
         area += static_cast<std::int64_t>(r.right - r.left) * (r.bottom - r.top);
@@ -371,8 +331,6 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     if (2 * area > w * h) {
         return plan;
     }
-    tentative.redrawWidth = static_cast<std::int32_t>(x);
-    tentative.redrawHeight = static_cast<std::int32_t>(y);
     tentative.redraw = std::move(rects);
     return tentative;
 }
@@ -386,7 +344,7 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
         grid.Mark(r);
     }
     grid.Seal();
-    RegionCanvas region(canvas, {0, 0, 0, 0}, plan, &grid);
+    RegionCanvas region(canvas, plan, grid);
     core.DrawAirport(region);
     WalkObjects(core, extents, region, [&](const PixelBox& box) {
         return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,

@@ -3,10 +3,12 @@
 // would draw, except where something new comes into view and near the left
 // and top edges. There the projection's division toward zero folds the
 // points just left of (above) the pane onto its first column (row), so a
-// point that crosses an edge lands one pixel off its shifted place. Those
-// parts are drawn again, by a pass over the objects that can reach them;
-// when a primitive with such a point reaches further, or some object's
-// points would change between drawable and not, the plan asks for a full pass.
+// point that crosses an edge lands one pixel off its shifted place; and
+// QPainter clips a longer step at the picture's edge, which moves some of its
+// pixels. The tiles along such steps, the edge bands and what came into view
+// are drawn again, by a pass over the objects that can reach them; when some
+// object's points would change between drawable and not, or the tiles cover
+// most of the pane, the plan asks for a full pass.
 #pragma once
 
 #include <array>
@@ -45,11 +47,9 @@ struct MapReusePlan {
     std::int32_t dy = 0;
     std::int32_t paneWidth = 0;
     std::int32_t paneHeight = 0;
-    // Drawn again, on white: first the columns [0, redrawWidth), then the
-    // rows [0, redrawHeight), then what came into view on the right and at
-    // the bottom.
-    std::int32_t redrawWidth = 0;
-    std::int32_t redrawHeight = 0;
+    // Drawn again, on white: runs of tiles along the left and top edges,
+    // where what came into view, and where the primitives lie that may differ
+    // from their shifted selves.
     std::vector<MapRect> redraw;
     // Where a point may land otherwise than shifted.
     PixelSpan foldX;
@@ -71,8 +71,9 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
 // icons near the rectangles (outside them the picture is no full pass's).
 // The canvas has the pane's own bounds, since lines clipped at other bounds
 // can come out a pixel apart.
-// False when some primitive with a point in the plan's fold spans reaches
-// past the part drawn again; the picture then needs a full pass.
+// False when some primitive that may differ from its shifted self (a point
+// in the plan's fold spans, a longer step across an edge) reaches past the
+// part drawn again; the picture then needs a full pass.
 bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
                     MapCanvas& canvas);
 

@@ -28,14 +28,33 @@ public:
     // both ends inclusive, in pane pixels. Valid after Seal.
     bool Touches(std::int64_t left, std::int64_t top, std::int64_t right,
                  std::int64_t bottom) const;
-    // Done marking: prepares Touches.
+    // Done marking: prepares Touches and the Holds queries.
     void Seal();
+
+    // Marks the tiles within `reach` pixels, along either axis, of the
+    // straight step from `a` to `b`: a long step crosses few of the tiles
+    // its box holds.
+    void MarkAlong(MapPoint a, MapPoint b, std::int64_t reach);
+    // True when every tile of the pane that MarkAlong (MarkBox) would mark is
+    // marked. Valid after Seal.
+    bool HoldsAlong(MapPoint a, MapPoint b, std::int64_t reach) const;
+    // The box is [left, right] x [top, bottom], both ends inclusive.
+    void MarkBox(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom);
+    bool HoldsBox(std::int64_t left, std::int64_t top, std::int64_t right,
+                  std::int64_t bottom) const;
 
     // The marked tiles as one rectangle per run of them in a row, clipped to
     // the pane, top to bottom and left to right.
     std::vector<MapRect> Runs() const;
 
 private:
+    // Calls visit(column, firstRow, lastRow) for each column of tiles the
+    // step's reach covers, in the pane; stops when it returns false.
+    template <typename Visit>
+    bool ForEachColumnAlong(MapPoint a, MapPoint b, std::int64_t reach, Visit&& visit) const;
+    // How many tiles of [firstRow, lastRow] in `column` are marked.
+    std::int64_t MarkedInColumn(std::int64_t column, std::int64_t firstRow,
+                                std::int64_t lastRow) const;
     bool Marked(std::int64_t column, std::int64_t row) const {
         return marked_[static_cast<std::size_t>(row * columns_ + column)] != 0;
     }

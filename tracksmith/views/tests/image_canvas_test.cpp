@@ -251,6 +251,12 @@ TEST(ImageCanvas, IconsAreThePaintersToThePixel) {
             canvas.DrawIcon(index, (index % 8) * 5 - 4, (index / 8) * 6 - 3);
         }
         canvas.DrawIcon(kIconAirport, 36, 18);
+        // Just outside each edge, and far outside.
+        for (const auto& [left, top] :
+             {std::pair{-9, 5}, std::pair{40, 5}, std::pair{5, -9}, std::pair{5, 21},
+              std::pair{-8, -8}, std::pair{39, 20}, std::pair{-100000, 5}, std::pair{5, 100000}}) {
+            canvas.DrawIcon(kIconFromMarker, left, top);
+        }
         DrawLine(canvas, MapPen::kBlack, {{40, 0}, {0, 21}});
     };
     for (const QImage::Format format :

@@ -50,9 +50,10 @@ protected:
     void SetUp() override { Open(2); }
 
     // Opens the airport and zooms in `zoomIns` times from the opening zoom.
-    void Open(int zoomIns) {
-        const std::vector<std::uint8_t> bytes =
-            samples::GenerateAirportFile(samples::AirportWithSamples(100000, 17));
+    void Open(int zoomIns,
+              const samples::AirportDescription& airport = samples::AirportWithSamples(100000,
+                                                                                       17)) {
+        const std::vector<std::uint8_t> bytes = samples::GenerateAirportFile(airport);
         MemorySource source(bytes);
         ReadAirportFile(source, "EDDF.st", doc_);
         view_ = std::make_unique<CSTGraphView>(doc_);
@@ -121,6 +122,40 @@ TEST_P(MapReuseAtZoomTest, ScrollsAndResizesGiveTheFullPassPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseAtZoomTest, ::testing::Values(0, 2, 5));
+
+// Close in, the steps from the points just off the left and top edges run
+// hundreds of pixels into the pane, and many long tracks cross its edges:
+// only the tiles along those steps are drawn again, not whole columns or
+// rows, so a line scroll still keeps most of the picture.
+class MapReuseLongStepsTest : public MapReuseTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Open(GetParam(), samples::LargeAirport(400, 7)); }
+};
+
+TEST_P(MapReuseLongStepsTest, LineScrollsKeepThePictureAndMatchTheFullPass) {
+    QScrollBar* h = view_->horizontalScrollBar();
+    QScrollBar* v = view_->verticalScrollBar();
+    const struct {
+        const char* name;
+        QScrollBar* bar;
+        QAbstractSlider::SliderAction action;
+    } steps[] = {
+        {"right", h, QAbstractSlider::SliderSingleStepAdd},
+        {"down", v, QAbstractSlider::SliderSingleStepAdd},
+        {"left", h, QAbstractSlider::SliderSingleStepSub},
+        {"left again", h, QAbstractSlider::SliderSingleStepSub},
+        {"up", v, QAbstractSlider::SliderSingleStepSub},
+        {"up again", v, QAbstractSlider::SliderSingleStepSub},
+    };
+    const std::size_t passes = view_->FullPasses();
+    for (const auto& step : steps) {
+        step.bar->triggerAction(step.action);
+        ExpectFullPassPicture(step.name);
+    }
+    EXPECT_EQ(view_->FullPasses(), passes) << "every line step reused the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseLongStepsTest, ::testing::Values(2, 3, 4));
 
 TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     const std::size_t passes = view_->FullPasses();

@@ -2,6 +2,8 @@
 // and handed back as rows of runs that stop at the pane's edges.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tracksmith/views/map_tile_grid.h"
 
 namespace aerolane::tracksmith {
@@ -36,6 +38,51 @@ TEST(TileGrid, BoxesTouchOnlyTheMarkedTiles) {
         EXPECT_EQ(grid.Touches(c.left, c.top, c.right, c.bottom), c.touches)
             << c.left << "," << c.top << " " << c.right << "," << c.bottom;
     }
+}
+
+// A long step marks the tiles along it, not those of its box, and the
+// tiles a step needs are held only when every one of them is marked.
+TEST(TileGrid, StepsMarkTheTilesAlongThemAndAskForAllOfThem) {
+    const struct {
+        const char* name;
+        MapPoint a, b;
+        std::vector<MapRect> runs;
+    } cases[] = {
+        {"diagonal",
+         {0, 0},
+         {127, 127},
+         {{0, 0, 64, 32}, {0, 32, 96, 64}, {32, 64, 128, 96}, {64, 96, 128, 128}}},
+        {"from far off the pane", {-5000, 40}, {40, 40}, {{0, 32, 64, 64}}},
+        {"vertical, reach across a tile edge",
+         {30, 10},
+         {30, 100},
+         {{0, 0, 64, 32}, {0, 32, 64, 64}, {0, 64, 64, 96}, {0, 96, 64, 128}}},
+        {"wholly off the pane", {-50, -50}, {-10, 200}, {}},
+        {"one pixel", {70, 70}, {70, 70}, {{64, 64, 96, 96}}},
+    };
+    for (const auto& c : cases) {
+        TileGrid grid(128, 128);
+        grid.MarkAlong(c.a, c.b, 3);
+        EXPECT_EQ(grid.Runs(), c.runs) << c.name;
+        grid.Seal();
+        EXPECT_TRUE(grid.HoldsAlong(c.a, c.b, 3)) << c.name;
+        EXPECT_TRUE(grid.HoldsAlong(c.b, c.a, 3)) << c.name << " reversed";
+        TileGrid other(128, 128);
+        other.Mark({0, 0, 32, 32});
+        other.Seal();
+        EXPECT_EQ(other.HoldsAlong(c.a, c.b, 3), c.runs.empty()) << c.name << " elsewhere";
+    }
+}
+
+TEST(TileGrid, BoxesAreHeldWhenAllTheirTilesAreMarked) {
+    TileGrid grid(100, 70);
+    grid.MarkBox(10, 10, 40, 20);  // tiles (0, 0) and (1, 0)
+    grid.Seal();
+    EXPECT_TRUE(grid.HoldsBox(0, 0, 63, 31));
+    EXPECT_TRUE(grid.HoldsBox(-20, -20, 5, 5));
+    EXPECT_FALSE(grid.HoldsBox(0, 0, 64, 31));
+    EXPECT_FALSE(grid.HoldsBox(0, 30, 10, 32));
+    EXPECT_TRUE(grid.HoldsBox(200, 200, 300, 300)) << "nothing of the pane to hold";
 }
 
 }  // namespace
