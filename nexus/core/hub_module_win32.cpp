@@ -85,7 +85,7 @@ struct HubModule {
     HubHostObjects hostObjects;
     Win32ScriptServices scriptServices{items, pictures};
     ScriptThreads scripts{
-        ScriptParts{memory, sceneHost, scene, scriptServices, clients, hostObjects, timer},
+        ScriptParts{memory, sceneHost, scene, scriptServices, clients, hostObjects, timer, &trace},
         threadList, pendingList};
     ScriptMotionEffects effects{scripts, timer, scriptServices, memory};
     MotionInterpreter motion{scene, sceneHost, memory, effects};
