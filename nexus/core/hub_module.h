@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "nexus/core/client_descriptors.h"
 #include "nexus/core/hub.h"
 #include "nexus/core/hub_timer.h"
 #include "nexus/menu/menu_item_table.h"
@@ -17,6 +18,8 @@ SceneObjectList& TheScene();
 // The client menu items services 0-2 act on.
 MenuItemTable& TheMenuItems();
 HubTimer& TheHubTimer();
+// The clients service 33 asks about.
+ClientDescriptors& TheClients();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

@@ -1,6 +1,8 @@
 #include "nexus/core/hub_module.h"
 
 #include "nexus/core/client_descriptors.h"
+#include "nexus/core/descriptor_files_win32.h"
+#include "nexus/core/memory_blocks_win32.h"
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
 #include "nexus/host/bound_scene_host.h"
@@ -11,6 +13,7 @@
 #include "nexus/scene/module_memory_win32.h"
 #include "nexus/scene/motion_program.h"
 #include "nexus/scene/scene_objects.h"
+#include "nexus/scripts/null_script_runner.h"
 #include "nexus/ui/picture_cache_win32.h"
 #include "nexus/ui/sound_service.h"
 
@@ -47,6 +50,11 @@ public:
     void PlayNamedSound(const char* name) override { services::PlaySoundByName(name); }
 };
 
+class HostDataBlock final : public DataBlockSource {
+public:
+    aerolane::ByteSpan DataBlock() override { return host::DataBlock(); }
+};
+
 struct HubModule {
     HubModule() { scene.UseMotionPrograms(motion); }
 
@@ -57,7 +65,12 @@ struct HubModule {
     MenuItemTable items{sound};
     Win32MenuActions actions{settings};
     HubMenuBar menu{items, mainSwitch, actions, actions};
-    ClientDescriptors clients;
+    Win32DescriptorFiles descriptorFiles;
+    Win32MemoryBlocks clientBlocks;
+    HostDataBlock hostData;
+    // The script interpreter takes its place when it is wired.
+    NullScriptRunner scripts;
+    ClientDescriptors clients{ClientParts{descriptorFiles, clientBlocks, hostData, scripts}};
     BoundEvents events;
     HostRecordStore objectList{kObjectEntrySize};
     HostRecordStore moverList{kMoverSize};
@@ -97,6 +110,10 @@ MenuItemTable& TheMenuItems() {
 
 HubTimer& TheHubTimer() {
     return Module().timer;
+}
+
+ClientDescriptors& TheClients() {
+    return Module().clients;
 }
 
 std::int32_t SIMCALL NexusInit() {
