@@ -37,13 +37,13 @@ protected:
     }
     void Add(const std::string& path, const DescriptorHeader& h,
              const std::vector<std::uint8_t>& body = Body(0)) {
-        files.Add(path, DescriptorBytes(h, body));
+        files_.Add(path, DescriptorBytes(h, body));
     }
-    ClientRecord RecordOf(std::size_t i) { return clients.Record(i).value_or(ClientRecord{}); }
-    void SetLatitude(std::int32_t latitude) { host.Set(data::kUserLatitudeInt, latitude); }
+    ClientRecord RecordOf(std::size_t i) { return clients_.Record(i).value_or(ClientRecord{}); }
+    void SetLatitude(std::int32_t latitude) { host_.Set(data::kUserLatitudeInt, latitude); }
     // Index of the client whose body holds `script`; -1 when none.
     int ClientOf(Address script) {
-        for (std::size_t i = 0; i < clients.Count(); ++i) {
+        for (std::size_t i = 0; i < clients_.Count(); ++i) {
             const ClientRecord r = RecordOf(i);
             if (r.body != 0 && script >= r.body && script < r.body + 16) {
                 return static_cast<int>(i);
@@ -52,19 +52,19 @@ protected:
         return -1;
     }
 
-    FakeFiles files;
-    FakeBlocks blocks;
-    FakeDataBlock host;
-    FakeScripts scripts;
-    ClientDescriptors clients{ClientParts{files, blocks, host, scripts}};
+    FakeFiles files_;
+    FakeBlocks blocks_;
+    FakeDataBlock host_;
+    FakeScripts scripts_;
+    ClientDescriptors clients_{ClientParts{files_, blocks_, host_, scripts_}};
 };
 
 TEST_F(ClientDescriptorsTest, AFolderWithoutDescriptorsAllocatesNothing) {
     Add("OTHER\\A.ORB", OpenHeader());
-    files.Add("ORB\\Readme.txt", {1, 2, 3});
-    EXPECT_EQ(clients.ScanDescriptors("ORB\\"), 1);
-    EXPECT_EQ(clients.Count(), 0U);
-    EXPECT_EQ(blocks.Live(), 0U);
+    files_.Add("ORB\\Readme.txt", {1, 2, 3});
+    EXPECT_EQ(clients_.ScanDescriptors("ORB\\"), 1);
+    EXPECT_EQ(clients_.Count(), 0U);
+    EXPECT_EQ(blocks_.Live(), 0U);
 }
 
 TEST_F(ClientDescriptorsTest, MismatchedDescriptorsAreSkippedWithoutAGap) {
@@ -97,7 +97,7 @@ TEST_F(ClientDescriptorsTest, MismatchedDescriptorsAreSkippedWithoutAGap) {
         SCOPED_TRACE(c.what);
         FakeFiles caseFiles;
         FakeBlocks caseBlocks;
-        ClientDescriptors caseClients{ClientParts{caseFiles, caseBlocks, host, scripts}};
+        ClientDescriptors caseClients{ClientParts{caseFiles, caseBlocks, host_, scripts_}};
         caseFiles.Add("ORB\\A.ORB", DescriptorBytes(OpenHeader()));
         caseFiles.Add("ORB\\B.ORB", c.bytes);
         caseFiles.Add("ORB\\C.ORB", DescriptorBytes(OpenHeader()));
@@ -118,29 +118,29 @@ TEST_F(ClientDescriptorsTest, MismatchedDescriptorsAreSkippedWithoutAGap) {
 
 TEST_F(ClientDescriptorsTest, ScanResultTellsWhetherAClientNeedsThePeriodicCheck) {
     Add("A\\X.ORB", Scripted(flags::kNoPeriodicCheck));
-    EXPECT_EQ(clients.ScanDescriptors("A\\"), 1);
+    EXPECT_EQ(clients_.ScanDescriptors("A\\"), 1);
     Add("B\\X.ORB", Scripted());
-    EXPECT_EQ(clients.ScanDescriptors("B\\"), -1);
+    EXPECT_EQ(clients_.ScanDescriptors("B\\"), -1);
     Add("C\\X.ORB", Scripted(flags::kNoPeriodicCheck));
-    EXPECT_EQ(clients.ScanDescriptors("C\\"), -1) << "the flag is never cleared";
+    EXPECT_EQ(clients_.ScanDescriptors("C\\"), -1) << "the flag is never cleared";
 }
 
 TEST_F(ClientDescriptorsTest, PathsStayValidWhenTheSecondScanMovesThePathBlock) {
     Add("ORB\\One.orb", OpenHeader());
     Add("ORB\\Two.ORB", OpenHeader());
     Add("ORB\\Addon\\Three.ORB", OpenHeader());
-    ASSERT_NE(clients.ScanDescriptors("ORB\\"), 0);
-    const Address firstBlock = clients.PathBlock();
-    ASSERT_NE(clients.ScanDescriptors("ORB\\Addon\\"), 0);
-    EXPECT_NE(clients.PathBlock(), firstBlock) << "the fake moves a block that grows";
-    ASSERT_EQ(clients.Count(), 3U);
-    EXPECT_EQ(clients.Path(0), "ORB\\One.orb");
-    EXPECT_EQ(clients.Path(1), "ORB\\Two.ORB");
-    EXPECT_EQ(clients.Path(2), "ORB\\Addon\\Three.ORB");
+    ASSERT_NE(clients_.ScanDescriptors("ORB\\"), 0);
+    const Address firstBlock = clients_.PathBlock();
+    ASSERT_NE(clients_.ScanDescriptors("ORB\\Addon\\"), 0);
+    EXPECT_NE(clients_.PathBlock(), firstBlock) << "the fake moves a block that grows";
+    ASSERT_EQ(clients_.Count(), 3U);
+    EXPECT_EQ(clients_.Path(0), "ORB\\One.orb");
+    EXPECT_EQ(clients_.Path(1), "ORB\\Two.ORB");
+    EXPECT_EQ(clients_.Path(2), "ORB\\Addon\\Three.ORB");
     const std::size_t used =
         sizeof("ORB\\One.orb") + sizeof("ORB\\Two.ORB") + sizeof("ORB\\Addon\\Three.ORB");
-    EXPECT_EQ(blocks.SizeOf(clients.PathBlock()), used) << "shrunk to what was written";
-    EXPECT_EQ(RecordOf(2).path, clients.PathBlock() + used - sizeof("ORB\\Addon\\Three.ORB"));
+    EXPECT_EQ(blocks_.SizeOf(clients_.PathBlock()), used) << "shrunk to what was written";
+    EXPECT_EQ(RecordOf(2).path, clients_.PathBlock() + used - sizeof("ORB\\Addon\\Three.ORB"));
 }
 
 TEST_F(ClientDescriptorsTest, OutOfMemoryWhileGrowingKeepsTheOldTables) {
@@ -154,7 +154,7 @@ TEST_F(ClientDescriptorsTest, OutOfMemoryWhileGrowingKeepsTheOldTables) {
     for (const Case c : {Case{"table", 0}, Case{"path block", 1}}) {
         SCOPED_TRACE(c.what);
         FakeBlocks caseBlocks;
-        ClientDescriptors caseClients{ClientParts{files, caseBlocks, host, scripts}};
+        ClientDescriptors caseClients{ClientParts{files_, caseBlocks, host_, scripts_}};
         ASSERT_NE(caseClients.ScanDescriptors("A\\"), 0);
         caseBlocks.allocationsLeft = c.allocationsLeft;
         EXPECT_EQ(caseClients.ScanDescriptors("B\\"), 0);
@@ -170,28 +170,28 @@ TEST_F(ClientDescriptorsTest, OutOfMemoryWhileGrowingKeepsTheOldTables) {
 
 TEST_F(ClientDescriptorsTest, OutOfMemoryOnTheFirstScanFreesWhatItAllocated) {
     Add("A\\1.ORB", OpenHeader());
-    blocks.allocationsLeft = 1;
-    EXPECT_EQ(clients.ScanDescriptors("A\\"), 0);
-    EXPECT_EQ(blocks.Live(), 0U);
-    EXPECT_EQ(clients.Count(), 0U);
+    blocks_.allocationsLeft = 1;
+    EXPECT_EQ(clients_.ScanDescriptors("A\\"), 0);
+    EXPECT_EQ(blocks_.Live(), 0U);
+    EXPECT_EQ(clients_.Count(), 0U);
 }
 
 TEST_F(ClientDescriptorsTest, DiscoveryActivatesMarkedClientsAndClearsTheMark) {
     Add("ORB\\Plain.ORB", Scripted());
     Add("ORB\\AtDiscovery.ORB", Scripted(flags::kActivateAtDiscovery));
     Add("ORB\\PendingInFile.ORB", Scripted(flags::kPendingActivation));
-    clients.ScanDescriptors("ORB\\");
-    ASSERT_EQ(clients.Count(), 3U);
+    clients_.ScanDescriptors("ORB\\");
+    ASSERT_EQ(clients_.Count(), 3U);
     EXPECT_EQ(RecordOf(0).state, 0U);
     for (std::size_t i : {1U, 2U}) {
         const ClientRecord r = RecordOf(i);
         EXPECT_EQ(r.state, state::kBodyLoaded | state::kActive) << i;
         EXPECT_EQ(r.conditions.descriptorFlags & flags::kPendingActivation, 0U) << i;
     }
-    ASSERT_EQ(scripts.runs.size(), 2U);
+    ASSERT_EQ(scripts_.runs.size(), 2U);
     const ClientRecord r = RecordOf(1);
-    EXPECT_EQ(scripts.runs[0].script, r.body);
-    EXPECT_EQ(scripts.runs[0].bounds, (ScriptBounds{r.body, r.body + 16}));
+    EXPECT_EQ(scripts_.runs[0].script, r.body);
+    EXPECT_EQ(scripts_.runs[0].bounds, (ScriptBounds{r.body, r.body + 16}));
 }
 
 TEST_F(ClientDescriptorsTest, LeavingAndReenteringReloadsTheBodyFromDisk) {
@@ -200,31 +200,31 @@ TEST_F(ClientDescriptorsTest, LeavingAndReenteringReloadsTheBodyFromDisk) {
     h.conditions.latitudeMax = 10;
     h.conditions.bodyOffset = 100;  // a gap between header and body
     Add("ORB\\Box.ORB", h, Body(0x11));
-    clients.ScanDescriptors("ORB\\");
+    clients_.ScanDescriptors("ORB\\");
     SetLatitude(5);
-    clients.RunActivationCheck();
+    clients_.RunActivationCheck();
     ClientRecord r = RecordOf(0);
     ASSERT_EQ(r.state, state::kBodyLoaded | state::kActive);
     const ScriptBounds first{r.body, r.body + 16};
-    EXPECT_EQ(blocks.Bytes(r.body, 16)[15], 0x11);
+    EXPECT_EQ(blocks_.Bytes(r.body, 16)[15], 0x11);
 
     Add("ORB\\Box.ORB", h, Body(0x22, 16));
     SetLatitude(11);
-    clients.RunActivationCheck();
+    clients_.RunActivationCheck();
     r = RecordOf(0);
     EXPECT_EQ(r.state, 0U);
     EXPECT_EQ(r.body, 0U);
-    ASSERT_EQ(scripts.runs.size(), 2U);
-    EXPECT_EQ(scripts.runs[1].script, first.begin + 4) << "deactivation script";
-    EXPECT_EQ(scripts.stops, std::vector<ScriptBounds>{first}) << "before the body is freed";
-    EXPECT_EQ(blocks.Bytes(first.begin, 1), nullptr);
+    ASSERT_EQ(scripts_.runs.size(), 2U);
+    EXPECT_EQ(scripts_.runs[1].script, first.begin + 4) << "deactivation script";
+    EXPECT_EQ(scripts_.stops, std::vector<ScriptBounds>{first}) << "before the body is freed";
+    EXPECT_EQ(blocks_.Bytes(first.begin, 1), nullptr);
 
     SetLatitude(10);
-    clients.RunActivationCheck();
+    clients_.RunActivationCheck();
     r = RecordOf(0);
     ASSERT_EQ(r.state, state::kBodyLoaded | state::kActive);
-    EXPECT_EQ(blocks.Bytes(r.body, 16)[0], 0x22);
-    EXPECT_EQ(files.opens["ORB\\Box.ORB"], 3) << "scan, then two loads";
+    EXPECT_EQ(blocks_.Bytes(r.body, 16)[0], 0x22);
+    EXPECT_EQ(files_.opens["ORB\\Box.ORB"], 3) << "scan, then two loads";
 }
 
 TEST_F(ClientDescriptorsTest, PendingClientsActivateFromTheLastToTheFirst) {
@@ -232,16 +232,16 @@ TEST_F(ClientDescriptorsTest, PendingClientsActivateFromTheLastToTheFirst) {
         Add(name, Scripted());
     }
     Add("ORB\\Excluded.ORB", Scripted(flags::kExcluded));
-    clients.ScanDescriptors("ORB\\");
-    clients.RunActivationCheck();
+    clients_.ScanDescriptors("ORB\\");
+    clients_.RunActivationCheck();
     std::vector<int> order;
-    for (const ScriptRun& run : scripts.runs) {
+    for (const ScriptRun& run : scripts_.runs) {
         order.push_back(ClientOf(run.script));
     }
     EXPECT_EQ(order, (std::vector<int>{2, 1, 0}));
     EXPECT_EQ(RecordOf(3).state, 0U) << "the check never activates an excluded client";
-    clients.RunActivationCheck();
-    EXPECT_EQ(scripts.runs.size(), 3U) << "active clients stay active";
+    clients_.RunActivationCheck();
+    EXPECT_EQ(scripts_.runs.size(), 3U) << "active clients stay active";
 }
 
 TEST_F(ClientDescriptorsTest, EachConditionAndMaskTest) {
@@ -322,8 +322,8 @@ TEST(ActivationConditions, ComposedValueIsSixteenBit) {
 
 TEST_F(ClientDescriptorsTest, NoCheckWhileNoClientNeedsIt) {
     Add("ORB\\A.ORB", Scripted(flags::kNoPeriodicCheck));
-    clients.ScanDescriptors("ORB\\");
-    clients.RunActivationCheck();
+    clients_.ScanDescriptors("ORB\\");
+    clients_.RunActivationCheck();
     EXPECT_EQ(RecordOf(0).state, 0U);
 }
 
@@ -333,14 +333,14 @@ TEST_F(ClientDescriptorsTest, ScriptOffsetsOutsideTheBodyAreNotRun) {
     h.conditions.deactivateScript = 0xFFFFFFFF;
     h.conditions.switchOffScript = 15;  // the last byte: inside
     Add("ORB\\A.ORB", h);
-    clients.ScanDescriptors("ORB\\");
+    clients_.ScanDescriptors("ORB\\");
     EXPECT_EQ(RecordOf(0).state, state::kBodyLoaded | state::kActive)
         << "activated without its script";
-    clients.RunSwitchOffScripts();
-    ASSERT_EQ(scripts.runs.size(), 1U);
-    EXPECT_EQ(scripts.runs[0].script, RecordOf(0).body + 15);
-    EXPECT_EQ(clients.DeactivateClient(0), 1);
-    EXPECT_EQ(scripts.runs.size(), 1U);
+    clients_.RunSwitchOffScripts();
+    ASSERT_EQ(scripts_.runs.size(), 1U);
+    EXPECT_EQ(scripts_.runs[0].script, RecordOf(0).body + 15);
+    EXPECT_EQ(clients_.DeactivateClient(0), 1);
+    EXPECT_EQ(scripts_.runs.size(), 1U);
 }
 
 TEST_F(ClientDescriptorsTest, BodyOffsetBeyondTheFileLeavesTheClientInactive) {
@@ -348,61 +348,61 @@ TEST_F(ClientDescriptorsTest, BodyOffsetBeyondTheFileLeavesTheClientInactive) {
     h.conditions.bodyOffset = 200;
     std::vector<std::uint8_t> bytes(kDescriptorHeaderSize);
     std::memcpy(bytes.data(), &h, sizeof(h));
-    files.Add("ORB\\A.ORB", bytes);
+    files_.Add("ORB\\A.ORB", bytes);
     h.conditions.bodyOffset = kDescriptorHeaderSize;  // an empty body
     Add("ORB\\Empty.ORB", h, {});
-    clients.ScanDescriptors("ORB\\");
-    clients.RunActivationCheck();
+    clients_.ScanDescriptors("ORB\\");
+    clients_.RunActivationCheck();
     EXPECT_EQ(RecordOf(0).state, 0U);
     EXPECT_EQ(RecordOf(0).body, 0U);
     EXPECT_EQ(RecordOf(1).state, state::kBodyLoaded | state::kActive);
-    EXPECT_TRUE(scripts.runs.empty()) << "no script starts in an empty body";
-    clients.RunActivationCheck();
-    EXPECT_EQ(files.opens["ORB\\A.ORB"], 3) << "every check tries again";
-    EXPECT_EQ(blocks.Live(), 3U) << "table, paths and the one empty body";
+    EXPECT_TRUE(scripts_.runs.empty()) << "no script starts in an empty body";
+    clients_.RunActivationCheck();
+    EXPECT_EQ(files_.opens["ORB\\A.ORB"], 3) << "every check tries again";
+    EXPECT_EQ(blocks_.Live(), 3U) << "table, paths and the one empty body";
 }
 
 TEST_F(ClientDescriptorsTest, SwitchOffScriptsRunForLoadedClientsNotExcluded) {
     Add("ORB\\Loaded.ORB", Scripted(flags::kActivateAtDiscovery));
     Add("ORB\\Excluded.ORB", Scripted(flags::kActivateAtDiscovery | flags::kExcluded));
     Add("ORB\\NotLoaded.ORB", Scripted(flags::kNoPeriodicCheck));
-    clients.ScanDescriptors("ORB\\");
-    scripts.runs.clear();
-    clients.RunSwitchOffScripts();
-    ASSERT_EQ(scripts.runs.size(), 1U);
-    EXPECT_EQ(scripts.runs[0].script, RecordOf(0).body + 8);
+    clients_.ScanDescriptors("ORB\\");
+    scripts_.runs.clear();
+    clients_.RunSwitchOffScripts();
+    ASSERT_EQ(scripts_.runs.size(), 1U);
+    EXPECT_EQ(scripts_.runs[0].script, RecordOf(0).body + 8);
 }
 
 TEST_F(ClientDescriptorsTest, UnloadRunsDeactivationScriptsAndFreesEverything) {
     Add("ORB\\A.ORB", Scripted(flags::kActivateAtDiscovery));
     Add("ORB\\B.ORB", Scripted());
-    clients.ScanDescriptors("ORB\\");
+    clients_.ScanDescriptors("ORB\\");
     const ClientRecord a = RecordOf(0);
-    scripts.runs.clear();
-    clients.UnloadAllClients();
-    ASSERT_EQ(scripts.runs.size(), 1U);
-    EXPECT_EQ(scripts.runs[0].script, a.body + 4);
-    EXPECT_EQ(scripts.stops, std::vector<ScriptBounds>{(ScriptBounds{a.body, a.body + 16})});
-    EXPECT_EQ(blocks.Live(), 0U);
-    EXPECT_EQ(clients.Count(), 0U);
+    scripts_.runs.clear();
+    clients_.UnloadAllClients();
+    ASSERT_EQ(scripts_.runs.size(), 1U);
+    EXPECT_EQ(scripts_.runs[0].script, a.body + 4);
+    EXPECT_EQ(scripts_.stops, std::vector<ScriptBounds>{(ScriptBounds{a.body, a.body + 16})});
+    EXPECT_EQ(blocks_.Live(), 0U);
+    EXPECT_EQ(clients_.Count(), 0U);
     // A scan after the unload starts afresh.
-    EXPECT_NE(clients.ScanDescriptors("ORB\\"), 0);
-    EXPECT_EQ(clients.Path(1), "ORB\\B.ORB");
+    EXPECT_NE(clients_.ScanDescriptors("ORB\\"), 0);
+    EXPECT_EQ(clients_.Path(1), "ORB\\B.ORB");
 }
 
 TEST_F(ClientDescriptorsTest, AScriptThatScansKeepsItsOwnRecordRight) {
     Add("ORB\\A.ORB", Scripted(flags::kActivateAtDiscovery));
     Add("ORB\\More\\B.ORB", Scripted());
-    scripts.onRun = [this](Address, ScriptBounds) {
-        if (clients.Count() == 1) {
-            clients.ScanDescriptors("ORB\\More\\");
+    scripts_.onRun = [this](Address, ScriptBounds) {
+        if (clients_.Count() == 1) {
+            clients_.ScanDescriptors("ORB\\More\\");
         }
     };
-    clients.ScanDescriptors("ORB\\");
-    ASSERT_EQ(clients.Count(), 2U);
+    clients_.ScanDescriptors("ORB\\");
+    ASSERT_EQ(clients_.Count(), 2U);
     EXPECT_EQ(RecordOf(0).state, state::kBodyLoaded | state::kActive);
     EXPECT_EQ(RecordOf(1).state, 0U);
-    EXPECT_EQ(clients.Path(0), "ORB\\A.ORB");
+    EXPECT_EQ(clients_.Path(0), "ORB\\A.ORB");
 }
 
 TEST_F(ClientDescriptorsTest, QueryClientDescriptor) {
@@ -424,7 +424,7 @@ TEST_F(ClientDescriptorsTest, QueryClientDescriptor) {
     h.conditions.queryOffset = 8;
     h.conditions.descriptorFlags = 0;
     Add("ORB\\NotLoaded.ORB", h, bodyWith(4));
-    clients.ScanDescriptors("ORB\\");
+    clients_.ScanDescriptors("ORB\\");
 
     struct Case {
         const char* path;
@@ -445,11 +445,11 @@ TEST_F(ClientDescriptorsTest, QueryClientDescriptor) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " what " + std::to_string(c.what));
         Address out = 0xAAAAAAAA;
-        EXPECT_EQ(clients.QueryClientDescriptor(c.path, c.what, out), c.result);
+        EXPECT_EQ(clients_.QueryClientDescriptor(c.path, c.what, out), c.result);
         if (c.result == 1) {
             Address body = 0;
-            for (std::size_t i = 0; i < clients.Count(); ++i) {
-                if (aerolane::EqualsNoCase(clients.Path(i), c.path)) {
+            for (std::size_t i = 0; i < clients_.Count(); ++i) {
+                if (aerolane::EqualsNoCase(clients_.Path(i), c.path)) {
                     body = RecordOf(i).body;
                 }
             }

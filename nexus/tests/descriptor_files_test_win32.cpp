@@ -25,14 +25,14 @@ namespace flags = descriptor_flags;
 class DescriptorFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("nexus-clients-" + aerolane::testing::TestRunId());
-        fs::create_directories(root / "More");
-        fs::create_directories(root / "Folder.ORB");  // a directory is no descriptor
+        root_ = fs::temp_directory_path() / ("nexus-clients-" + aerolane::testing::TestRunId());
+        fs::create_directories(root_ / "More");
+        fs::create_directories(root_ / "Folder.ORB");  // a directory is no descriptor
     }
     void TearDown() override {
-        clients.UnloadAllClients();
+        clients_.UnloadAllClients();
         std::error_code ignored;
-        fs::remove_all(root, ignored);
+        fs::remove_all(root_, ignored);
     }
     void Write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -41,12 +41,12 @@ protected:
     }
     std::string Folder(const fs::path& folder) { return folder.string() + "\\"; }
 
-    fs::path root;
-    Win32DescriptorFiles files;
-    Win32MemoryBlocks blocks;
-    testing::FakeDataBlock host;
-    testing::FakeScripts scripts;
-    ClientDescriptors clients{ClientParts{files, blocks, host, scripts}};
+    fs::path root_;
+    Win32DescriptorFiles files_;
+    Win32MemoryBlocks blocks_;
+    testing::FakeDataBlock host_;
+    testing::FakeScripts scripts_;
+    ClientDescriptors clients_{ClientParts{files_, blocks_, host_, scripts_}};
 };
 
 TEST_F(DescriptorFolder, ScansLoadsAndQueriesRealFiles) {
@@ -54,36 +54,36 @@ TEST_F(DescriptorFolder, ScansLoadsAndQueriesRealFiles) {
     active.conditions.descriptorFlags = flags::kActivateAtDiscovery | flags::kActivateScript;
     active.conditions.bodyOffset = 80;
     active.conditions.activateScript = 2;
-    Write(root / "Active.ORB", testing::DescriptorBytes(active, {'b', 'o', 'd', 'y', '!'}));
-    Write(root / "Plain.orb", testing::DescriptorBytes(testing::OpenHeader()));
-    Write(root / "Short.ORB", std::vector<std::uint8_t>(17, 0));
-    Write(root / "Notes.txt", testing::DescriptorBytes(testing::OpenHeader()));
-    Write(root / "More" / "Later.ORB", testing::DescriptorBytes(active, {'2', 'n', 'd'}));
+    Write(root_ / "Active.ORB", testing::DescriptorBytes(active, {'b', 'o', 'd', 'y', '!'}));
+    Write(root_ / "Plain.orb", testing::DescriptorBytes(testing::OpenHeader()));
+    Write(root_ / "Short.ORB", std::vector<std::uint8_t>(17, 0));
+    Write(root_ / "Notes.txt", testing::DescriptorBytes(testing::OpenHeader()));
+    Write(root_ / "More" / "Later.ORB", testing::DescriptorBytes(active, {'2', 'n', 'd'}));
 
-    EXPECT_EQ(clients.ScanDescriptors(Folder(root).c_str()), -1);
-    ASSERT_EQ(clients.Count(), 2U);
+    EXPECT_EQ(clients_.ScanDescriptors(Folder(root_).c_str()), -1);
+    ASSERT_EQ(clients_.Count(), 2U);
     std::vector<std::string> names;
-    for (std::size_t i = 0; i < clients.Count(); ++i) {
-        names.push_back(fs::path(std::string(clients.Path(i))).filename().string());
+    for (std::size_t i = 0; i < clients_.Count(); ++i) {
+        names.push_back(fs::path(std::string(clients_.Path(i))).filename().string());
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"Active.ORB", "Plain.orb"}));
 
-    EXPECT_NE(clients.ScanDescriptors(Folder(root / "More").c_str()), 0);
-    ASSERT_EQ(clients.Count(), 3U);
-    EXPECT_EQ(clients.Path(2), Folder(root / "More") + "Later.ORB");
+    EXPECT_NE(clients_.ScanDescriptors(Folder(root_ / "More").c_str()), 0);
+    ASSERT_EQ(clients_.Count(), 3U);
+    EXPECT_EQ(clients_.Path(2), Folder(root_ / "More") + "Later.ORB");
 
-    ASSERT_EQ(scripts.runs.size(), 2U);
-    for (const testing::ScriptRun& run : scripts.runs) {
+    ASSERT_EQ(scripts_.runs.size(), 2U);
+    for (const testing::ScriptRun& run : scripts_.runs) {
         EXPECT_EQ(run.script, run.bounds.begin + 2);
     }
     Address body = 0;
-    const std::string activePath = Folder(root) + "active.orb";
-    ASSERT_EQ(clients.QueryClientDescriptor(activePath.c_str(), 1, body), 1);
+    const std::string activePath = Folder(root_) + "active.orb";
+    ASSERT_EQ(clients_.QueryClientDescriptor(activePath.c_str(), 1, body), 1);
     ASSERT_NE(body, 0U);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blocks.Bytes(body, 5)), 5),  // NOLINT
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(blocks_.Bytes(body, 5)), 5),  // NOLINT
               "body!");
-    EXPECT_EQ(scripts.runs[0].bounds.end - scripts.runs[0].bounds.begin + 0U, 5U);
+    EXPECT_EQ(scripts_.runs[0].bounds.end - scripts_.runs[0].bounds.begin + 0U, 5U);
 }
 
 }  // namespace
