@@ -62,15 +62,19 @@ TEST_F(DescriptorFolder, ScansLoadsAndQueriesRealFiles) {
 
     EXPECT_EQ(clients_.ScanDescriptors(Folder(root_).c_str()), -1);
     ASSERT_EQ(clients_.Count(), 2U);
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < clients_.Count(); ++i) {
-        names.push_back(fs::path(std::string(clients_.Path(i))).filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Active.ORB", "Plain.orb"}));
+    // The system's order of the first folder; paths must survive the
+    // second scan, which grows the blocks and may move them.
+    const std::vector<std::string> first = {std::string(clients_.Path(0)),
+                                            std::string(clients_.Path(1))};
+    std::vector<std::string> sorted = first;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{Folder(root_) + "Active.ORB",
+                                                Folder(root_) + "Plain.orb"}));
 
     EXPECT_NE(clients_.ScanDescriptors(Folder(root_ / "More").c_str()), 0);
     ASSERT_EQ(clients_.Count(), 3U);
+    EXPECT_EQ(clients_.Path(0), first[0]);
+    EXPECT_EQ(clients_.Path(1), first[1]);
     EXPECT_EQ(clients_.Path(2), Folder(root_ / "More") + "Later.ORB");
 
     ASSERT_EQ(scripts_.runs.size(), 2U);
