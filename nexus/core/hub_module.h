@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "nexus/core/client_descriptors.h"
 #include "nexus/core/hub.h"
 #include "nexus/core/hub_timer.h"
 #include "nexus/menu/menu_item_table.h"
@@ -21,6 +22,8 @@ HubTimer& TheHubTimer();
 // Script threads and the scripts services 6-9, menu items and motion
 // programs run.
 ScriptThreads& TheScripts();
+// The clients service 33 asks about.
+ClientDescriptors& TheClients();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();
