@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "nexus/core/client_descriptors.h"
 #include "nexus/core/hub.h"
 #include "nexus/core/hub_timer.h"
 #include "nexus/core/hub_trace.h"
@@ -24,6 +25,8 @@ HubTrace& TheHubTrace();
 // Script threads and the scripts services 6-9, menu items and motion
 // programs run.
 ScriptThreads& TheScripts();
+// The clients service 33 asks about.
+ClientDescriptors& TheClients();
 
 std::int32_t SIMCALL NexusInit();
 std::int32_t SIMCALL NexusDeinit();

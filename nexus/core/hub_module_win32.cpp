@@ -1,7 +1,9 @@
 #include "nexus/core/hub_module.h"
 
 #include "nexus/core/client_descriptors.h"
+#include "nexus/core/descriptor_files_win32.h"
 #include "nexus/core/hub_trace_win32.h"
+#include "nexus/core/memory_blocks_win32.h"
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
 #include "nexus/host/bound_scene_host.h"
@@ -58,6 +60,11 @@ public:
     }
 };
 
+class HostDataBlock final : public DataBlockSource {
+public:
+    aerolane::ByteSpan DataBlock() override { return host::DataBlock(); }
+};
+
 struct HubModule {
     HubModule() { scene.UseMotionPrograms(motion); }
 
@@ -69,7 +76,12 @@ struct HubModule {
     MenuItemTable items{sound};
     Win32MenuActions actions{settings};
     HubMenuBar menu{items, mainSwitch, actions, actions};
-    ClientDescriptors clients;
+    Win32DescriptorFiles descriptorFiles;
+    Win32MemoryBlocks clientBlocks;
+    HostDataBlock hostData;
+    // Clients run their scripts through `scripts` below, which scans for
+    // clients in turn; neither uses the other while being built.
+    ClientDescriptors clients{ClientParts{descriptorFiles, clientBlocks, hostData, scripts}};
     BoundEvents events;
     HostRecordStore objectList{kObjectEntrySize};
     HostRecordStore moverList{kMoverSize};
@@ -123,6 +135,10 @@ HubTrace& TheHubTrace() {
 
 ScriptThreads& TheScripts() {
     return Module().scripts;
+}
+
+ClientDescriptors& TheClients() {
+    return Module().clients;
 }
 
 std::int32_t SIMCALL NexusInit() {

@@ -1,5 +1,6 @@
 // The exported Linkage record: module id, init, deinit and the 34 services
 // other modules call by position.
+#include "nexus/core/client_services.h"
 #include "nexus/core/hub_module.h"
 #include "nexus/menu/menu_services.h"
 #include "nexus/scene/mover_services.h"
@@ -56,6 +57,8 @@ sim::NexusLinkage MakeLinkage() {
     record.services[ns::kShowMessageById] = Entry(&aerolane::nexus::services::ShowMessageById);
     record.services[ns::kNoOperation] = Entry(&aerolane::nexus::services::NoOperation);
     record.services[ns::kOpenDocument] = Entry(&aerolane::nexus::services::OpenDocument);
+    record.services[ns::kQueryClientDescriptor] =
+        Entry(&aerolane::nexus::services::QueryClientDescriptor);
     return record;
 }
 

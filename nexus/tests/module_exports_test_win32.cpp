@@ -59,28 +59,15 @@ TEST_F(ModuleExports, LinkageRecord) {
     for (std::size_t offset : {12U, 16U, 20U}) {
         EXPECT_EQ(U32(linkage, offset), 0U) << "reserved word at " << offset;
     }
-    // Service k at 24 + 4k, the last at byte 156: the offered ones are the
-    // module's own code; every other entry is 0, among them the positions
-    // that are never offered.
-    const std::set<std::size_t> offered = {
-        ns::kAddMenuItem,       ns::kChangeMenuItem,  ns::kRemoveMenuItem,
-        ns::kRunScript,         ns::kStartThread,     ns::kWakeThread,
-        ns::kStopThread,        ns::kAddSceneObject,  ns::kSetObjectVar32,
-        ns::kRemoveSceneObject, ns::kResumeMover,     ns::kShowMessage,
-        ns::kShowDialog,        ns::kOpenProgressBox, ns::kSelectHostObjectByName,
-        ns::kQueueMessage,      ns::kPlaySoundByName, ns::kReadHostVariable,
-        ns::kWriteHostVariable, ns::kSetObjectVar16,  ns::kOffsetPosition,
-        ns::kOffsetFromUser,    ns::kShowMessageById, ns::kGetObjectVar16,
-        ns::kNoOperation,       ns::kSetMoverBase,    ns::kOpenDocument};
-    for (std::size_t k : ns::kNever) {
-        EXPECT_EQ(offered.count(k), 0U) << "service " << k;
-    }
+    // Service k at 24 + 4k, the last at byte 156: every position but the
+    // never-offered ones is the module's own code, those are 0.
+    const std::set<std::size_t> never(ns::kNever.begin(), ns::kNever.end());
     for (std::size_t k = 0; k < ns::kCount; ++k) {
         const std::uint32_t entry = U32(linkage, 24 + 4 * k);
-        if (offered.count(k) != 0) {
-            EXPECT_TRUE(InsideModule(entry)) << "service " << k;
-        } else {
+        if (never.count(k) != 0) {
             EXPECT_EQ(entry, 0U) << "service " << k;
+        } else {
+            EXPECT_TRUE(InsideModule(entry)) << "service " << k;
         }
     }
     EXPECT_TRUE(
@@ -122,6 +109,17 @@ TEST_F(ModuleExports, ServicesWithoutAHostAnswerNeutrally) {
     const aerolane::PositionRecord base{};
     EXPECT_EQ(resumeMover(&base, 0x0E), 0);
     EXPECT_EQ(setMoverBase(&base, &base), 0);
+
+    // No scan yet: no client answers, and out is left alone.
+    auto query = sim::HostService<std::int32_t(SIMCALL*)(
+        const char*, std::uint32_t, std::uint32_t*, std::uint32_t)>(linkage,
+                                                                    ns::kQueryClientDescriptor);
+    ASSERT_NE(query, nullptr);
+    std::uint32_t out = 0xAAAAAAAA;
+    EXPECT_EQ(query("ORB\\Client.ORB", 1, &out, 0), 0);
+    EXPECT_EQ(query(nullptr, 1, &out, 0), 0);
+    EXPECT_EQ(query("ORB\\Client.ORB", 1, nullptr, 0), 0);
+    EXPECT_EQ(out, 0xAAAAAAAAU);
 }
 
 TEST_F(ModuleExports, ImportTableListsHostModulesAndEnds) {
