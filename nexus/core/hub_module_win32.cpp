@@ -81,7 +81,8 @@ struct HubModule {
     HostDataBlock hostData;
     // Clients run their scripts through `scripts` below, which scans for
     // clients in turn; neither uses the other while being built.
-    ClientDescriptors clients{ClientParts{descriptorFiles, clientBlocks, hostData, scripts}};
+    ClientDescriptors clients{
+        ClientParts{descriptorFiles, clientBlocks, hostData, scripts, &trace}};
     BoundEvents events;
     HostRecordStore objectList{kObjectEntrySize};
     HostRecordStore moverList{kMoverSize};
