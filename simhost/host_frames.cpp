@@ -231,7 +231,71 @@ void HostState::Apply(const FlightChange& change) {
         case Kind::kProgress:
             DriveProgressBox(change);
             return;
+        case Kind::kWindow:
+        case Kind::kMask:
+        case Kind::kComposed:
+        case Kind::kTakeoff:
+        case Kind::kLanding:
+        case Kind::kRegion:
+        case Kind::kSpeed:
+        case Kind::kUnits:
+            ApplyConditionWrites(change);
+            return;
     }
+}
+
+void HostState::ApplyConditionWrites(const FlightChange& change) {
+    using Kind = FlightChange::Kind;
+    std::string text = "flight: " + change.name;
+    for (const FlightChange::Argument& a : change.arguments) {
+        text += ' ';
+        text += change.kind == Kind::kSpeed || change.kind == Kind::kUnits
+                    ? std::to_string(static_cast<std::int32_t>(a.value))
+                    : std::to_string(a.value);
+    }
+    std::vector<std::string> writes;
+    for (const FlightChange::Write& w : change.writes) {
+        if (w.offset + w.width <= sim::data::kDataBlockSize) {
+            std::memcpy(dataBlock.get() + w.offset, &w.value, w.width);
+        }
+        char one[32];
+        std::snprintf(one, sizeof one, "0x%04X=%u", w.offset, w.value);
+        writes.emplace_back(one);
+    }
+    text += " (";
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + writes[i];
+    }
+    text += ")";
+    const std::string word = change.name.substr(0, change.name.find(' '));
+    Event event("flight_change", text);
+    event.Set("change", word);
+    const auto value = [&](std::size_t i) { return change.arguments.at(i).value; };
+    const auto signedValue = [&](std::size_t i) { return static_cast<std::int32_t>(value(i)); };
+    switch (change.kind) {
+        case Kind::kWindow:
+            event.Set("value", value(0));
+            break;
+        case Kind::kMask:
+            event.Set("mask", change.name.substr(word.size() + 1)).Set("index", value(0));
+            break;
+        case Kind::kComposed:
+            event.Set("a", value(0)).Set("b", value(1)).Set("c", value(2)).Set("d", value(3));
+            break;
+        case Kind::kRegion:
+            event.Set("code", value(0));
+            break;
+        case Kind::kSpeed:
+            event.Set("value", signedValue(0));
+            break;
+        case Kind::kUnits:
+            event.Set("latitude", signedValue(0)).Set("longitude", signedValue(1));
+            break;
+        default:
+            break;
+    }
+    event.Set("writes", writes);
+    Record(event);
 }
 
 void HostState::CallService(const FlightChange& change) {

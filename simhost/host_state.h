@@ -120,6 +120,8 @@ public:
     void CallService(const FlightChange& change);
     void Pause(std::uint32_t milliseconds);
     void DriveProgressBox(const FlightChange& change);
+    // The writes of a command that sets what a client's conditions read.
+    void ApplyConditionWrites(const FlightChange& change);
     void PumpMessages();
     void RepaintFrame();
     // Top-level titles of the main window's menu bar.

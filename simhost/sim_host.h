@@ -350,4 +350,10 @@ void Host::Write(std::size_t offset, T value) {
     }
 }
 
+// Logs a note of the hub's trace (siminterface/hub_trace.h) in the current
+// host. The program exports it under sim::kHubTraceExport; a test program
+// that wants the notes exports it the same way.
+void RecordHubTrace(std::uint32_t event, std::uint32_t first, std::uint32_t second,
+                    const char* text);
+
 }  // namespace aerolane::simhost

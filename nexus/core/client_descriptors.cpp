@@ -267,6 +267,7 @@ std::int32_t ClientDescriptors::ActivateClient(std::size_t index) {
     if ((record->state & state::kBodyLoaded) == 0 && !LoadBody(index)) {
         return 0;
     }
+    Note(HubTraceEvent::kClientActivated, index);
     if ((record->conditions.descriptorFlags & flags::kActivateScript) != 0) {
         RunBodyScript(index, record->conditions.activateScript);
     }
@@ -284,6 +285,7 @@ std::int32_t ClientDescriptors::DeactivateClient(std::size_t index) {
     if (!record) {
         return 0;
     }
+    Note(HubTraceEvent::kClientDeactivated, index);
     if ((record->conditions.descriptorFlags & flags::kDeactivateScript) != 0) {
         RunBodyScript(index, record->conditions.deactivateScript);
     }
@@ -335,8 +337,16 @@ void ClientDescriptors::RunSwitchOffScripts() {
         const std::optional<ClientRecord> record = Record(i);
         if (record && (record->state & state::kBodyLoaded) != 0 &&
             (record->conditions.descriptorFlags & flags::kExcluded) == 0) {
+            Note(HubTraceEvent::kSwitchOffScript, i);
             RunBodyScript(i, record->conditions.switchOffScript);
         }
+    }
+}
+
+void ClientDescriptors::Note(HubTraceEvent event, std::size_t index) {
+    if (parts_.trace != nullptr) {
+        const std::string path(Path(index));
+        parts_.trace->Note(event, static_cast<std::uint32_t>(index), 0, path.c_str());
     }
 }
 
@@ -347,6 +357,7 @@ void ClientDescriptors::UnloadAllClients() {
             continue;
         }
         if ((record->state & state::kActive) != 0) {
+            Note(HubTraceEvent::kClientDeactivated, i);
             if ((record->conditions.descriptorFlags & flags::kDeactivateScript) != 0) {
                 RunBodyScript(i, record->conditions.deactivateScript);
             }

@@ -12,6 +12,7 @@
 #include "nexus/core/client_seams.h"
 #include "nexus/core/descriptor_layout.h"
 #include "nexus/core/hub_seams.h"
+#include "nexus/core/hub_trace.h"
 #include "nexus/scripts/script_runner.h"
 
 namespace aerolane::nexus {
@@ -21,6 +22,9 @@ struct ClientParts {
     MemoryBlocks& blocks;
     DataBlockSource& host;
     ScriptRunner& scripts;
+    // Told of activations, deactivations and switch-off scripts; none in
+    // the simulator.
+    HubTrace* trace = nullptr;
 };
 
 class ClientDescriptors final : public ClientRegistry {
@@ -58,6 +62,7 @@ private:
     // Reads the 68-byte header; nothing when the file is short or not ours.
     std::optional<DescriptorHeader> ReadHeader(const char* path);
     bool LoadBody(std::size_t index);
+    void Note(HubTraceEvent event, std::size_t index);
     void FreeBody(std::size_t index);
     ScriptBounds BodyBounds(std::size_t index);
     // Runs the script at body offset `offset` when it lies inside the body.

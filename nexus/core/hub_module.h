@@ -7,6 +7,7 @@
 #include "nexus/core/client_descriptors.h"
 #include "nexus/core/hub.h"
 #include "nexus/core/hub_timer.h"
+#include "nexus/core/hub_trace.h"
 #include "nexus/menu/menu_item_table.h"
 #include "nexus/scene/scene_objects.h"
 #include "nexus/scripts/script_threads.h"
@@ -19,6 +20,8 @@ SceneObjectList& TheScene();
 // The client menu items services 0-2 act on.
 MenuItemTable& TheMenuItems();
 HubTimer& TheHubTimer();
+// Notes for a test bench hosting the hub; dropped in the simulator.
+HubTrace& TheHubTrace();
 // Script threads and the scripts services 6-9, menu items and motion
 // programs run.
 ScriptThreads& TheScripts();

@@ -2,6 +2,7 @@
 
 #include "nexus/core/client_descriptors.h"
 #include "nexus/core/descriptor_files_win32.h"
+#include "nexus/core/hub_trace_win32.h"
 #include "nexus/core/memory_blocks_win32.h"
 #include "nexus/core/profile_store_win32.h"
 #include "nexus/core/window_hook_win32.h"
@@ -67,6 +68,7 @@ public:
 struct HubModule {
     HubModule() { scene.UseMotionPrograms(motion); }
 
+    HostProgramTrace trace;
     Win32PictureCache pictures;
     HubMainSwitch mainSwitch;
     Win32ProfileStore settings{kSettingsPath};
@@ -79,7 +81,8 @@ struct HubModule {
     HostDataBlock hostData;
     // Clients run their scripts through `scripts` below, which scans for
     // clients in turn; neither uses the other while being built.
-    ClientDescriptors clients{ClientParts{descriptorFiles, clientBlocks, hostData, scripts}};
+    ClientDescriptors clients{
+        ClientParts{descriptorFiles, clientBlocks, hostData, scripts, &trace}};
     BoundEvents events;
     HostRecordStore objectList{kObjectEntrySize};
     HostRecordStore moverList{kMoverSize};
@@ -95,7 +98,7 @@ struct HubModule {
     HubHostObjects hostObjects;
     Win32ScriptServices scriptServices{items, pictures};
     ScriptThreads scripts{
-        ScriptParts{memory, sceneHost, scene, scriptServices, clients, hostObjects, timer},
+        ScriptParts{memory, sceneHost, scene, scriptServices, clients, hostObjects, timer, &trace},
         threadList, pendingList};
     ScriptMotionEffects effects{scripts, timer, scriptServices, memory};
     MotionInterpreter motion{scene, sceneHost, memory, effects};
@@ -125,6 +128,10 @@ MenuItemTable& TheMenuItems() {
 
 HubTimer& TheHubTimer() {
     return Module().timer;
+}
+
+HubTrace& TheHubTrace() {
+    return Module().trace;
 }
 
 ScriptThreads& TheScripts() {

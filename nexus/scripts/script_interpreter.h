@@ -18,6 +18,7 @@
 
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/hub_timer.h"
+#include "nexus/core/hub_trace.h"
 #include "nexus/scene/client_memory.h"
 #include "nexus/scene/host_object_select.h"
 #include "nexus/scene/motion_seam.h"
@@ -39,6 +40,8 @@ struct ScriptParts {
     ClientRegistry& clients;
     HostObjects& hostObjects;
     HubTimer& timer;
+    // Told of threads starting, waking and stopping; none in the simulator.
+    HubTrace* trace = nullptr;
 };
 
 // One top-level run and the runs nested in it: what is left of the

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "nexus/core/hub_module.h"
 #include "nexus/host/host_services.h"
 #include "nexus/ui/hub_dialogs_win32.h"
 #include "siminterface/linkage.h"
@@ -76,6 +77,7 @@ std::uint32_t Win32ScriptServices::UnloadModule(std::uint32_t linkage) {
 
 std::int32_t Win32ScriptServices::CallModuleService(std::uint32_t linkage, std::uint32_t k,
                                                     Address parameter) {
+    TheHubTrace().Note(HubTraceEvent::kModuleCalled, linkage, k, nullptr);
     const auto service = aerolane::sim::HostService<ModuleService>(Pointer<const void>(linkage), k);
     return service != nullptr ? service(Pointer<void>(parameter)) : 0;
 }

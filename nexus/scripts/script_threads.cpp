@@ -120,6 +120,7 @@ std::int32_t ScriptThreads::WakeThread(Address start, std::uint32_t flags) {
         if (t.countdown > 0) {
             t.countdown = 0;
             Save(p, t);
+            Note(HubTraceEvent::kThreadWoken, start);
         }
     }
     return 1;
@@ -144,6 +145,7 @@ void ScriptThreads::StopScriptsIn(ScriptBounds bounds) {
             (known != threadBounds_.end() && Overlap(known->second, bounds))) {
             threads_.Remove(i);
             threadBounds_.erase(id);
+            Note(HubTraceEvent::kThreadStopped, id);
         }
     }
     for (std::uint32_t i = pending_.Count(); i-- > 0;) {
@@ -354,6 +356,7 @@ void ScriptThreads::ApplyPending() {
             if (existing) {
                 threads_.Remove(*existing);
                 threadBounds_.erase(change.id);
+                Note(HubTraceEvent::kThreadStopped, change.id);
             }
             continue;
         }
@@ -367,6 +370,13 @@ void ScriptThreads::ApplyPending() {
         Save(p,
              ThreadRecord{change.id, change.id, change.relocationScript, change.takeoffScript, 0});
         threadBounds_[change.id] = bounds;
+        Note(HubTraceEvent::kThreadStarted, change.id);
+    }
+}
+
+void ScriptThreads::Note(HubTraceEvent event, Address id) {
+    if (parts_.trace != nullptr) {
+        parts_.trace->Note(event, id, 0, nullptr);
     }
 }
 

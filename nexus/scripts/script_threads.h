@@ -85,6 +85,7 @@ private:
     bool CheckRelocation();
     void ApplyPending();
     void RunThreads();
+    void Note(HubTraceEvent event, Address id);
 
     ScriptParts parts_;
     RecordStore& threads_;

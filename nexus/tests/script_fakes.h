@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nexus/core/hub_timer.h"
@@ -183,6 +184,16 @@ private:
 
 inline void SIMCALL NoTimerHandler() {}
 
+// The hub's trace notes, in order.
+class RecordedTrace final : public HubTrace {
+public:
+    void Note(HubTraceEvent event, std::uint32_t first, std::uint32_t /*second*/,
+              const char* /*text*/) override {
+        notes.emplace_back(event, first);
+    }
+    std::vector<std::pair<HubTraceEvent, std::uint32_t>> notes;
+};
+
 // One descriptor body inside a larger arena: anything a body's script
 // touches outside [kBody, kBody + kBodySize) is a fault the tests look for.
 struct ScriptBench {
@@ -229,8 +240,10 @@ struct ScriptBench {
     HubTimer timer{events, &NoTimerHandler, messages, output};
     FakeRecords threadList{kThreadRecordSize};
     FakeRecords pendingList{kPendingChangeSize};
-    ScriptThreads scripts{ScriptParts{arena, host, scene, services, clients, hostObjects, timer},
-                          threadList, pendingList};
+    RecordedTrace trace;
+    ScriptThreads scripts{
+        ScriptParts{arena, host, scene, services, clients, hostObjects, timer, &trace}, threadList,
+        pendingList};
 };
 
 }  // namespace aerolane::nexus::testing

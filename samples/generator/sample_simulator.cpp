@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "samples/generator/airport_generator.h"
+#include "samples/generator/sample_client.h"
 
 namespace aerolane::samples {
 namespace {
@@ -104,6 +105,9 @@ std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::p
     }
     write(kAreasFile, TextBytes(SampleAreasConfig()));
     write(kTempoFile, TextBytes(SampleTempoIni()));
+    const std::filesystem::path client = std::filesystem::path(kOrbFolder) / kSampleClientFile;
+    WriteFileBytes(mainFolder / client, SampleClientDescriptor());
+    written.push_back(client);
     return written;
 }
 

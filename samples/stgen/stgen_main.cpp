@@ -4,6 +4,7 @@
 //   stgen large N OUT.st [--seed S]
 //   stgen samples N OUT.st [--seed S]
 //   stgen simulator DIR
+//   stgen client OUT.ORB
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "samples/generator/airport_generator.h"
+#include "samples/generator/sample_client.h"
 #include "samples/generator/sample_simulator.h"
 
 namespace {
@@ -58,6 +60,10 @@ int Run(int argc, char** argv) {
     CLI::App* simulator = app.add_subcommand("simulator", "write the sample simulator folder");
     simulator->add_option("DIR", folder, "simulator main folder")->required();
 
+    CLI::App* client =
+        app.add_subcommand("client", "write the sample client descriptor of the hub");
+    client->add_option("OUT", out, "output file (.ORB)")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     if (airport->parsed()) {
@@ -68,6 +74,9 @@ int Run(int argc, char** argv) {
         WriteAirport(aerolane::samples::LargeAirport(count, seed), out);
     } else if (samples->parsed()) {
         WriteAirport(aerolane::samples::AirportWithSamples(count, seed), out);
+    } else if (client->parsed()) {
+        aerolane::samples::WriteFileBytes(out, aerolane::samples::SampleClientDescriptor());
+        std::cout << out << '\n';
     } else if (simulator->parsed()) {
         for (const auto& file : aerolane::samples::WriteSampleSimulator(folder)) {
             std::cout << file.generic_string() << '\n';

@@ -1,6 +1,7 @@
 #include "simhost/core/flight_script.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,6 +26,22 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
     return value;
 }
 
+// Decimal with an optional '-', or 0x hex; within i32.
+std::optional<std::int32_t> ParseSigned(const std::string& text) {
+    if (!text.empty() && text[0] == '-') {
+        auto magnitude = ParseUnsigned(text.substr(1));
+        if (!magnitude || *magnitude > 0x80000000U) {
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(-static_cast<std::int64_t>(*magnitude));
+    }
+    auto value = ParseUnsigned(text);
+    if (!value || *value > 0x7FFFFFFFU) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
 std::optional<double> ParseNumber(const std::string& text) {
     if (text.empty()) {
         return std::nullopt;
@@ -35,6 +52,128 @@ std::optional<double> ParseNumber(const std::string& text) {
         return std::nullopt;
     }
     return value;
+}
+
+// The commands that write what a client's conditions read: nullopt when
+// `words` is none of them, "" when parsed, else the reason.
+std::optional<std::string> ParseConditionCommand(const std::vector<std::string>& words,
+                                                 FlightChange* change) {
+    using Kind = FlightChange::Kind;
+    struct Shape {
+        const char* name;
+        Kind kind;
+        std::size_t arguments;
+    };
+    static constexpr Shape kShapes[] = {
+        {"window", Kind::kWindow, 1},     {"mask", Kind::kMask, 2},
+        {"composed", Kind::kComposed, 4}, {"takeoff", Kind::kTakeoff, 0},
+        {"landing", Kind::kLanding, 0},   {"region", Kind::kRegion, 1},
+        {"speed", Kind::kSpeed, 1},       {"units", Kind::kUnits, 2},
+    };
+    const std::string& command = words[1];
+    const auto* shape = std::find_if(std::begin(kShapes), std::end(kShapes),
+                                     [&](const Shape& s) { return command == s.name; });
+    if (shape == std::end(kShapes)) {
+        return std::nullopt;
+    }
+    if (words.size() != 2 + shape->arguments) {
+        return "'" + command + "' takes " + std::to_string(shape->arguments) + " argument(s)";
+    }
+    change->kind = shape->kind;
+    change->name = command;
+    auto& writes = change->writes;
+    const auto number = [change](std::uint32_t value) {
+        change->arguments.push_back({false, value, {}});
+    };
+    const auto u16 = [](const std::string& word) -> std::optional<std::uint32_t> {
+        auto value = ParseUnsigned(word);
+        if (!value || *value > 0xFFFF) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(*value);
+    };
+    switch (shape->kind) {
+        case Kind::kWindow: {
+            auto w = u16(words[2]);
+            if (!w) {
+                return "window value 0..65535 expected";
+            }
+            number(*w);
+            writes = {{0x0238, 1, *w >> 8}, {0x0239, 1, *w & 0xFF}};
+            break;
+        }
+        case Kind::kMask: {
+            static constexpr std::pair<const char*, std::uint32_t> kMasks[] = {
+                {"A", 0x1172}, {"B", 0x0B60}, {"C", 0x0248}, {"D", 0x1190}};
+            std::string letter = words[2];
+            for (char& c : letter) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            const auto* mask = std::find_if(std::begin(kMasks), std::end(kMasks),
+                                            [&](const auto& m) { return letter == m.first; });
+            auto index = u16(words[3]);
+            if (mask == std::end(kMasks) || !index) {
+                return "mask A, B, C or D and an index 0..65535 expected";
+            }
+            change->name = std::string("mask ") + mask->first;
+            number(*index);
+            writes = {{mask->second, 2, *index}};
+            break;
+        }
+        case Kind::kComposed: {
+            static constexpr std::uint32_t kInputs[] = {0x118C, 0x1188, 0x1184, 0x1180};
+            for (std::size_t i = 0; i < 4; ++i) {
+                auto value = u16(words[2 + i]);
+                if (!value) {
+                    return "four values 0..65535 expected (a b c d)";
+                }
+                number(*value);
+                writes.push_back({kInputs[i], 2, *value});
+            }
+            break;
+        }
+        case Kind::kTakeoff:
+            writes = {{0x0365, 1, 0}, {0x0366, 1, 0}};
+            break;
+        case Kind::kLanding:
+            writes = {{0x0365, 1, 0x0F}, {0x0366, 1, 1}};
+            break;
+        case Kind::kRegion: {
+            auto code = u16(words[2]);
+            if (!code) {
+                return "region code 0..65535 expected";
+            }
+            number(*code);
+            writes = {{0x0832, 2, *code}};
+            break;
+        }
+        case Kind::kSpeed: {
+            auto speed = ParseSigned(words[2]);
+            if (!speed) {
+                return "32-bit signed speed expected";
+            }
+            number(static_cast<std::uint32_t>(*speed));
+            writes = {{0x02B8, 4, static_cast<std::uint32_t>(*speed)}};
+            break;
+        }
+        case Kind::kUnits: {
+            auto lat = ParseSigned(words[2]);
+            auto lon = ParseSigned(words[3]);
+            if (!lat || !lon) {
+                return "latitude and longitude integer parts (32-bit signed) expected";
+            }
+            number(static_cast<std::uint32_t>(*lat));
+            number(static_cast<std::uint32_t>(*lon));
+            writes = {{0x0560, 4, 0},
+                      {0x0564, 4, static_cast<std::uint32_t>(*lat)},
+                      {0x0568, 4, 0},
+                      {0x056C, 4, static_cast<std::uint32_t>(*lon)}};
+            break;
+        }
+        default:
+            break;
+    }
+    return std::string();
 }
 
 // Parses one non-empty line; returns the reason on failure.
@@ -75,6 +214,9 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words,
             change->arguments.push_back(a);
         }
         return std::nullopt;
+    }
+    if (auto why = ParseConditionCommand(words, change)) {
+        return why->empty() ? std::nullopt : why;
     }
     struct Shape {
         const char* name;
@@ -201,6 +343,14 @@ std::optional<std::string> ParseLine(const std::vector<std::string>& words,
             break;
         }
         case Kind::kCall:
+        case Kind::kWindow:
+        case Kind::kMask:
+        case Kind::kComposed:
+        case Kind::kTakeoff:
+        case Kind::kLanding:
+        case Kind::kRegion:
+        case Kind::kSpeed:
+        case Kind::kUnits:
             break;
     }
     return std::nullopt;

@@ -25,6 +25,17 @@
 //   FRAME progress POS|close     sets the progress bar of the newest open
 //                                modeless box, or destroys the box, as its
 //                                caller does
+// What a client's conditions and waits read (all data block writes):
+//   FRAME window W               W = byte 0x0238 * 256 + byte 0x0239
+//   FRAME mask A|B|C|D INDEX     u16 index at 0x1172, 0x0B60, 0x0248, 0x1190
+//   FRAME composed A B C D       E's inputs, u16 at 0x118C, 0x1188, 0x1184, 0x1180
+//   FRAME takeoff                bytes 0x0365 and 0x0366 = 0 (airborne)
+//   FRAME landing                byte 0x0365 = 0x0F, byte 0x0366 = 1 (on the ground)
+//   FRAME region CODE            u16 at 0x0832 (the take-off test's region code)
+//   FRAME speed VALUE            i32 at 0x02B8, as the area waits compare it
+//   FRAME units LAT LON          integer parts of latitude (units) and
+//                                longitude (2^32 per turn) at 0x0564, 0x056C,
+//                                fractions 0
 #pragma once
 
 #include <cstdint>
@@ -52,6 +63,21 @@ struct FlightChange {
         kCall,
         kPause,
         kProgress,
+        kWindow,
+        kMask,
+        kComposed,
+        kTakeoff,
+        kLanding,
+        kRegion,
+        kSpeed,
+        kUnits,
+    };
+    // A write to the data block, `width` 1, 2 or 4 bytes.
+    struct Write {
+        std::uint32_t offset = 0;
+        std::uint32_t width = 0;
+        std::uint32_t value = 0;
+        friend bool operator==(const Write&, const Write&) = default;
     };
     struct Argument {
         bool isText = false;
@@ -70,6 +96,9 @@ struct FlightChange {
     // call: module id in `offset`, service in `width`, its arguments;
     // pause: milliseconds in `value`; progress: position, or none to close.
     std::vector<Argument> arguments;
+    // The client-condition commands (window to units): what they write, in
+    // order; `name` holds the command's word, `arguments` its numbers.
+    std::vector<Write> writes;
 };
 
 // The words of a line: blank-separated, a "quoted text" one word with its

@@ -17,11 +17,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "simhost/core/log_sinks.h"
 #include "simhost/sim_host.h"
+#include "siminterface/hub_trace.h"
+
+// The hub looks this up in the program that hosts it; a simulator has none.
+extern "C" __declspec(dllexport) void AerolaneHubTrace(std::uint32_t event, std::uint32_t first,
+                                                       std::uint32_t second, const char* text) {
+    aerolane::simhost::RecordHubTrace(event, first, second, text);
+}
+static_assert(std::is_same_v<decltype(&AerolaneHubTrace), aerolane::sim::HubTraceEntry>);
 
 namespace {
 

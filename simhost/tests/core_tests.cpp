@@ -452,6 +452,49 @@ TEST(FlightScriptTest, CallsTakeNumbersAndQuotedTexts) {
     EXPECT_EQ((*changes)[5].arguments[1].text, "");
 }
 
+// What a client's activation check and waits read, as data block writes.
+TEST(FlightScriptTest, ClientConditionCommandsWriteTheirFields) {
+    using Write = FlightChange::Write;
+    struct Case {
+        const char* line;
+        FlightChange::Kind kind;
+        const char* name;
+        std::vector<Write> writes;
+    };
+    using Kind = FlightChange::Kind;
+    const Case cases[] = {
+        {"3 window 0x0102", Kind::kWindow, "window", {{0x0238, 1, 1}, {0x0239, 1, 2}}},
+        {"3 window 65535", Kind::kWindow, "window", {{0x0238, 1, 255}, {0x0239, 1, 255}}},
+        {"3 mask A 1", Kind::kMask, "mask A", {{0x1172, 2, 1}}},
+        {"3 mask b 4", Kind::kMask, "mask B", {{0x0B60, 2, 4}}},
+        {"3 mask C 0", Kind::kMask, "mask C", {{0x0248, 2, 0}}},
+        {"3 mask D 7", Kind::kMask, "mask D", {{0x1190, 2, 7}}},
+        {"3 composed 1 2 3 4",
+         Kind::kComposed,
+         "composed",
+         {{0x118C, 2, 1}, {0x1188, 2, 2}, {0x1184, 2, 3}, {0x1180, 2, 4}}},
+        {"3 takeoff", Kind::kTakeoff, "takeoff", {{0x0365, 1, 0}, {0x0366, 1, 0}}},
+        {"3 landing", Kind::kLanding, "landing", {{0x0365, 1, 0x0F}, {0x0366, 1, 1}}},
+        {"3 region 2", Kind::kRegion, "region", {{0x0832, 2, 2}}},
+        {"3 speed -5", Kind::kSpeed, "speed", {{0x02B8, 4, 0xFFFFFFFB}}},
+        {"3 units 5057000 -2147483648",
+         Kind::kUnits,
+         "units",
+         {{0x0560, 4, 0}, {0x0564, 4, 5057000}, {0x0568, 4, 0}, {0x056C, 4, 0x80000000}}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto changes = ParseFlightScript(c.line, &error);
+        ASSERT_TRUE(changes) << c.line << ": " << error;
+        ASSERT_EQ(changes->size(), 1U) << c.line;
+        const FlightChange& change = changes->front();
+        EXPECT_EQ(change.frame, 3U) << c.line;
+        EXPECT_EQ(change.kind, c.kind) << c.line;
+        EXPECT_EQ(change.name, c.name) << c.line;
+        EXPECT_EQ(change.writes, c.writes) << c.line;
+    }
+}
+
 TEST(FlightScriptTest, ReportsTheLineOfAnError) {
     struct Case {
         const char* text;
@@ -480,6 +523,15 @@ TEST(FlightScriptTest, ReportsTheLineOfAnError) {
         {"5 call 0x1954 14 \"open", "line 1: a quoted text is not closed"},
         {"5 pause 600001", "line 1: pause needs milliseconds up to 600000"},
         {"5 progress half", "line 1: progress needs a position up to 65535 or 'close'"},
+        {"5 window 65536", "line 1: window value 0..65535 expected"},
+        {"5 mask E 1", "line 1: mask A, B, C or D and an index 0..65535 expected"},
+        {"5 mask A", "line 1: 'mask' takes 2 argument(s)"},
+        {"5 composed 1 2 3 x", "line 1: four values 0..65535 expected (a b c d)"},
+        {"5 takeoff now", "line 1: 'takeoff' takes 0 argument(s)"},
+        {"5 region 70000", "line 1: region code 0..65535 expected"},
+        {"5 speed 2147483648", "line 1: 32-bit signed speed expected"},
+        {"5 units 1 -2147483649",
+         "line 1: latitude and longitude integer parts (32-bit signed) expected"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -19,6 +19,7 @@
 #include "simhost/win/call_guard_win32.h"
 #include "siminterface/data_block.h"
 #include "siminterface/host_services.h"
+#include "siminterface/hub_trace.h"
 #include "siminterface/model_descriptor.h"
 
 namespace aerolane::simhost {
@@ -373,6 +374,91 @@ TEST_F(HostTest, DataBlockCoversEveryOffsetAndIsZeroOrThePattern) {
         EXPECT_EQ(host.Read<std::uint32_t>(sim::data::kHostObjectNamed), 0U);
         host_.reset();
     }
+}
+
+// A client's conditions, reached through a flight: each command's fields hold
+// its values from its frame on, with the whole log line written.
+TEST_F(HostTest, FlightSetsWhatAClientsConditionsRead) {
+    const std::string flight =
+        "0 fill 0xA5A5A5A5\n"
+        "1 window 0x0102\n"
+        "1 mask A 1\n"
+        "1 composed 1 0 1 0\n"
+        "1 units 5057000 -3\n"
+        "1 speed -2\n"
+        "2 takeoff\n"
+        "2 region 7\n"
+        "3 landing\n";
+    WriteFile("flight.txt", {flight.begin(), flight.end()});
+    Host& host = Start();
+    std::string error;
+    ASSERT_TRUE(host.LoadFlightScript(folder_ / "flight.txt", &error)) << error;
+    ASSERT_TRUE(host.Init());
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kWindowHigh), 1U);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kWindowLow), 2U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kMaskIndexA), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kMaskIndexB), 0xA5A5U) << "left alone";
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedA), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedB), 0U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedC), 1U);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kComposedD), 0U);
+    EXPECT_EQ(host.Read<std::int64_t>(sim::data::kUserPosition), std::int64_t{5057000} << 32);
+    EXPECT_EQ(host.Read<std::int32_t>(sim::data::kUserLongitudeInt), -3);
+    EXPECT_EQ(host.Read<std::uint32_t>(sim::data::kUserLongitudeInt - 4), 0U);
+    EXPECT_EQ(host.Read<std::int32_t>(sim::data::kUserSpeed), -2);
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kUserGroundState), 0U) << "both bytes";
+    EXPECT_EQ(host.Read<std::uint16_t>(sim::data::kRegionCode), 7U);
+    host.StepFrames(1);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kUserGroundState), 0x0FU);
+    EXPECT_EQ(host.Read<std::uint8_t>(sim::data::kUserOnGround), 1U);
+    EXPECT_EQ(LogLinesContaining("flight: window"),
+              std::vector<std::string>{"flight: window 258 (0x0238=1, 0x0239=2)"});
+    EXPECT_EQ(
+        LogLinesContaining("flight: units"),
+        std::vector<std::string>{"flight: units 5057000 -3 (0x0560=0, 0x0564=5057000, 0x0568=0, "
+                                 "0x056C=4294967293)"});
+    EXPECT_EQ(LogLinesContaining("flight: mask"),
+              std::vector<std::string>{"flight: mask A 1 (0x1172=1)"});
+}
+
+// The hub's trace notes become events of their own; a module's Linkage is
+// named by the module.
+TEST_F(HostTest, HubTraceNotesAreLoggedAsEvents) {
+    Host& host = Start();
+    ASSERT_TRUE(host.LoadModule(kProbe));
+    ASSERT_TRUE(host.Init());
+    host.ClearRecords();
+    using sim::HubTraceEvent;
+    const auto note = [](HubTraceEvent event, std::uint32_t first, std::uint32_t second,
+                         const char* text) {
+        RecordHubTrace(static_cast<std::uint32_t>(event), first, second, text);
+    };
+    const auto probe = static_cast<std::uint32_t>(
+        reinterpret_cast<std::uintptr_t>(host.ModuleRecord(aerolane::simhost::testing::kProbeId)));
+    note(HubTraceEvent::kClientActivated, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kThreadStarted, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kThreadWoken, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kThreadStopped, 0x00A01234, 0, nullptr);
+    note(HubTraceEvent::kSwitchOffScript, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kClientDeactivated, 2, 0, "ORB\\A.ORB");
+    note(HubTraceEvent::kModuleCalled, probe, 3, nullptr);
+    RecordHubTrace(99, 1, 2, nullptr);
+    std::vector<std::string> seen;
+    for (const LogEntry& e : host.Log()) {
+        seen.push_back(e.event + ": " + e.text);
+    }
+    ASSERT_EQ(seen.size(), 8U);
+    EXPECT_EQ(seen[0], "client_activated: hub: client 2 activated (ORB\\A.ORB)");
+    EXPECT_EQ(seen[1], "thread_started: hub: thread 0x00A01234 started");
+    EXPECT_EQ(seen[2], "thread_woken: hub: thread 0x00A01234 woken");
+    EXPECT_EQ(seen[3], "thread_stopped: hub: thread 0x00A01234 stopped");
+    EXPECT_EQ(seen[4], "client_switched_off: hub: client 2 switch-off script run (ORB\\A.ORB)");
+    EXPECT_EQ(seen[5], "client_deactivated: hub: client 2 deactivated (ORB\\A.ORB)");
+    EXPECT_NE(seen[6].find("module_called: hub: service 3 of "), std::string::npos) << seen[6];
+    EXPECT_NE(seen[6].find("SimhostProbe"), std::string::npos) << seen[6];
+    EXPECT_EQ(seen[7], "hub_trace: hub: trace 99 0x00000001");
 }
 
 // --- Stack checks -----------------------------------------------------------------
