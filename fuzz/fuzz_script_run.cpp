@@ -110,7 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         timer.OnTimer(block);
         journal.clear();
     }
-    for (const nexus::Address handler : services.handlers) {
+    // A handler may add menu items, and with them handlers: run the ones
+    // added so far from a copy.
+    const std::vector<nexus::Address> handlers = services.handlers;
+    for (const nexus::Address handler : handlers) {
         scripts.RunScriptAt(handler);
     }
     scripts.StopScriptsIn(bounds);
