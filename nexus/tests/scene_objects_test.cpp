@@ -27,7 +27,7 @@ constexpr Address kFarOffset = 160;
 constexpr Address kNearOffset = 176;
 constexpr Address kMotionOffset = 192;
 
-struct BlockSpec {
+struct BlockFields {
     Address farModel = kFarOffset;
     Address nearModel = kNearOffset;
     Address motion = 0;
@@ -41,25 +41,25 @@ class SceneTest : public ::testing::Test {
 protected:
     SceneTest() { scene_.UseMotionPrograms(motion_); }
 
-    Address NewBlock(const std::string& name, const BlockSpec& spec) {
+    Address NewBlock(const std::string& name, const BlockFields& fields) {
         const Address a = memory_.Allocate(kBlockBytes);
         ObjectBlock& b = Block(a);
-        b.farModel = spec.farModel;
-        b.nearModel = spec.nearModel;
-        b.motion = spec.motion;
-        b.visibleRange = spec.visibleRange;
-        b.nearRange = spec.nearRange;
-        b.objectFlags = spec.objectFlags;
-        b.position = spec.position;
+        b.farModel = fields.farModel;
+        b.nearModel = fields.nearModel;
+        b.motion = fields.motion;
+        b.visibleRange = fields.visibleRange;
+        b.nearRange = fields.nearRange;
+        b.objectFlags = fields.objectFlags;
+        b.position = fields.position;
         journal_.names[a] = name;
         journal_.names[a + kFarOffset] = name + ".far";
         journal_.names[a + kNearOffset] = name + ".near";
         journal_.names[a + kMotionOffset] = name + ".motion";
         return a;
     }
-    Address NewMover(const std::string& name, BlockSpec spec = {}) {
-        spec.motion = kMotionOffset;
-        return NewBlock(name, spec);
+    Address NewMover(const std::string& name, BlockFields fields = {}) {
+        fields.motion = kMotionOffset;
+        return NewBlock(name, fields);
     }
     ObjectBlock& Block(Address a) {
         return *reinterpret_cast<ObjectBlock*>(memory_.Bytes(a, kObjectBlockSize));
@@ -108,7 +108,7 @@ TEST_F(SceneTest, AddingTwiceKeepsOneEntryAndOneRemovalRemovesIt) {
 }
 
 TEST_F(SceneTest, AllZeroBlockIsDrawnNowhereNeedsNoMoverAndStaysZero) {
-    const Address a = NewBlock("zero", BlockSpec{0, 0, 0, 0, 0, 0, {}});
+    const Address a = NewBlock("zero", BlockFields{0, 0, 0, 0, 0, 0, {}});
     std::array<std::uint8_t, kBlockBytes> zeros{};
     ASSERT_EQ(std::memcmp(memory_.Bytes(a, kBlockBytes), zeros.data(), kBlockBytes), 0);
 
@@ -129,11 +129,11 @@ TEST_F(SceneTest, ReferencesBecomeAddressesWhileAddedAndOffsetsAgainAfter) {
     for (const Case c : {Case{0, true, false}, Case{object_flags::kHoldsAddresses, false, false},
                          Case{object_flags::kMotionGlobalMemory, true, true}}) {
         SCOPED_TRACE(c.flags);
-        BlockSpec spec;
-        spec.objectFlags = c.flags;
-        spec.position = At(3, 4, 0x12345678);
-        spec.nearModel = 0;  // a missing model stays 0
-        const Address a = NewMover("m", spec);
+        BlockFields fields;
+        fields.objectFlags = c.flags;
+        fields.position = At(3, 4, 0x12345678);
+        fields.nearModel = 0;  // a missing model stays 0
+        const Address a = NewMover("m", fields);
         const Address shift = c.converted ? a : 0;
 
         ASSERT_EQ(scene_.AddSceneObject(a), 1);
@@ -145,7 +145,7 @@ TEST_F(SceneTest, ReferencesBecomeAddressesWhileAddedAndOffsetsAgainAfter) {
         EXPECT_EQ(m.ip, kMotionOffset + shift);
         EXPECT_EQ(m.moverFlags, 0U);
         EXPECT_EQ(m.start, 0);
-        EXPECT_EQ(m.current, spec.position);
+        EXPECT_EQ(m.current, fields.position);
         EXPECT_EQ(m.base, aerolane::PositionRecord{});
         Take();
 
@@ -194,9 +194,9 @@ TEST_F(SceneTest, DrawsNearFarOrNothingByViewpointDistance) {
                          Case{1001, "o.far", object_flags::kDrawnFar}, Case{5000, nullptr, 0}}) {
         SCOPED_TRACE(c.distance);
         host_.PutPosition(data::kViewpointPosition, At(c.distance, 0));
-        BlockSpec spec;
-        spec.objectFlags = object_flags::kDrawnFar | object_flags::kDrawnNear;  // stale
-        const Address a = NewBlock("o", spec);
+        BlockFields fields;
+        fields.objectFlags = object_flags::kDrawnFar | object_flags::kDrawnNear;  // stale
+        const Address a = NewBlock("o", fields);
         scene_.AddSceneObject(a);
         Take();
 
@@ -218,9 +218,9 @@ TEST_F(SceneTest, DrawsNearFarOrNothingByViewpointDistance) {
 
 TEST_F(SceneTest, HiddenAndModellessObjectsAreNotDrawnButTheLightIsStored) {
     host_.Put<std::uint16_t>(data::kLights, 0x0100);
-    BlockSpec lit;
+    BlockFields lit;
     lit.objectFlags = object_flags::kStoreLight;
-    BlockSpec noNear;
+    BlockFields noNear;
     noNear.nearModel = 0;
     noNear.objectFlags = object_flags::kStoreLight;
     const Address a = NewBlock("lit", lit);
@@ -263,7 +263,7 @@ TEST_F(SceneTest, EndedProgramLeavesAtTheFrameEndAndBothHandlersDetach) {
 // programs in list order, then per sub-step the collision check and the
 // advance of every mover in list order, then the removals.
 TEST_F(SceneTest, OneFrameStepInOrder) {
-    BlockSpec held;
+    BlockFields held;
     held.objectFlags = object_flags::kCollisionClass1 | object_flags::kDrawnNear;
     held.position = At(0, 0, 0);
     const Address waiting = NewMover("waiting");
@@ -475,9 +475,9 @@ TEST_F(SceneTest, SixteenBitVariablesScaleWithFlag0100) {
           Case{scaled, 36, 0xFFFFFFF8U, 0xFFFE},  // -8 / 4 = -2
           Case{0, 3, 0x12345678, 0x5678}}) {
         SCOPED_TRACE(::testing::Message() << c.flags << " " << c.index << " " << c.value);
-        BlockSpec spec;
-        spec.objectFlags = c.flags;
-        const Address a = NewBlock("v", spec);
+        BlockFields fields;
+        fields.objectFlags = c.flags;
+        const Address a = NewBlock("v", fields);
         scene_.AddSceneObject(a);
         EXPECT_EQ(scene_.SetObjectVar16(a, c.index, c.value), 1);
         EXPECT_EQ(Var16(a, c.index), c.stored);
@@ -505,7 +505,7 @@ TEST_F(SceneTest, VariablesOfObjectsNotPresentAreLeftAlone) {
 }
 
 TEST_F(SceneTest, StopAllDetachesFirstThenReleasesEveryObjectAndFreesTheLists) {
-    BlockSpec global;
+    BlockFields global;
     global.objectFlags = object_flags::kMotionGlobalMemory;
     const Address a = NewMover("a", global);
     const Address b = NewBlock("b", {});
@@ -554,11 +554,11 @@ protected:
     static constexpr std::uint32_t kNorth = 0;
     static constexpr std::uint32_t kSouth = 0x80000000U;
 
-    BlockSpec ClassOneNear(aerolane::PositionRecord at) {
-        BlockSpec spec;
-        spec.objectFlags = object_flags::kCollisionClass1;
-        spec.position = at;
-        return spec;
+    BlockFields ClassOneNear(aerolane::PositionRecord at) {
+        BlockFields fields;
+        fields.objectFlags = object_flags::kCollisionClass1;
+        fields.position = at;
+        return fields;
     }
 };
 
@@ -605,9 +605,9 @@ TEST_F(CollisionFrameTest, OnlyObjectsWithEveryBitOfTheMaskAreChecked) {
         SCOPED_TRACE(::testing::Message() << c.settings.mode << " " << c.flags);
         host_.Put<std::uint8_t>(data::kUserOnGround, 1);
         host_.PutPosition(data::kUserPosition, At(80, 0, kNorth));
-        BlockSpec spec = ClassOneNear(At(0, 0, kNorth));
-        spec.objectFlags = c.flags;
-        const Address a = NewMover("a", spec);
+        BlockFields fields = ClassOneNear(At(0, 0, kNorth));
+        fields.objectFlags = c.flags;
+        const Address a = NewMover("a", fields);
         scene_.AddSceneObject(a);
         scene_.OnSceneDraw();
         Take();
@@ -623,7 +623,7 @@ TEST_F(CollisionFrameTest, MoversYieldToTheFirstOtherMoverInReachEachSubStep) {
     // yields to it, though it heads straight back at a. a heads north at b,
     // which crosses its path heading west: a yields, b does not. c, east
     // of a, would yield to b, but a comes first in list order and is in reach.
-    BlockSpec eSpec = ClassOneNear(At(20, 0, kSouth));
+    BlockFields eSpec = ClassOneNear(At(20, 0, kSouth));
     eSpec.nearRange = 0;
     const Address e = NewMover("e", eSpec);
     const Address a = NewMover("a", ClassOneNear(At(0, 0, kNorth)));
@@ -663,10 +663,10 @@ TEST_F(CollisionFrameTest, AMoverMovedEarlierInTheSubStepIsSeenWhereItWent) {
     constexpr int kMovers = 30;
     for (int i = 0; i < kMovers; ++i) {
         // 1000 apart, out of each other's reach; the last heads west.
-        BlockSpec spec = ClassOneNear(At(0, 1000 * i, i + 1 == kMovers ? 0xC0000000U : kNorth));
-        spec.visibleRange = 100000;
-        spec.nearRange = 65535;
-        const Address a = NewMover("m" + std::to_string(i), spec);
+        BlockFields fields = ClassOneNear(At(0, 1000 * i, i + 1 == kMovers ? 0xC0000000U : kNorth));
+        fields.visibleRange = 100000;
+        fields.nearRange = 65535;
+        const Address a = NewMover("m" + std::to_string(i), fields);
         motion.first = i == 0 ? a : motion.first;
         scene_.AddSceneObject(a);
     }
