@@ -2,6 +2,7 @@
 // the range first and fails instead of reading or writing past the end.
 #pragma once
 
+#include <bit>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,16 @@ concept LittleEndianValue = std::integral<T> && !std::same_as<T, bool>;
 // Unchecked: the caller has tested InRange.
 template <LittleEndianValue T>
 constexpr T LoadLEUnchecked(const std::uint8_t* p) {
+    // On a little-endian machine the bytes are the value: one copy, which
+    // compilers make a plain load (the byte loop below stays a loop of
+    // shifts for 64-bit values on i686).
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!std::is_constant_evaluated()) {
+            T value{};
+            std::memcpy(&value, p, sizeof(T));
+            return value;
+        }
+    }
     using U = std::make_unsigned_t<T>;
     U value = 0;
     for (std::size_t i = 0; i < sizeof(T); ++i) {
@@ -45,6 +56,12 @@ constexpr T LoadLEUnchecked(const std::uint8_t* p) {
 
 template <LittleEndianValue T>
 constexpr void StoreLEUnchecked(std::uint8_t* p, T value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!std::is_constant_evaluated()) {
+            std::memcpy(p, &value, sizeof(T));
+            return;
+        }
+    }
     using U = std::make_unsigned_t<T>;
     const auto bits = static_cast<U>(value);
     for (std::size_t i = 0; i < sizeof(T); ++i) {

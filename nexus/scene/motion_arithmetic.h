@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace aerolane::nexus::motion {
 
@@ -17,6 +18,28 @@ constexpr std::int64_t Sub64(std::int64_t a, std::int64_t b) {
 constexpr std::int64_t Mul64(std::int64_t a, std::int64_t b) {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(a) * static_cast<std::uint64_t>(b));
 }
+#if defined(__i386__)
+// On i686 a 64-bit division is a library call; one idivl does it whenever
+// the divisor fits 32 bits and |a| < |b| x 2^31 keeps the quotient in 32
+// bits (a segment's distance over its duration always does). It truncates
+// toward zero like a / b, so the result is the same.
+inline bool DivideBy32(std::int64_t a, std::int64_t b, std::int64_t& quotient) {
+    if (b != static_cast<std::int32_t>(b)) {
+        return false;
+    }
+    const auto magnitude = static_cast<std::uint64_t>(a < 0 ? Sub64(0, a) : a);
+    const auto divisor = static_cast<std::uint64_t>(b < 0 ? -b : b);
+    if ((magnitude >> 31U) >= divisor) {
+        return false;
+    }
+    std::int64_t n = a;
+    const auto d = static_cast<std::int32_t>(b);
+    asm("idivl %1" : "+A"(n) : "rm"(d) : "cc");  // edx:eax / d: eax the quotient
+    quotient = static_cast<std::int32_t>(static_cast<std::uint32_t>(n));
+    return true;
+}
+#endif
+
 constexpr std::int64_t Div64(std::int64_t a, std::int64_t b) {
     if (b == 0) {
         return 0;
@@ -24,6 +47,14 @@ constexpr std::int64_t Div64(std::int64_t a, std::int64_t b) {
     if (b == -1) {
         return Sub64(0, a);
     }
+#if defined(__i386__)
+    if (!std::is_constant_evaluated()) {
+        std::int64_t quotient = 0;
+        if (DivideBy32(a, b, quotient)) {
+            return quotient;
+        }
+    }
+#endif
     return a / b;
 }
 
