@@ -287,6 +287,27 @@ void ScriptThreads::CheckRegions() {
 
 // The latch holds while the user is airborne in a region, so each
 // take-off runs the scripts once.
+// Runs each thread's take-off or relocation script; each is cleared before
+// it runs, so it runs once.
+void ScriptThreads::RunOnceScripts(Address ThreadRecord::*script) {
+    for (const Address id : ThreadIds()) {
+        const std::optional<std::uint32_t> index = FindThread(id);
+        if (!index) {
+            continue;
+        }
+        std::uint8_t* p = threads_.At(*index);
+        ThreadRecord t = Load<ThreadRecord>(p);
+        if (t.*script == 0) {
+            continue;
+        }
+        const Address once = t.*script;
+        t.*script = 0;
+        Save(p, t);
+        const auto known = threadBounds_.find(id);
+        RunTopLevel(once, known != threadBounds_.end() ? known->second : ScriptBounds{});
+    }
+}
+
 void ScriptThreads::CheckTakeoff() {
     const aerolane::ByteSpan block = parts_.host.DataBlock();
     const bool airborneInRegion = Read<std::uint16_t>(block, data::kRegionCode) != 0 &&
@@ -298,22 +319,7 @@ void ScriptThreads::CheckTakeoff() {
     if (takeoffLatch_) {
         return;
     }
-    for (const Address id : ThreadIds()) {
-        const std::optional<std::uint32_t> index = FindThread(id);
-        if (!index) {
-            continue;
-        }
-        std::uint8_t* p = threads_.At(*index);
-        ThreadRecord t = Load<ThreadRecord>(p);
-        if (t.takeoffScript == 0) {
-            continue;
-        }
-        const Address script = t.takeoffScript;
-        t.takeoffScript = 0;
-        Save(p, t);
-        const auto known = threadBounds_.find(id);
-        RunTopLevel(script, known != threadBounds_.end() ? known->second : ScriptBounds{});
-    }
+    RunOnceScripts(&ThreadRecord::takeoffScript);
     takeoffLatch_ = true;
 }
 
@@ -326,22 +332,7 @@ bool ScriptThreads::CheckRelocation() {
         moved.distance <= script::kRelocationDistance) {
         return Read<std::uint8_t>(block, data::kSkipThreads) == 0;
     }
-    for (const Address id : ThreadIds()) {
-        const std::optional<std::uint32_t> index = FindThread(id);
-        if (!index) {
-            continue;
-        }
-        std::uint8_t* p = threads_.At(*index);
-        ThreadRecord t = Load<ThreadRecord>(p);
-        if (t.relocationScript == 0) {
-            continue;
-        }
-        const Address script = t.relocationScript;
-        t.relocationScript = 0;
-        Save(p, t);
-        const auto known = threadBounds_.find(id);
-        RunTopLevel(script, known != threadBounds_.end() ? known->second : ScriptBounds{});
-    }
+    RunOnceScripts(&ThreadRecord::relocationScript);
     return true;
 }
 

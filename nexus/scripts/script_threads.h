@@ -81,6 +81,7 @@ private:
     void RememberUserPosition();
     void CheckRegions();
     void CheckTakeoff();
+    void RunOnceScripts(Address ThreadRecord::*script);
     // False when the tick skips to the message queue.
     bool CheckRelocation();
     void ApplyPending();
