@@ -23,6 +23,18 @@ double Cosine(double radians) {
     return std::max(std::cos(radians), kMinCosine);
 }
 
+// std::round and std::lround of the Windows runtime cost more than the rest
+// of the formula together; for the values here, non-negative and below
+// 2^52, this rounds the same way (halves away from zero).
+double RoundNonNegative(double x) {
+    // The 64-bit conversion is a library call on 32-bit x86; most values fit
+    // the 32-bit one, which is an instruction.
+    constexpr double kInt32Limit = 2147483648.0;
+    const auto whole = x < kInt32Limit ? static_cast<double>(static_cast<std::int32_t>(x))
+                                       : static_cast<double>(static_cast<std::uint64_t>(x));
+    return x - whole >= 0.5 ? whole + 1.0 : whole;
+}
+
 }  // namespace
 
 DistanceBearing DistanceAndBearing(const aerolane::PositionRecord& from,
@@ -38,12 +50,13 @@ DistanceBearing DistanceAndBearing(const aerolane::PositionRecord& from,
     const double north = static_cast<double>(dLat) / kFixed;
     const double east = static_cast<double>(dLon) / kFixed /
                         aerolane::kLongitudeUnitsPerMetreAtEquator * Cosine(meanLatitude);
-    const double distance = std::round(std::hypot(north, east));
+    // Well inside the range of a double: at most about 2^32 metres each way.
+    const double distance = RoundNonNegative(std::sqrt(north * north + east * east));
     double turns = std::atan2(east, north) / (2.0 * std::numbers::pi);
     if (turns < 0) {
         turns += 1.0;
     }
-    const auto bearing = static_cast<std::uint32_t>(std::lround(turns * 65536.0)) & 0xFFFFU;
+    const auto bearing = static_cast<std::uint32_t>(RoundNonNegative(turns * 65536.0)) & 0xFFFFU;
     const double maxDistance = std::numeric_limits<std::uint32_t>::max();
     return {bearing, static_cast<std::uint32_t>(std::min(distance, maxDistance))};
 }

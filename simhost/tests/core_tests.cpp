@@ -215,6 +215,9 @@ TEST(GeometryTest, DistanceAndBearingOnKnownPoints) {
     const Case cases[] = {
         {"same point", At(0, 0), At(0, 0), 0, 0},
         {"north", At(0, 0), At(1000, 0), 0, 1000},
+        {"half a metre rounds up", At(0, 0), At(0.5, 0), 0, 1},
+        {"just under half rounds down", At(0, 0), At(0.4999, 0), 0, 0},
+        {"2.5 rounds away from zero", At(0, 0), At(2.5, 0), 0, 3},
         {"east", At(0, 0), At(0, 1000 * kLonPerMetre), 16384, 1000},
         {"south", At(500, 0), At(-500, 0), 32768, 1000},
         {"west", At(0, 0), At(0, -1000 * kLonPerMetre), 49152, 1000},
