@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "common/units.h"
 
@@ -19,6 +20,14 @@ constexpr std::int64_t kWidestLongitude = std::int64_t{1} << 61;
 constexpr double kScaleTolerance = 1.25;
 // Keeps neighbours within the reach at most one cell apart, rounding and all.
 constexpr double kCellMargin = 1.001;
+// Directions between north and east (eighths of a right angle, both ways)
+// where the host's distance is compared with the plane distance.
+constexpr int kShapeDirections = 3;
+// How far the host's distance may fall short of what the directions
+// measured predict, between them and by the probes' own rounding.
+constexpr double kShapeMargin = 1.05;
+// A host further from a plane distance than this answers by the plain loop.
+constexpr double kLeastShape = 0.5;
 // Cells per mover, at most; a wider scene gets coarser cells.
 constexpr std::size_t kCellsPerMover = 4;
 constexpr std::size_t kExtraCells = 64;
@@ -121,9 +130,43 @@ bool CollisionIndex::Measure() {
                                 HostScale(*host_, north->position, true, radius, probes_[1]));
     eastPerUnit_ = CommonScale(HostScale(*host_, south->position, false, radius, probes_[2]),
                                HostScale(*host_, north->position, false, radius, probes_[3]));
-    // Twice the radius, and one unit for the host's rounding.
-    reach_ = 2.0 * static_cast<double>(radius) + 1.0;
-    return northPerUnit_ > 0 && eastPerUnit_ > 0;
+    if (!(northPerUnit_ > 0) || !(eastPerUnit_ > 0)) {
+        return false;
+    }
+    const double shape = Shape(south->position, radius);
+    if (!(shape >= kLeastShape)) {
+        return false;
+    }
+    // The radius, two units for the host's rounding (of the distance, and of
+    // each position to whole units), and what its shape asks.
+    reach_ = (static_cast<double>(radius) + 2.0) / shape * kShapeMargin;
+    return true;
+}
+
+// The least ratio of the host's distance to the plane distance by the
+// measured scales, over directions between the axes (at most 1): a host
+// whose distance is shorter on the diagonals needs a wider reach.
+double CollisionIndex::Shape(const aerolane::PositionRecord& at, std::uint32_t radius) const {
+    // Long enough for the host's rounding not to matter, as the scales' probes.
+    const double length = 4.0 * std::max<std::uint32_t>(32, radius);
+    double least = 1.0;
+    for (int k = 1; k <= kShapeDirections; ++k) {
+        const double turn = std::numbers::pi / 8.0 * k;
+        for (const double side : {1.0, -1.0}) {
+            const double dNorth = length * std::cos(turn) / northPerUnit_;
+            const double dEast = side * length * std::sin(turn) / eastPerUnit_;
+            aerolane::PositionRecord to = at;
+            to.latitude =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(to.latitude) +
+                                          static_cast<std::uint64_t>(std::llround(dNorth)));
+            to.longitude =
+                static_cast<std::int64_t>(static_cast<std::uint64_t>(to.longitude) +
+                                          static_cast<std::uint64_t>(std::llround(dEast)));
+            const double host = host_->DistanceAndBearing(at, to).distance;
+            least = std::min(least, host / length);
+        }
+    }
+    return least;
 }
 
 bool CollisionIndex::Lay(std::size_t count) {

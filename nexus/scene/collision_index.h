@@ -2,16 +2,20 @@
 // positions: the same answer as the plain loop (MustYield), found without
 // asking the host for the distance to every other mover.
 //
-// What it assumes of the host's distance: near the movers it is locally
-// like a plane distance, never below half of what the host's own scale
-// predicts. The scale (latitude and longitude units per distance unit) is
-// measured with DistanceAndBearing at the northern and southern edge of the
-// movers when the index is built; the grid and the pruning leave out only
-// what lies more than twice the radius away by that scale, and every mover
-// left in is still decided by DistanceAndBearing, in list order. Where the
-// assumption cannot be trusted the plain loop answers instead: few movers,
-// movers near a pole, spread so wide that the two measured scales disagree,
-// or a host whose scale cannot be measured.
+// What it assumes of the host's distance: near the movers it is a plane
+// distance after scaling, or close to one. The scale (latitude and
+// longitude units per distance unit) is measured with DistanceAndBearing
+// at the northern and southern edge of the movers, and the host's shape in
+// six directions between the axes, when the index is built: where the host
+// is shorter on a diagonal than the scales predict (a square distance is
+// 0.7 of the plane one there), the reach grows by as much. The grid and the
+// pruning leave out only what lies beyond the radius by that reach, with 5%
+// to spare for the host falling short between the directions measured, and
+// every mover left in is still decided by DistanceAndBearing, in list
+// order. Where the assumption cannot be trusted the plain loop answers
+// instead: few movers, movers near a pole, spread so wide that the two
+// measured scales disagree, a host whose scale cannot be measured or whose
+// shape is less than half a plane distance.
 //
 // It also assumes that AdvanceMover moves only its own mover's object and
 // changes no object's flags, and that Moved is called after each.
@@ -67,6 +71,7 @@ private:
     };
 
     bool Measure();
+    double Shape(const aerolane::PositionRecord& at, std::uint32_t radius) const;
     bool Lay(std::size_t count);
     Point Locate(const aerolane::PositionRecord& position) const;
     std::uint32_t CellOf(const Point& point) const;
@@ -88,7 +93,7 @@ private:
     aerolane::PositionRecord reference_{};
     double northPerUnit_ = 0;  // distance units per latitude unit (32.32)
     double eastPerUnit_ = 0;   // distance units per longitude unit (32.32)
-    double reach_ = 0;         // twice the radius, and a little
+    double reach_ = 0;         // the radius, and what the host's shape asks
     double cell_ = 0;          // at least the reach
     double perCell_ = 0;
     double rowLimit_ = 0;
