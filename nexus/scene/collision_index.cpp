@@ -233,7 +233,6 @@ void CollisionIndex::File() {
         starts_[c] += starts_[c - 1];
     }
     filed_.resize(starts_.back());
-    boxes_.resize(cellOf_.size());
     std::vector<std::uint32_t>& next = candidates_;  // a free buffer here
     next.assign(starts_.begin(), starts_.end() - 1);
     for (std::size_t i = 0; i < cellOf_.size(); ++i) {
@@ -241,7 +240,6 @@ void CollisionIndex::File() {
             const std::uint32_t slot = next[cellOf_[i]]++;
             filed_[slot] = {points_[i], static_cast<std::uint32_t>(i)};
             slots_[i] = slot;
-            boxes_[i] = BoxOf(cellOf_[i]);
         }
     }
     strays_.clear();
@@ -281,23 +279,6 @@ bool CollisionIndex::InReach(const Point& a, const Point& b) const {
     return north * north + east * east <= reach_ * reach_;
 }
 
-// A cell's bounds; the edge cells reach on to infinity, as the clamping in
-// Row and Column has them. A point within a hair of a bound may be filed in
-// the cell beside the one CellOf names; the reach's margin below a cell
-// keeps it a neighbour all the same.
-CollisionIndex::Box CollisionIndex::BoxOf(std::uint32_t cell) const {
-    constexpr double kFar = std::numeric_limits<double>::infinity();
-    const std::size_t row = cell / columns_;
-    const std::size_t column = cell % columns_;
-    const auto edge = [this](double origin, std::size_t k) {
-        return origin + static_cast<double>(k) * cell_;
-    };
-    return {row == 0 ? -kFar : edge(originNorth_, row),
-            row + 1 == rows_ ? kFar : edge(originNorth_, row + 1),
-            column == 0 ? -kFar : edge(originEast_, column),
-            column + 1 == columns_ ? kFar : edge(originEast_, column + 1)};
-}
-
 // A mover that leaves its cell is left there as a point nothing reaches and
 // joins the strays, which every check looks through; when they grow many,
 // everything is filed afresh.
@@ -315,9 +296,7 @@ void CollisionIndex::Moved(std::size_t index) {
         strays_[slot & ~kStray].point = p;
         return;
     }
-    const Box& box = boxes_[index];
-    if (p.north >= box.north0 && p.north < box.north1 && p.east >= box.east0 &&
-        p.east < box.east1) {
+    if (CellOf(p) == cellOf_[index]) {
         filed_[slot].point = p;
         return;
     }

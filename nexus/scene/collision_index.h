@@ -62,9 +62,6 @@ private:
     static constexpr std::uint32_t kStray = 0x80000000U;
     static constexpr std::size_t kMostStrays = 16;
 
-    struct Box {
-        double north0, north1, east0, east1;  // [0, 1)
-    };
     struct Point {
         double north;  // distance units from the reference, by the measured scale
         double east;
@@ -79,7 +76,6 @@ private:
     std::size_t Column(double east) const;
     bool InReach(const Point& a, const Point& b) const;
     void File();
-    Box BoxOf(std::uint32_t cell) const;
 
     std::size_t minMovers_;
     std::span<const ObjectBlock* const> objects_;
@@ -115,7 +111,6 @@ private:
     std::vector<std::uint32_t> starts_;  // of each cell in filed_, and the end
     std::vector<Filed> filed_;
     std::vector<Filed> strays_;  // left their cell since they were filed
-    std::vector<Box> boxes_;     // of each filed mover's cell
     std::vector<std::uint32_t> candidates_;
 };
 
