@@ -20,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,30 @@ double MicrosecondsPer(int times, F&& f) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / times;
 }
 
+// How many host answers any check that keeps the plain loop's answer needs
+// at least: one for each mover with another (or the user) within the
+// radius, whose bearing only the host gives.
+int LeastHostAnswers(std::span<const ObjectBlock* const> blocks, const CollisionUser& user,
+                     SceneHost& host) {
+    int least = 0;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const ObjectBlock* own = blocks[i];
+        if ((own->objectFlags & kCollisionOn.mask) != kCollisionOn.mask) {
+            continue;
+        }
+        bool near =
+            user.onGround &&
+            host.DistanceAndBearing(own->position, user.position).distance <= kCollisionOn.radius;
+        for (std::size_t j = 0; j < blocks.size() && !near; ++j) {
+            near = j != i && (blocks[j]->objectFlags & kYieldedTo) == kYieldedTo &&
+                   host.DistanceAndBearing(own->position, blocks[j]->position).distance <=
+                       kCollisionOn.radius;
+        }
+        least += near ? 1 : 0;
+    }
+    return least;
+}
+
 // The index against the plain loop on the scene as it stands: every decision
 // the same, and what each costs for all movers.
 bool CompareChecks(Scene& scene) {
@@ -355,12 +380,21 @@ int BenchMain(int argc, char** argv) {
     });
     std::printf("host distance calls in a frame with collision: %lld, %.0f ns each%s\n", calls,
                 callTime * 1000, sink == 0 ? " " : "");
+    const int least = LeastHostAnswers(blocks, withCollision->User(), host);
     const double onMedian = Median(on);
     const double offMedian = Median(off);
     std::printf(
         "frame step of %d movers on %d m, median of %d runs of %d frames: with collision "
         "%.1f us, without %.1f us (60 Hz frame: %.0f us)\n",
         kObjects, spread, runs, frames, onMedian, offMedian, kFrameMicroseconds);
+    // What no check that keeps the host's answer can go below, and what is
+    // left for the check's own work.
+    const double floor = offMedian + least * callTime;
+    std::printf(
+        "at least %d host answers a frame (movers with another within the radius): floor "
+        "%.1f us (ratio %.3f, share %.4f); the check's own work %.1f us\n",
+        least, floor, floor / offMedian, floor / kFrameMicroseconds,
+        onMedian - offMedian - static_cast<double>(calls) * callTime);
     std::printf("ratio=%.3f share=%.4f\n", onMedian / offMedian, onMedian / kFrameMicroseconds);
     return 0;
 }
