@@ -78,8 +78,10 @@ mime_type_builds() {
 
 check "deb: control fields and Qt dependencies" fields_hold
 check "deb: unpacks the programs, desktop entry, MIME type, icon" unpacks
-check "deb: tracksmith --version" prints_version tracksmith
-check "deb: stfile --version" prints_version stfile
+# Every program of the package, so a tool added later is checked too.
+for program in "$debroot"/usr/bin/*; do
+  check "deb: $(basename "$program") --version" prints_version "$(basename "$program")"
+done
 check "deb: stfile reads a sample airport" reads_a_sample
 check "deb: desktop entry is valid" desktop-file-validate \
   "$debroot/usr/share/applications/tracksmith.desktop"
