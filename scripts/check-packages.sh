@@ -115,7 +115,6 @@ holds_the_listed_files() {
   have=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
   [ -n "$want" ] || { echo "README.md lists no files"; return 1; }
   [ "$want" = "$have" ] || { diff <(echo "$want") <(echo "$have"); return 1; }
-  unzip -q "$zip" -d "$zipdir"
 }
 # System DLLs only: no compiler runtime (libgcc, libstdc++, winpthread).
 imports_system_dlls_only() {  # DLL
@@ -139,6 +138,7 @@ is_pe32_dll() {
   file "$zipdir/$1" | grep -q 'PE32 executable (DLL).*Intel 80386'
 }
 
+unzip -q "$zip" -d "$zipdir"
 check "zip: holds exactly the files README.md lists" holds_the_listed_files
 declare -A exports=(
   [Modules/Nexus.dll]="Linkage ImportTable"
