@@ -98,6 +98,7 @@ zipdir=$scratch/zip
 
 # The files of README.md's table between the "module-zip" markers: a module
 # is expected once its build makes it.
+# shellcheck disable=SC2016 # the backquotes are the table's, not a command
 expected_files() {
   sed -n '/<!-- module-zip -->/,/<!-- \/module-zip -->/p' "$root/README.md" |
     sed -n 's/^| `\([^`]*\)` .*/\1/p' |
