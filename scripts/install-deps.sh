@@ -15,6 +15,7 @@ packages=(
   wine wine32:i386 wine64
   xvfb xauth imagemagick fonts-dejavu-core
   xdotool fonts-wine
+  dpkg-dev desktop-file-utils shared-mime-info zip unzip file optipng
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds every preset and runs every test: linux, windows (under Wine),
-# sanitize (ASan + UBSan), and a bounded libFuzzer run of each fuzz target.
+# Builds every preset and runs every test: linux, windows (under Wine), the
+# release packages made from those two trees, sanitize (ASan + UBSan), and a
+# bounded libFuzzer run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -65,8 +66,28 @@ run_preset() {
   fi
 }
 
+# The release packages from the linux and windows trees just built: cheap,
+# as it only packs and inspects them. Each check counts as a test.
+run_packages() {
+  echo "=== packages ==="
+  local rc=0 log passed failed
+  log=$(mktemp)
+  ./scripts/check-packages.sh build/linux build/windows | tee "$log" || rc=$?
+  read -r passed failed < <(sed -n 's/^package checks: \([0-9]*\) passed, \([0-9]*\) failed$/\1 \2/p' "$log") || true
+  rm -f "$log"
+  passed=${passed:-0}
+  failed=${failed:-1}
+  total_passed=$((total_passed + passed))
+  total_failed=$((total_failed + failed))
+  if [ "$rc" -ne 0 ] || [ "$failed" -ne 0 ]; then
+    echo "$total_passed passed, $total_failed failed"
+    exit 1
+  fi
+}
+
 run_preset linux
 run_preset windows
+run_packages
 run_preset sanitize
 run_preset fuzz
 ./scripts/run-fuzzers.sh build/fuzz "$fuzz_seconds"

@@ -2,12 +2,14 @@
 #include <exception>
 #include <iostream>
 
+#include "common/version.h"
 #include "tools/stfile/subcommands.h"
 
 int main(int argc, char** argv) {
     try {
         CLI::App app{"Inspect, check, rewrite, draw and edit airport traffic files (.st)",
                      "stfile"};
+        app.set_version_flag("--version", aerolane::VersionLine("stfile"));
         app.require_subcommand(1);
         int exitCode = 0;
         aerolane::stfile::RegisterDumpCommand(app, exitCode);

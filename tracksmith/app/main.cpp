@@ -1,9 +1,18 @@
 // Tracksmith: the track editor for Aerolane airport files.
 #include <QApplication>
+#include <iostream>
+#include <string_view>
+
+#include "common/version.h"
 
 #include "tracksmith/app/ui/tracksmith_app.h"
 
 int main(int argc, char** argv) {
+    // Answered before Qt starts, so packagers and scripts need no display.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << aerolane::VersionLine("tracksmith") << '\n';
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("VEXO"));
     QApplication::setApplicationName(QStringLiteral("Tracksmith"));

@@ -14,6 +14,7 @@
 #include <random>
 #include <sstream>
 
+#include "common/version.h"
 #include "tools/stfile/tests/stfile_fixture.h"
 #include "tracksmith/document/tests/test_files.h"
 
@@ -126,6 +127,12 @@ TEST_F(StfileTest, UsageErrorsExitFourAndHelpZero) {
         const ToolRun run = Stfile(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments << ": " << run.err;
     }
+}
+
+TEST_F(StfileTest, VersionPrintsTheProjectVersionAndExitsZero) {
+    const ToolRun run = Stfile("--version");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, aerolane::VersionLine("stfile") + "\n");
 }
 
 TEST_F(StfileTest, RewriteWritesTheEditorsFormAndKeepsTheTargetOnFailure) {

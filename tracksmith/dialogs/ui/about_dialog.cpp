@@ -6,6 +6,8 @@
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "common/version.h"
+
 // Outside any namespace, as Qt's resource initialiser must be.
 static void InitDialogResources() {
     Q_INIT_RESOURCE(dialog_resources);
@@ -42,7 +44,9 @@ AboutDialog::AboutDialog(QWidget* parent) : EditorDialog(tr("Aerolane Editor"), 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     texts->addWidget(new QLabel(tr("Aerolane EDITOR"), this));
-    texts->addWidget(new QLabel(tr("Version 0.9.7b"), this));
+    const auto version = QString::fromLatin1(
+        aerolane::kProjectVersion.data(), static_cast<qsizetype>(aerolane::kProjectVersion.size()));
+    texts->addWidget(new QLabel(tr("Version %1").arg(version), this));
     texts->addStretch();
 
     auto* body = new QHBoxLayout;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/version.h"
 #include "tracksmith/dialogs/ui/about_dialog.h"
 #include "tracksmith/dialogs/ui/editor_dialogs.h"
 #include "tracksmith/dialogs/ui/target_fs_dialog.h"
@@ -222,7 +223,10 @@ void OtherDialogsTest::aboutShowsIconNameAndVersion() {
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Aerolane Editor"));
     const QStringList texts = LabelTexts(dialog);
     QVERIFY(texts.contains(QStringLiteral("Aerolane EDITOR")));
-    QVERIFY(texts.contains(QStringLiteral("Version 0.9.7b")));
+    QVERIFY(texts.contains(
+        QStringLiteral("Version ") +
+        QString::fromLatin1(aerolane::kProjectVersion.data(),
+                            static_cast<qsizetype>(aerolane::kProjectVersion.size()))));
     QVERIFY(DialogButton(dialog, QDialogButtonBox::Ok) != nullptr);
     QCOMPARE(DialogButton(dialog, QDialogButtonBox::Cancel), nullptr);
 
