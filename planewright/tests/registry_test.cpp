@@ -334,7 +334,10 @@ TEST(Registry, ResetLeavesEmptyFilesAndNoStationFile) {
 class RegistryFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::path(::testing::TempDir()) / "planewright_registry_folder";
+        // One folder per test: CTest runs the cases of this program side by side.
+        root_ = std::filesystem::path(::testing::TempDir()) /
+                (std::string("planewright_registry_") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "ORB" / "Common");
     }
