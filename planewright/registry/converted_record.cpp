@@ -69,10 +69,9 @@ ConvertedRecordBytes EncodeConvertedRecord(const ConvertedRecord& record) {
     StoreLEUnchecked(p + kRecordAirBOffset, record.airB);
     StoreLEUnchecked(p + kRecordAreaCodeOffset, record.areaCode);
     StoreLEUnchecked(p + kRecordFlagsOffset, record.flagsLow);
+    // The rest of the field stays zero, so the title keeps its terminator.
     const std::size_t n = std::min(record.title.size(), kTitleMaxLength);
-    if (n > 0) {
-        std::memcpy(p + kRecordTitleOffset, record.title.data(), n);
-    }
+    std::copy_n(record.title.begin(), n, p + kRecordTitleOffset);
     return image;
 }
 
