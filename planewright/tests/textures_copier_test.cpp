@@ -163,7 +163,7 @@ TEST_P(TextureVariants, CopiesTheVariantsOfItsFlagsAndLogsRenamedOnes) {
     EXPECT_EQ(SharedTextures(), c.copies);
     Names logged;
     for (const auto& [key, value] : log_.sections["Test_Liner"]) {
-        logged.push_back(key + "=" + value);
+        logged.push_back(std::string(key).append("=").append(value));
     }
     EXPECT_EQ(logged, c.logged);
 }

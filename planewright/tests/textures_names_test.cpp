@@ -76,14 +76,14 @@ TEST(TextureReferences, FixedFieldReadsBaseNameAndExtensionPart) {
 TEST(TextureReferences, NamedFieldKeyCoversTerminatorAndPadding) {
     const struct {
         const char* name;
-        std::uint8_t flagsByte;
         std::size_t keyLength;
         std::uint32_t flags;
+        std::uint8_t flagsByte;
     } cases[] = {
-        {"panel.bmp", 0x00, 10, 1},
-        {"wing.bmp", 0x88, 10, 0x89},
-        {"abcdefghijk", 0x07, 12, 1},
-        {"twelve12.bmp", 0xFF, 14, 0xF9},
+        {"panel.bmp", 10, 1, 0x00},
+        {"wing.bmp", 10, 0x89, 0x88},
+        {"abcdefghijk", 12, 1, 0x07},
+        {"twelve12.bmp", 14, 0xF9, 0xFF},
     };
     for (const auto& c : cases) {
         TexturesModelCode code;
