@@ -71,6 +71,12 @@ bool ClassLibraries::Append(const std::string& path, const LibraryObject& object
         size - kLibraryHeaderSize > std::numeric_limits<std::uint32_t>::max()) {
         return false;
     }
+    for (const IndexEntry& moved : entries) {
+        // Slot 65535 moved up would be 0, which is no slot.
+        if (moved.slot >= slot && moved.slot == std::numeric_limits<std::uint16_t>::max()) {
+            return false;
+        }
+    }
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].slot >= slot) {
             StoreLEUnchecked<std::uint16_t>(

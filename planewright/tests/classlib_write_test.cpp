@@ -189,6 +189,15 @@ TEST_F(ClasslibWriteTest, FullIndexIsRefused) {
     EXPECT_EQ(messages.shown[0].error, 3);
 }
 
+TEST_F(ClasslibWriteTest, SlotThatWouldWrapIsRefused) {
+    WriteSlots(3, {65535});
+    const Bytes before = File(kClass3);
+    EXPECT_FALSE(libraries.WriteObject(Object(3, 1, "X", 2, 1), aircraft));
+    EXPECT_EQ(File(kClass3), before);
+    ASSERT_EQ(messages.shown.size(), 1U);
+    EXPECT_EQ(messages.shown[0].error, 3);
+}
+
 TEST_F(ClasslibWriteTest, FileTooShortForAnIndexIsBegunAnew) {
     files.files[kClass3] = Bytes(100, 0xFF);
     ASSERT_TRUE(libraries.WriteObject(Object(3, 5, "X", 2, 1), aircraft));
