@@ -22,7 +22,7 @@ using Clock = std::chrono::steady_clock;
 using namespace aerolane::planewright;
 
 constexpr int kObjects = 200;
-constexpr std::size_t kBodySize = 40 * 1024;
+constexpr std::size_t kBodySize = std::size_t{40} * 1024;
 
 class BenchMessages final : public ConverterMessages {
 public:

@@ -19,7 +19,7 @@ void PutU32(Bytes& f, std::size_t at, std::uint32_t v) {
 
 TEST_F(ClasslibCheckTest, ListsWhatWasWritten) {
     WriteSlots(3, {1, 2});
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 1, "Boeing 747", 40, 9), aircraft));
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 1, "Boeing 747", 40, 9), aircraft_));
     const LibraryReport report = CheckClassLibrary(File(kClass3));
     ASSERT_EQ(report.verdict, LibraryVerdict::kIntact);
     EXPECT_EQ(report.headerClass, 3);
@@ -71,7 +71,7 @@ TEST_F(ClasslibCheckTest, TellsDamageFromNoLibrary) {
          "entry 2: code offset"},
     };
     for (const Case& c : cases) {
-        files.files.clear();
+        files_.files.clear();
         WriteSlots(3, {1, 2, 3});
         Bytes file = File(kClass3);
         c.change(file);
@@ -85,8 +85,8 @@ TEST_F(ClasslibCheckTest, TellsDamageFromNoLibrary) {
 
 TEST_F(ClasslibCheckTest, ObjectsKeepTheirWrittenSlotAfterRenumbering) {
     WriteSlots(3, {1, 2});
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 1, "X", 4, 1), aircraft));
-    ASSERT_TRUE(libraries.RemoveObject(3, 2));
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 1, "X", 4, 1), aircraft_));
+    ASSERT_TRUE(libraries_.RemoveObject(3, 2));
     EXPECT_EQ(CheckClassLibrary(File(kClass3)).verdict, LibraryVerdict::kIntact);
 }
 

@@ -17,12 +17,12 @@ namespace aerolane::planewright::testing {
 
 class ClasslibTest : public ::testing::Test {
 protected:
-    ClasslibMemoryFiles files;
-    ClasslibMessages messages;
-    ClassLibraries libraries{files, messages};
-    AircraftRecord aircraft;
+    ClasslibMemoryFiles files_;
+    ClasslibMessages messages_;
+    ClassLibraries libraries_{files_, messages_};
+    AircraftRecord aircraft_;
 
-    ClasslibTest() { aircraft.title = "Boeing 737-400"; }
+    ClasslibTest() { aircraft_.title = "Boeing 737-400"; }
 
     // An object whose body bytes tell it apart (filled with `fill`).
     LibraryObject Object(int classNumber, int slot, std::string title, std::size_t bodySize,
@@ -43,13 +43,13 @@ protected:
     // Writes objects of class `classNumber` with these slots, in order.
     void WriteSlots(int classNumber, const std::vector<int>& slots) {
         for (const int slot : slots) {
-            ASSERT_TRUE(libraries.WriteObject(Object(classNumber, slot, "T" + std::to_string(slot),
-                                                     20, static_cast<std::uint8_t>(slot)),
-                                              aircraft));
+            ASSERT_TRUE(libraries_.WriteObject(Object(classNumber, slot, "T" + std::to_string(slot),
+                                                      20, static_cast<std::uint8_t>(slot)),
+                                               aircraft_));
         }
     }
 
-    const Bytes& File(const std::string& path) { return files.files.at(path); }
+    const Bytes& File(const std::string& path) { return files_.files.at(path); }
 
     std::vector<IndexEntry> Entries(const std::string& path) {
         return WalkIndex(ByteSpan(File(path)).subspan(kIndexOffset, kIndexSize));

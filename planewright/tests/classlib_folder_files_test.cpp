@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/tests/test_run_id.h"
 #include "planewright/conversion/class_libraries.h"
 #include "planewright/conversion/class_library_reader.h"
 #include "planewright/conversion/folder_library_files.h"
@@ -24,8 +25,7 @@ Bytes ReadFile(const fs::path& path) {
 
 TEST(ClasslibFolderFilesTest, WritesRemovesAndDeletesBelowTheFolder) {
     const fs::path root =
-        fs::temp_directory_path() /
-        ("classlib-folder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::temp_directory_path() / ("classlib-folder-" + aerolane::testing::TestRunId());
     fs::remove_all(root);
     const fs::path scenery = root / "ORB" / "Aerlan" / "Scenery";
     fs::create_directories(scenery);

@@ -21,7 +21,7 @@ std::uint16_t U16(const Bytes& bytes, std::size_t at) {
 using ClasslibWriteTest = ClasslibTest;
 
 TEST_F(ClasslibWriteTest, FirstWriteMakesHeaderZeroIndexAndObjectAt5120) {
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 7, "B737", 10, 0x5A), aircraft));
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 7, "B737", 10, 0x5A), aircraft_));
     const Bytes& file = File(kClass3);
     ASSERT_EQ(file.size(), 5248U + 45 + 4 + 56 + 10);
 
@@ -60,12 +60,12 @@ TEST_F(ClasslibWriteTest, FirstWriteMakesHeaderZeroIndexAndObjectAt5120) {
     EXPECT_EQ(file[object + 49], 0xA0);       // prologue
     EXPECT_EQ(file[object + 49 + 55], 0xD7);  // its last byte
     EXPECT_EQ(Bytes(file.begin() + object + 105, file.end()), Bytes(10, 0x5A));
-    EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(files.files.count(kTemporary), 0U);
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_EQ(files_.files.count(kTemporary), 0U);
 }
 
 TEST_F(ClasslibWriteTest, EmptyTitleGivesCodeOffset45) {
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 1, "", 4, 1), aircraft));
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 1, "", 4, 1), aircraft_));
     EXPECT_EQ(U32(File(kClass3), 5248 + 17), 45U);
     EXPECT_EQ(File(kClass3).size(), 5248U + 45 + 56 + 4);
 }
@@ -83,10 +83,10 @@ TEST_F(ClasslibWriteTest, NewSlotRenumbersEntriesFromItUpAndAppendsLast) {
         {{1, 2, 3}, 3, {1, 2, 4, 3}},
     };
     for (const Case& c : cases) {
-        files.files.clear();
+        files_.files.clear();
         WriteSlots(3, c.before);
         const std::size_t oldSize = File(kClass3).size();
-        ASSERT_TRUE(libraries.WriteObject(Object(3, c.slot, "New", 30, 0xEE), aircraft));
+        ASSERT_TRUE(libraries_.WriteObject(Object(3, c.slot, "New", 30, 0xEE), aircraft_));
         EXPECT_EQ(Slots(kClass3), c.after) << "slot " << c.slot;
         const auto entries = Entries(kClass3);
         ASSERT_EQ(entries.size(), c.before.size() + 1);
@@ -103,15 +103,15 @@ TEST_F(ClasslibWriteTest, RenumbersEntriesOfEveryClassInACustomLibrary) {
     for (const auto& [classNumber, slot] : {std::pair{2, 2}, std::pair{3, 1}, std::pair{3, 2}}) {
         LibraryObject object = Object(classNumber, slot, "X", 8, 1);
         object.libraryName = "Mine.BGL";
-        ASSERT_TRUE(libraries.WriteObject(object, aircraft));
+        ASSERT_TRUE(libraries_.WriteObject(object, aircraft_));
     }
     LibraryObject object = Object(3, 2, "Y", 8, 2);
     object.libraryName = "Mine.BGL";
-    ASSERT_TRUE(libraries.WriteObject(object, aircraft));
+    ASSERT_TRUE(libraries_.WriteObject(object, aircraft_));
     // Written: [2], [3 1], [4 1 2]; the class 2 entry moves with the rest.
     EXPECT_EQ(Slots(custom), (std::vector<int>{5, 1, 3, 2}));
     EXPECT_EQ(U16(File(custom), 92), 2);  // the class of the write that made it
-    EXPECT_EQ(files.files.count(kClass3), 0U);
+    EXPECT_EQ(files_.files.count(kClass3), 0U);
 }
 
 TEST_F(ClasslibWriteTest, FailureReportsError3WithFileAndTitleAndKeepsTheLibrary) {
@@ -125,52 +125,52 @@ TEST_F(ClasslibWriteTest, FailureReportsError3WithFileAndTitleAndKeepsTheLibrary
         {"existing library cannot be opened", true, true},
     };
     for (const Case& c : cases) {
-        files = {};
-        messages.shown.clear();
+        files_ = {};
+        messages_.shown.clear();
         if (c.existing) {
             WriteSlots(3, {1});
         }
         const Bytes before = c.existing ? File(kClass3) : Bytes{};
         if (c.locked) {
-            files.locked.insert(kClass3);
+            files_.locked.insert(kClass3);
         } else {
-            files.failAt = 1;  // the temporary file
+            files_.failAt = 1;  // the temporary file
         }
-        EXPECT_FALSE(libraries.WriteObject(Object(3, 1, "X", 8, 1), aircraft)) << c.what;
-        ASSERT_EQ(messages.shown.size(), 1U) << c.what;
-        const ClasslibShown& shown = messages.shown[0];
+        EXPECT_FALSE(libraries_.WriteObject(Object(3, 1, "X", 8, 1), aircraft_)) << c.what;
+        ASSERT_EQ(messages_.shown.size(), 1U) << c.what;
+        const ClasslibShown& shown = messages_.shown[0];
         EXPECT_EQ(shown.title, ConverterString::kErrorTitle);
         EXPECT_EQ(shown.text, ConverterString::kOutputFailedText);
         EXPECT_EQ(shown.first, kClass3);
         EXPECT_EQ(shown.second, std::optional<std::string>("Boeing 737-400"));
         EXPECT_EQ(shown.error, 3);
-        EXPECT_EQ(files.files.count(kClass3) != 0, c.existing) << c.what;
+        EXPECT_EQ(files_.files.count(kClass3) != 0, c.existing) << c.what;
         if (c.existing) {
             EXPECT_EQ(File(kClass3), before) << c.what;
         }
-        EXPECT_EQ(files.files.count(kTemporary), 0U) << c.what;
+        EXPECT_EQ(files_.files.count(kTemporary), 0U) << c.what;
     }
 }
 
 TEST_F(ClasslibWriteTest, FailureAtAnyStepLeavesThePreviousLibraryByteForByte) {
     // Large enough that the old objects are copied in more than one piece.
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 1, "Big", std::size_t{3} << 20, 7), aircraft));
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 1, "Big", std::size_t{3} << 20, 7), aircraft_));
     WriteSlots(3, {2, 3});
     const Bytes before = File(kClass3);
     int failures = 0;
     for (int step = 0;; ++step) {
-        files.failAt = step;
-        files.operations = 0;
-        messages.shown.clear();
-        const bool written = libraries.WriteObject(Object(3, 2, "New", 100, 9), aircraft);
+        files_.failAt = step;
+        files_.operations = 0;
+        messages_.shown.clear();
+        const bool written = libraries_.WriteObject(Object(3, 2, "New", 100, 9), aircraft_);
         if (written) {
             break;
         }
         ++failures;
         ASSERT_EQ(File(kClass3), before) << "failing step " << step;
-        EXPECT_EQ(files.files.count(kTemporary), 0U) << "failing step " << step;
-        ASSERT_EQ(messages.shown.size(), 1U);
-        EXPECT_EQ(messages.shown[0].error, 3);
+        EXPECT_EQ(files_.files.count(kTemporary), 0U) << "failing step " << step;
+        ASSERT_EQ(messages_.shown.size(), 1U);
+        EXPECT_EQ(messages_.shown[0].error, 3);
     }
     EXPECT_GE(failures, 8);  // open, create, reads, appends and the replace
     EXPECT_EQ(Slots(kClass3), (std::vector<int>{1, 3, 4, 2}));
@@ -180,27 +180,27 @@ TEST_F(ClasslibWriteTest, FullIndexIsRefused) {
     LibraryObject first = Object(3, 1, "X", 2, 1);
     first.libraryName = "Full.BGL";
     for (int i = 0; i < 256; ++i) {
-        ASSERT_TRUE(libraries.WriteObject(first, aircraft)) << i;
+        ASSERT_TRUE(libraries_.WriteObject(first, aircraft_)) << i;
     }
     const Bytes before = File("ORB\\Aerlan\\Scenery\\Full.BGL");
-    EXPECT_FALSE(libraries.WriteObject(first, aircraft));
+    EXPECT_FALSE(libraries_.WriteObject(first, aircraft_));
     EXPECT_EQ(File("ORB\\Aerlan\\Scenery\\Full.BGL"), before);
-    ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].error, 3);
+    ASSERT_EQ(messages_.shown.size(), 1U);
+    EXPECT_EQ(messages_.shown[0].error, 3);
 }
 
 TEST_F(ClasslibWriteTest, SlotThatWouldWrapIsRefused) {
     WriteSlots(3, {65535});
     const Bytes before = File(kClass3);
-    EXPECT_FALSE(libraries.WriteObject(Object(3, 1, "X", 2, 1), aircraft));
+    EXPECT_FALSE(libraries_.WriteObject(Object(3, 1, "X", 2, 1), aircraft_));
     EXPECT_EQ(File(kClass3), before);
-    ASSERT_EQ(messages.shown.size(), 1U);
-    EXPECT_EQ(messages.shown[0].error, 3);
+    ASSERT_EQ(messages_.shown.size(), 1U);
+    EXPECT_EQ(messages_.shown[0].error, 3);
 }
 
 TEST_F(ClasslibWriteTest, FileTooShortForAnIndexIsBegunAnew) {
-    files.files[kClass3] = Bytes(100, 0xFF);
-    ASSERT_TRUE(libraries.WriteObject(Object(3, 5, "X", 2, 1), aircraft));
+    files_.files[kClass3] = Bytes(100, 0xFF);
+    ASSERT_TRUE(libraries_.WriteObject(Object(3, 5, "X", 2, 1), aircraft_));
     EXPECT_EQ(Slots(kClass3), (std::vector<int>{5}));
     EXPECT_EQ(Entries(kClass3)[0].offset, 5120U);
 }

@@ -72,7 +72,7 @@ protected:
     }
 
     fs::path Put(const std::string& name, const std::string& bytes) {
-        const fs::path path = folder_ / name;
+        fs::path path = folder_ / name;
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
