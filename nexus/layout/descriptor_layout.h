@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 
