@@ -1,5 +1,6 @@
 #include "tools/orbtool/core/assembler.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -171,20 +172,23 @@ AssembleResult Assembler::Run() {
                     WriteFields(entry.line, tail, entry.fields, entryAt, base);
                     entryAt += ins::FieldsEnd(tail);
                 }
-                std::memcpy(out_.data() + at + item.size - item.bytes.size(), item.bytes.data(),
-                            item.bytes.size());
+                std::copy(
+                    item.bytes.begin(), item.bytes.end(),
+                    out_.begin() + static_cast<std::ptrdiff_t>(at + item.size - item.bytes.size()));
                 break;
             }
             case ItemKind::kRawInstruction:
                 Put(at, item.opcode, 2);
                 Put(at + 2, item.size, 2);
-                std::memcpy(out_.data() + at + 4, item.bytes.data(), item.bytes.size());
+                std::copy(item.bytes.begin(), item.bytes.end(),
+                          out_.begin() + static_cast<std::ptrdiff_t>(at + 4));
                 break;
             case ItemKind::kObject:
                 WriteFields(item.line, ins::kObjectBlockFields, item.fields, at, base);
                 break;
             case ItemKind::kBytes:
-                std::memcpy(out_.data() + at, item.bytes.data(), item.bytes.size());
+                std::copy(item.bytes.begin(), item.bytes.end(),
+                          out_.begin() + static_cast<std::ptrdiff_t>(at));
                 break;
             case ItemKind::kValue:
                 if (const auto bits =
@@ -586,7 +590,8 @@ void Assembler::WriteHeader() {
             }
         }
     }
-    std::memcpy(out_.data() + nexus::kDescriptorHeaderSize, gap_.data(), gap_.size());
+    std::copy(gap_.begin(), gap_.end(),
+              out_.begin() + static_cast<std::ptrdiff_t>(nexus::kDescriptorHeaderSize));
 }
 
 void Assembler::Put(std::size_t at, std::uint64_t value, std::size_t width) {

@@ -546,9 +546,14 @@ void Disassembler::EmitData(std::size_t from, std::size_t to) {
             at = zeros;
             continue;
         }
-        pending.push_back(body_[at++]);
-        if (pending.size() == kBytesPerLine) {
-            FlushBytes(pending);
+        // A printable run that is no text is bytes as a whole; scanning it
+        // again from each of its bytes would be quadratic.
+        const std::size_t next = end > at ? end : at + 1;
+        while (at < next) {
+            pending.push_back(body_[at++]);
+            if (pending.size() == kBytesPerLine) {
+                FlushBytes(pending);
+            }
         }
     }
     FlushBytes(pending);
