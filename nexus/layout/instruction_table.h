@@ -67,7 +67,8 @@ constexpr std::size_t Width(FieldType type) {
 // Entries after the fixed fields, as many as the length holds.
 enum class Tail : std::uint8_t { kNone, kRegions, kCases };
 
-struct Instruction {
+// Rows read in table order; the padding of a few dozen constants is nothing.
+struct Instruction {  // NOLINT(clang-analyzer-optin.performance.Padding)
     std::uint16_t opcode;
     std::string_view mnemonic;
     std::span<const Field> fields;
