@@ -271,7 +271,10 @@ bool Checker::Operand(std::size_t at, std::size_t base, const Field& f, const in
             return true;
         case Target::kScript:
             if (target >= body_.size()) {
-                return refuse("starts outside the body");
+                // A nested run that cannot start ends at once; the run that
+                // asked for it goes on. Threads and handlers end the script.
+                refuse("starts outside the body");
+                return i.opcode == nexus::script::op::kRunScript;
             }
             Queue(target, f.name == "start" ? Mode::kThread : Mode::kSynchronous,
                   "the script of " + name);

@@ -82,6 +82,9 @@ TEST(Check, ScriptsByWhatTheHubWouldDo) {
          "start:\noff:\n    add_menu_item parent=@v text=@t handler=900 result=@v\n"
          "    end\nv:\n    .i32 0\nt:\n    .text \"x\"\n",
          kCheckRefused, "add_menu_item handler (body offset 900) starts outside the body"},
+        {"a nested script outside, then on",
+         "start:\noff:\n    run_script script=900\n    yield\n    jump jump=@start\n",
+         kCheckRefused, "can never reach its end"},
         {"switch-off outside", "start:\n    end\noff:\n", kCheckRefused,
          "the switch-off script starts at body offset 4"},
         {"motion unknown opcode",

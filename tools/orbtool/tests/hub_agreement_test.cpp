@@ -115,6 +115,7 @@ TEST(HubAgreement, TheInterpreterRefusesWhatCheckRefuses) {
         {"set_object_var32 object=@obj index=0x200 value=1", false},
         {"call_service slot=@v service=1 parameter=4000 result=@v", false},
         {"start_thread start=4000", false},
+        {"run_script script=@marker", true},
         {"start_thread start=@marker", true},
         {"region_table count=1", false},
         {"region_table count=1\n.region code=1", true},
