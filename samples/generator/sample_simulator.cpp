@@ -6,6 +6,7 @@
 
 #include "samples/generator/airport_generator.h"
 #include "samples/generator/sample_client.h"
+#include "samples/generator/test_aircraft.h"
 
 namespace aerolane::samples {
 namespace {
@@ -108,6 +109,9 @@ std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::p
     const std::filesystem::path client = std::filesystem::path(kOrbFolder) / kSampleClientFile;
     WriteFileBytes(mainFolder / client, SampleClientDescriptor());
     written.push_back(client);
+    for (std::filesystem::path& aircraft : WriteTestAircraft(mainFolder)) {
+        written.push_back(std::move(aircraft));
+    }
     return written;
 }
 
