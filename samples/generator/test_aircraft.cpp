@@ -65,7 +65,6 @@ BuiltCode BuildCode(const ModelShape& shape) {
     if (shape.body) {
         built.jumpTarget = static_cast<std::uint32_t>(out.Size());
         out.U16(0x0A);
-        out.U16(0);
         for (const TextureReference& t : shape.textures) {
             out.U16(t.opcode);
             if (t.opcode == 0x18) {

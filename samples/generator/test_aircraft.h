@@ -6,7 +6,7 @@
 //
 //   head  0x34 scale (exponent at +8), 0x0C, 0x3B jump (s16 at +2) into the
 //         body, 0x22
-//   body  0x0A (4 bytes, the jump's target), texture references, filler,
+//   body  0x0A (the jump's target), texture references, filler,
 //         then 0x06 last (its bytes 06 00: the last non-zero byte is two
 //         before the end)
 //

@@ -56,6 +56,8 @@ TEST(TestAircraft, ModelsWalkWithTheHostsLengthsToTheirBodyEnd) {
         std::set<std::size_t> starts;
         while (at < aircraft.bodyEnd) {
             starts.insert(at);
+            const auto opcode = LoadLEUnchecked<std::uint16_t>(file.data() + code.offset + at);
+            ASSERT_TRUE(opcode >= 2 && opcode <= 0xB3) << aircraft.key << " at " << at;
             at += HostLength(file.data() + code.offset + at);
         }
         EXPECT_EQ(at, aircraft.bodyEnd) << aircraft.key;
