@@ -166,6 +166,14 @@ private:
             return ConversionError::kEmptyBody;
         }
 
+        // The whole body is stored, so it must be readable before the texture
+        // step rewrites names in it; the step writes in place, so the bytes
+        // handed on are the same ones.
+        const std::size_t bodyLength = end - head.bodyStart;
+        const std::uint8_t* body = code.Bytes(head.bodyStart, bodyLength);
+        if (body == nullptr) {
+            return ConversionError::kResourceUnreadable;
+        }
         TextureRequest textures;
         textures.bodyStart = head.bodyStart;
         textures.jumpTarget = head.jumpAt + static_cast<CodeAddress>(std::int32_t{head.jump});
@@ -175,12 +183,6 @@ private:
         textures.serial = request_.serial;
         if (!seams_.textures.CopyTextures(code, textures, aircraft_)) {
             return ConversionError::kNone;
-        }
-        // Read after the texture step: it rewrote the names in place.
-        const std::size_t bodyLength = end - head.bodyStart;
-        const std::uint8_t* body = code.Bytes(head.bodyStart, bodyLength);
-        if (body == nullptr) {
-            return ConversionError::kResourceUnreadable;
         }
         LibraryObject object;
         object.classNumber = request_.classNumber;

@@ -216,6 +216,14 @@ TEST_F(ConvertTest, ReportsEachCheckWithItsNumberTitleAndText) {
              // The length field claims more than is mapped.
              t.PlaceResourceModel(b, 0, 0x1000);
          }},
+        {10, errorTitle, ConverterString::kInaccessibleText,
+         [](ConvertTest& t, ConvertCodeBuilder& b) {
+             // The descriptor's length runs past the mapped code: the body
+             // cannot be stored, so the texture step never sees it.
+             BuildPlainModel(b);
+             b.Place(t.code);
+             t.Describe(b.Here() - b.Length(), b.Length() + 100, "none");
+         }},
         {12, unrecognized, unparsable,
          [](ConvertTest& t, ConvertCodeBuilder& b) {
              b.Op(0x0C);
