@@ -193,8 +193,10 @@ TEST_F(ConvertInHost, ConvertsOrRefusesEachTestAircraftWithItsError) {
             EXPECT_EQ(host_->Dialogs().size(), boxesBefore);
             ASSERT_EQ(library_.bodies.size(), bodiesBefore + 1);
             const std::uint32_t codeAt = LoadLEUnchecked<std::uint32_t>(test.modelFile.data() + 8);
-            const std::vector<std::uint8_t> body(test.modelFile.begin() + codeAt + test.bodyStart,
-                                                 test.modelFile.begin() + codeAt + test.bodyEnd);
+            const auto from = static_cast<std::ptrdiff_t>(codeAt + test.bodyStart);
+            const auto to = static_cast<std::ptrdiff_t>(codeAt + test.bodyEnd);
+            const std::vector<std::uint8_t> body(test.modelFile.begin() + from,
+                                                 test.modelFile.begin() + to);
             EXPECT_EQ(library_.bodies.back(), body);
             continue;
         }

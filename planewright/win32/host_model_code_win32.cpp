@@ -10,8 +10,17 @@ namespace aerolane::planewright {
 
 static_assert(sizeof(void*) == sizeof(CodeAddress), "code addresses are the module's pointers");
 
+namespace {
+
+std::uint8_t* PointerOf(CodeAddress address) {
+    return reinterpret_cast<std::uint8_t*>(  // NOLINT(performance-no-int-to-ptr)
+        static_cast<std::uintptr_t>(address));
+}
+
+}  // namespace
+
 std::uint8_t* HostModelCode::Bytes(CodeAddress address, std::size_t length) {
-    auto* bytes = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(address));
+    std::uint8_t* bytes = PointerOf(address);
     return Readable(bytes, length) ? bytes : nullptr;
 }
 
@@ -20,8 +29,7 @@ CodeAddress HostModelCode::NextInstruction(CodeAddress address) {
     if (next == nullptr) {
         return address;  // the walk stops where it is
     }
-    return static_cast<CodeAddress>(reinterpret_cast<std::uintptr_t>(
-        next(reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address)))));
+    return static_cast<CodeAddress>(reinterpret_cast<std::uintptr_t>(next(PointerOf(address))));
 }
 
 }  // namespace aerolane::planewright

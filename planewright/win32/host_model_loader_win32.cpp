@@ -14,7 +14,7 @@ namespace aerolane::planewright {
 namespace {
 
 const void* LinkageOf(ModelHandle model) {
-    return reinterpret_cast<const void*>(model);
+    return reinterpret_cast<const void*>(model);  // NOLINT(performance-no-int-to-ptr)
 }
 
 CodeAddress AddressOf(const void* pointer) {

@@ -16,9 +16,9 @@ bool Readable(const void* address, std::size_t length) {
     const std::uintptr_t end = at + length;
     do {
         MEMORY_BASIC_INFORMATION info{};
-        if (VirtualQuery(reinterpret_cast<const void*>(at), &info, sizeof info) == 0 ||
-            info.State != MEM_COMMIT || (info.Protect & kReadable) == 0 ||
-            (info.Protect & PAGE_GUARD) != 0) {
+        const auto* page = reinterpret_cast<const void*>(at);  // NOLINT(performance-no-int-to-ptr)
+        if (VirtualQuery(page, &info, sizeof info) == 0 || info.State != MEM_COMMIT ||
+            (info.Protect & kReadable) == 0 || (info.Protect & PAGE_GUARD) != 0) {
             return false;
         }
         const std::uintptr_t regionEnd =

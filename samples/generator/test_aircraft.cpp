@@ -155,7 +155,7 @@ std::vector<std::uint8_t> Picture(std::int32_t width) {
     return PictureFileBytes(d);
 }
 
-TestAircraft Make(std::string key, std::string folderName, const ModelShape& shape,
+TestAircraft Make(std::string key, const std::string& folderName, const ModelShape& shape,
                   const ModelFileShape& file, int error) {
     TestAircraft aircraft;
     const std::string folder = std::string(kTestAircraftFolder) + "\\" + folderName + "\\";

@@ -75,24 +75,24 @@ TEST(TestAircraft, ModelsWalkWithTheHostsLengthsToTheirBodyEnd) {
 TEST(TestAircraft, CarriesTheMarkerAndTheResourcesAsNamed) {
     struct Case {
         const char* key;
-        std::uint32_t version;
         const char* tag;
-        std::uint32_t count;
-        bool marker;
-        std::uint32_t headerWord;      // 0: no resource
         std::int64_t fieldMinusCode;   // resource length field - body end
         std::int64_t lengthMinusCode;  // descriptor length - body end
+        std::uint32_t version;
+        std::uint32_t count;
+        std::uint32_t headerWord;  // 0: no resource
+        bool marker;
     };
     const Case cases[] = {
-        {"plain", 1, "TEST", 4, false, 0, 0, 0},
-        {"aaf5-no-resource", 1, "AAF5", 4, false, 0, 0, 0},
-        {"aaf5-resource", 2, "AAF5", 4, false, 12, 4, 4},
-        {"aaf5-trailing-zeros", 2, "AAF5", 4, false, 12, 20, 20},
-        {"aaf5-lengths-disagree", 2, "AAF5", 4, false, 12, 4, 8},
-        {"aaf5-bad-header", 2, "AAF5", 4, false, 16, 4, 4},
-        {"aaf5-unreadable", 2, "AAF5", 4, false, 12, 0x70000004, 4},
-        {"marker", 1, "TEST", 4, true, 0, 0, 0},
-        {"too-many-parts", 1, "TEST", 129, false, 0, 0, 0},
+        {"plain", "TEST", 0, 0, 1, 4, 0, false},
+        {"aaf5-no-resource", "AAF5", 0, 0, 1, 4, 0, false},
+        {"aaf5-resource", "AAF5", 4, 4, 2, 4, 12, false},
+        {"aaf5-trailing-zeros", "AAF5", 20, 20, 2, 4, 12, false},
+        {"aaf5-lengths-disagree", "AAF5", 4, 8, 2, 4, 12, false},
+        {"aaf5-bad-header", "AAF5", 4, 4, 2, 4, 16, false},
+        {"aaf5-unreadable", "AAF5", 0x70000004, 4, 2, 4, 12, false},
+        {"marker", "TEST", 0, 0, 1, 4, 0, true},
+        {"too-many-parts", "TEST", 0, 0, 1, 129, 0, false},
     };
     for (const Case& c : cases) {
         const TestAircraft aircraft = TestAircraftByKey(c.key);
