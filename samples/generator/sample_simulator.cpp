@@ -112,8 +112,8 @@ std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::p
     written.push_back(client);
     const std::vector<std::filesystem::path> aircraft = WriteSampleAircraft(mainFolder);
     written.insert(written.end(), aircraft.begin(), aircraft.end());
-    for (std::filesystem::path& aircraft : WriteTestAircraft(mainFolder)) {
-        written.push_back(std::move(aircraft));
+    for (std::filesystem::path& model : WriteTestAircraft(mainFolder)) {
+        written.push_back(std::move(model));
     }
     return written;
 }
