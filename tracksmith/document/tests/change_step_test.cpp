@@ -195,14 +195,7 @@ protected:
         original_ = Written(doc_);
     }
 
-public:
-    TrafficObject* At(int list, int ordinal = 0) const {
-        TrafficObject* o = doc_.ListHead(list);
-        for (int i = 0; i < ordinal && o != nullptr; ++i) {
-            o = o->Next();
-        }
-        return o;
-    }
+    TrafficObject* At(int list) const { return doc_.ListHead(list); }
 
     CTracksmithDoc doc_;
     UndoRandomHost host_{7};
@@ -214,24 +207,24 @@ public:
 TEST_F(ChangeStepCommandTest, UndoPutsBackSlotsCountersAndMarks) {
     struct Case {
         const char* what;
-        std::function<void(ChangeStepCommandTest&)> command;
+        std::function<void(CTracksmithDoc&)> command;
         const char* name;
     } cases[] = {
         {"the only object of a slot",
-         [](ChangeStepCommandTest& t) { t.doc_.DeleteTrafficObject(t.At(3), nullptr); },
+         [](CTracksmithDoc& doc) { doc.DeleteTrafficObject(doc.ListHead(3), nullptr); },
          "Delete Object"},
         {"the head of a list",
-         [](ChangeStepCommandTest& t) { t.doc_.DeleteTrafficObject(t.At(0), nullptr); },
+         [](CTracksmithDoc& doc) { doc.DeleteTrafficObject(doc.ListHead(0), nullptr); },
          "Delete Object"},
-        {"the last generated object",
-         [](ChangeStepCommandTest& t) { t.doc_.RemoveGeneratedTracks(); }, "Delete ILS Tracks"},
+        {"the last generated object", [](CTracksmithDoc& doc) { doc.RemoveGeneratedTracks(); },
+         "Delete ILS Tracks"},
         {"a generated object edited",
-         [](ChangeStepCommandTest& t) { RewriteData(t.doc_, *t.At(0), 0x5A); }, "Track Segment"},
+         [](CTracksmithDoc& doc) { RewriteData(doc, *doc.ListHead(0), 0x5A); }, "Track Segment"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TrafficObject* first = At(0);
-        c.command(*this);
+        c.command(doc_);
         ASSERT_EQ(recorder_.steps.size(), 1U);
         EXPECT_EQ(recorder_.steps[0]->Name(), c.name);
         recorder_.steps[0]->Undo(doc_);
