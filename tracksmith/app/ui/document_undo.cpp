@@ -32,6 +32,9 @@ DocumentUndoStack::DocumentUndoStack(CTracksmithDoc& document, QObject* parent)
 }
 
 DocumentUndoStack::~DocumentUndoStack() {
+    // QUndoStack's own destructor clears the stack and signals it, when this
+    // part of the object is gone.
+    disconnect(this, nullptr, this, nullptr);
     document_.SetChangeRecorder(nullptr);
 }
 
