@@ -334,8 +334,9 @@ TEST_F(ConvertTest, ReleasesTheModelWhenAStepRefuses) {
         bool texturesSucceed;
         bool librarySucceeds;
         std::size_t writes;
+        int takenBack;  // the textures' copies, when the object is not written
     };
-    for (const Case c : {Case{false, true, 0}, Case{true, false, 1}}) {
+    for (const Case c : {Case{false, true, 0, 0}, Case{true, false, 1, 1}}) {
         Reset();
         textures.succeeds = c.texturesSucceed;
         library.succeeds = c.librarySucceeds;
@@ -343,6 +344,7 @@ TEST_F(ConvertTest, ReleasesTheModelWhenAStepRefuses) {
         PlacePlainModel(builder);
         EXPECT_FALSE(Run());
         EXPECT_EQ(library.written.size(), c.writes);
+        EXPECT_EQ(textures.takenBack, c.takenBack);
         EXPECT_EQ(loader.unloads, 1);
         // The step has reported its own failure.
         EXPECT_TRUE(messages.shown.empty());
