@@ -87,8 +87,10 @@ bool ChangeStep::TrimToChange(ByteEdit& edit) {
     edit.offset = static_cast<std::uint32_t>(first);
     edit.after.assign(now.begin() + static_cast<std::ptrdiff_t>(first),
                       now.begin() + static_cast<std::ptrdiff_t>(end));
-    edit.before.assign(was.begin() + static_cast<std::ptrdiff_t>(first),
-                       was.begin() + static_cast<std::ptrdiff_t>(end));
+    // A new buffer: assign() from its own range is undefined and would keep
+    // the whole record's capacity.
+    edit.before = std::vector<std::uint8_t>(was.begin() + static_cast<std::ptrdiff_t>(first),
+                                            was.begin() + static_cast<std::ptrdiff_t>(end));
     return true;
 }
 

@@ -75,6 +75,7 @@ private slots:
     void eachChangeUndoneAndRedone();
     void modifiedFollowsTheCleanState();
     void eachWindowUndoesItsOwnChanges();
+    void viewsAgreeWithTheListsThroughUndo();
 
 private:
     std::unique_ptr<CMainFrame> MakeFrame();
@@ -319,6 +320,60 @@ void UndoTest::eachWindowUndoesItsOwnChanges() {
     QCOMPARE(first->Document().Count(4), std::uint16_t{3});
     QVERIFY(!first->UndoStack()->canUndo());
     QCOMPARE(first->UndoStack()->undoLimit(), DocumentUndoStack::kUndoLimit);
+}
+
+// The tree's object nodes, the map's object list, the lists' arrays and their
+// links name the same objects in the same order after each undo and redo.
+void UndoTest::viewsAgreeWithTheListsThroughUndo() {
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, "LIPZ.st", {0, 2});
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    const auto check = [&](const char* when) {
+        std::vector<TrafficObject*> links;
+        std::vector<TrafficObject*> arrays;
+        for (int list = 0; list < aerolane::kListCount; ++list) {
+            for (TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
+                links.push_back(o);
+            }
+            const auto objects = doc.ListObjects(list);
+            arrays.insert(arrays.end(), objects.begin(), objects.end());
+        }
+        std::vector<TrafficObject*> nodes;
+        for (const ObjectTree::ListGroup& group : tree->Model().Tree().Lists()) {
+            for (const auto& entry : group.objects) {
+                nodes.push_back(entry.object);
+            }
+        }
+        QVERIFY2(arrays == links, when);
+        QVERIFY2(nodes == links, when);
+        QVERIFY2(child->MapView()->Core().Objects() == links, when);
+    };
+    // The second runway's only approach (its slot goes), then the rest of
+    // the generated tracks, then a static.
+    tree->setCurrentIndex(tree->IndexOf(ObjectAt(doc, 2)));
+    Trigger(*frame, ID_EDIT_DELETE);
+    QTRY_COMPARE(child->UndoStack()->count(), 1);
+    check("after delete");
+    Trigger(*frame, ID_EDIT_DELETE_ILS);
+    QTRY_COMPARE(child->UndoStack()->count(), 2);
+    check("after delete ils");
+    tree->setCurrentIndex(tree->IndexOf(ObjectAt(doc, doc.Count(0) > 0 ? 0 : 2)));
+    Trigger(*frame, ID_EDIT_DELETE);
+    QTRY_COMPARE(child->UndoStack()->count(), 3);
+    check("after second delete");
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            Trigger(*frame, ID_EDIT_UNDO);
+            check("undo");
+        }
+        for (int i = 0; i < 3; ++i) {
+            Trigger(*frame, ID_EDIT_REDO);
+            check("redo");
+        }
+    }
 }
 
 QTEST_MAIN(UndoTest)

@@ -2,6 +2,9 @@
 // generated airports must come back byte for byte, and single commands must
 // put back slots, counters, marks and flags and tell the views.
 #include <gtest/gtest.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cstring>
 #include <functional>
@@ -286,6 +289,31 @@ TEST_F(ChangeStepCommandTest, OnlyRealChangesBecomeSteps) {
     doc_.NotifyChange(nullptr, HINT_CHANNEL_DELAY, ChannelDelayValue{60});
     EXPECT_EQ(recorder_.forgotten, 1);
 }
+
+#if defined(__GLIBC__)
+// A step keeps what the command changed: a one-byte edit of a long track
+// must not hold on to a record-sized buffer (glibc's heap count).
+TEST(ChangeStepMemoryTest, AByteEditKeepsOnlyTheChangedStretch) {
+    samples::AirportDescription d = UndoAirport(3);
+    d.samplesPerTrack = 4000;
+    CTracksmithDoc doc;
+    ASSERT_TRUE(Load(doc, samples::GenerateAirportFile(d)).Opened());
+    StepList recorder;
+    doc.SetChangeRecorder(&recorder);
+    TrafficObject* track = doc.ListHead(0);
+    ASSERT_GT(track->RecordBytes().size(), 20000U);
+    const std::size_t heldBefore = mallinfo2().uordblks;
+    {
+        const ChangeScope step(doc, "Track Properties");
+        doc.WillChangeObject(*track);
+        track->SetPitch(track->Pitch() + 1);
+        doc.NotifyChange(nullptr, HINT_OBJECT_CHANGED, track);
+    }
+    ASSERT_EQ(recorder.steps.size(), 1U);
+    const std::size_t held = mallinfo2().uordblks - heldBefore;
+    EXPECT_LT(held, 4096U) << "record " << track->RecordBytes().size();
+}
+#endif
 
 TEST(ChangeStepLastObjectTest, EmptyingTheFileIsNoStep) {
     testing::FileBuilder file;
