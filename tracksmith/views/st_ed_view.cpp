@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <span>
+#include <vector>
 
 #include "tracksmith/commands/command_ids.h"
 
@@ -144,8 +146,24 @@ void CSTEdView::RebuildKeepingSelection() {
     // from the document again. The tree never inserts nodes otherwise.
     const std::optional<SelectionTarget> selected = current_;
     current_.reset();
+    // The open lists by one object of each: list positions move when an
+    // object brings its slot back, objects stay where they are.
+    std::vector<TrafficObject*> openLists;
+    const std::span<const ObjectTree::ListGroup> lists = model_.Tree().Lists();
+    for (std::size_t list = 0; list < lists.size(); ++list) {
+        if (!lists[list].objects.empty() &&
+            isExpanded(model_.IndexOf({static_cast<int>(list), -1}))) {
+            openLists.push_back(lists[list].objects.front().object);
+        }
+    }
     model_.Build(document_);
     expand(model_.IndexOf({}));
+    for (TrafficObject* object : openLists) {
+        if (const std::optional<TreeNodeRef> node =
+                model_.Tree().FindTreeNode(ToHintObject(SelectionTarget(object)))) {
+            expand(model_.IndexOf({node->list, -1}));
+        }
+    }
     if (selected) {
         const QModelIndex found = IndexOf(ToHintObject(*selected));
         if (found.isValid()) {

@@ -76,6 +76,7 @@ private slots:
     void modifiedFollowsTheCleanState();
     void eachWindowUndoesItsOwnChanges();
     void viewsAgreeWithTheListsThroughUndo();
+    void openListsStayOpen();
 
 private:
     std::unique_ptr<CMainFrame> MakeFrame();
@@ -374,6 +375,27 @@ void UndoTest::viewsAgreeWithTheListsThroughUndo() {
             check("redo");
         }
     }
+}
+
+// Undo puts a node back by building the tree again: the lists the user had
+// open stay open.
+void UndoTest::openListsStayOpen() {
+    auto frame = MakeFrame();
+    QVERIFY(frame);
+    CChildFrame* child = Open(*frame, "LIPZ.st", {});
+    QVERIFY(child);
+    CTracksmithDoc& doc = child->Document();
+    CSTEdView* tree = child->TreeView();
+    // The ground list (the fifth node) open, a static deleted and undone.
+    const QModelIndex ground = tree->Model().IndexOf({4, -1});
+    tree->expand(ground);
+    QVERIFY(tree->isExpanded(ground));
+    tree->setCurrentIndex(tree->IndexOf(ObjectAt(doc, 4, 1)));
+    Trigger(*frame, ID_EDIT_DELETE);
+    QTRY_VERIFY(child->UndoStack()->canUndo());
+    QVERIFY(tree->isExpanded(tree->Model().IndexOf({4, -1})));
+    Trigger(*frame, ID_EDIT_UNDO);
+    QVERIFY2(tree->isExpanded(tree->Model().IndexOf({4, -1})), "the ground list closed by undo");
 }
 
 QTEST_MAIN(UndoTest)
