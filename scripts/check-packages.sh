@@ -51,11 +51,19 @@ fields_hold() {
   grep -q "^ Depends:.*libqt6widgets6" <<<"$info" || { echo "$info"; return 1; }
   grep -q "^ Depends:.*libqt6svg6" <<<"$info" || { echo "$info"; return 1; }
 }
+# The programs the package is to hold (README.md, "Release packages"),
+# exactly: a tool whose install rule is lost fails here instead of silently
+# dropping out of the --version checks below.
+programs_are_the_listed_ones() {
+  local want have
+  want=$(printf '%s\n' tracksmith stfile bgllib orbtool | sort)
+  have=$(find "$debroot/usr/bin" -mindepth 1 -printf '%f\n' | sort)
+  [ "$want" = "$have" ] || { diff <(echo "$want") <(echo "$have"); return 1; }
+}
 unpacks() {
   dpkg -x "$deb" "$debroot"
   local f
-  for f in usr/bin/tracksmith usr/bin/stfile \
-           usr/share/applications/tracksmith.desktop \
+  for f in usr/share/applications/tracksmith.desktop \
            usr/share/mime/packages/tracksmith-airport.xml \
            usr/share/icons/hicolor/scalable/apps/tracksmith.svg; do
     [ -f "$debroot/$f" ] || { echo "missing $f"; return 1; }
@@ -77,7 +85,8 @@ mime_type_builds() {
 }
 
 check "deb: control fields and Qt dependencies" fields_hold
-check "deb: unpacks the programs, desktop entry, MIME type, icon" unpacks
+check "deb: unpacks the desktop entry, MIME type, icon" unpacks
+check "deb: /usr/bin holds tracksmith, stfile, bgllib, orbtool" programs_are_the_listed_ones
 # Every program of the package, so a tool added later is checked too.
 for program in "$debroot"/usr/bin/*; do
   check "deb: $(basename "$program") --version" prints_version "$(basename "$program")"
