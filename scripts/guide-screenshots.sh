@@ -91,7 +91,11 @@ cmake --build --preset linux -j "${AEROLANE_JOBS:-2}" --target tracksmith sample
   sample_prefix
 
 build="$root/build/linux"
-work=$(mktemp -d)
+# A fixed folder: the File menu's recent files show its path, and the
+# pictures must come out the same on every run.
+work=/tmp/aerolane-guide
+rm -rf "$work"
+mkdir -p "$work"
 trap 'rm -rf "$work"' EXIT
 cp -r "$build/samples/simulator" "$work/simulator"
 cp -r "$build/samples/prefix" "$work/prefix"
