@@ -41,7 +41,9 @@ else()
     set(CPACK_PACKAGE_DESCRIPTION
         "Tracksmith edits the airport traffic files (.st) of the Aerolane traffic add-on for \
 Flight Simulator 98 and 2000, with the simulator installed in a Wine prefix. stfile \
-inspects, checks, draws and edits the same files from the command line.")
+inspects, checks, draws and edits the same files from the command line; bgllib lists and \
+checks the converter's class libraries; orbtool assembles, disassembles and checks client \
+descriptors.")
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
     set(CPACK_DEBIAN_PACKAGE_SECTION games)
