@@ -77,6 +77,16 @@ prints_version() {  # prints_version PROGRAM
 reads_a_sample() {
   "$debroot/usr/bin/stfile" check "$linux/samples/simulator/ORB/Common/LIPZ.st"
 }
+desktop_entry_names_the_packaged_files() {
+  # The entry's icon and MIME type are the ones the package installs.
+  local entry=$debroot/usr/share/applications/tracksmith.desktop icon mime
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  mime=$(sed -n 's/^MimeType=\([^;]*\);*$/\1/p' "$entry")
+  [ -f "$debroot/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] ||
+    { echo "Icon=$icon: no such icon in the package"; return 1; }
+  grep -q "<mime-type type=\"$mime\"" "$debroot/usr/share/mime/packages/tracksmith-airport.xml" ||
+    { echo "MimeType=$mime: not the package's type"; return 1; }
+}
 mime_type_builds() {
   # The database built from the package's XML knows the type and its glob.
   cp -r "$debroot/usr/share/mime" "$scratch/mime"
@@ -94,6 +104,8 @@ done
 check "deb: stfile reads a sample airport" reads_a_sample
 check "deb: desktop entry is valid" desktop-file-validate \
   "$debroot/usr/share/applications/tracksmith.desktop"
+check "deb: desktop entry names the packaged icon and MIME type" \
+  desktop_entry_names_the_packaged_files
 check "deb: MIME type builds into a database" mime_type_builds
 
 # --- The module zip --------------------------------------------------------
