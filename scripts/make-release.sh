@@ -14,6 +14,9 @@ for preset in linux windows; do
   cmake --build --preset "$preset" -j "$jobs"
 done
 ./scripts/check-packages.sh build/linux build/windows
+# This version's packages only: the folders keep those of earlier versions.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/linux/CMakeCache.txt)
 mkdir -p build/release
-cp build/linux/packages/aerolane_*.deb build/windows/packages/aerolane-modules-*.zip build/release/
+cp "build/linux/packages/aerolane_${version}_amd64.deb" \
+   "build/windows/packages/aerolane-modules-${version}-win32.zip" build/release/
 ls -l build/release
