@@ -338,8 +338,7 @@ void Assembler::BodyStatement(const Line& line, std::span<const Token> tokens) {
     } else if (key.text == ".zeros") {
         const std::optional<std::int64_t> n =
             rest.size() == 1 ? ParseInteger(rest.front().text) : std::nullopt;
-        constexpr std::int64_t kMostZeros = 0x10000;
-        if (!n || *n < 0 || *n > kMostZeros) {
+        if (!n || *n < 0 || *n > static_cast<std::int64_t>(kMostZeros)) {
             Error(line.number, key, ".zeros takes a count 0..65536");
             return;
         }

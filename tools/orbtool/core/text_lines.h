@@ -9,6 +9,9 @@
 
 namespace aerolane::orbtool {
 
+// The longest run one `.zeros` stands for; dis splits longer runs.
+inline constexpr std::size_t kMostZeros = 0x10000;
+
 struct Token {
     std::string text;
     std::size_t column = 0;  // from 1
