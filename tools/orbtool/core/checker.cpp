@@ -304,6 +304,12 @@ bool Checker::Operand(std::size_t at, std::size_t base, const Field& f, const in
         }
         case Target::kBlock:
             return need(nexus::motion::kBlockSize);
+        case Target::kBuffer: {
+            const auto size = std::find_if(i.fields.begin(), i.fields.end(),
+                                           [](const Field& s) { return s.name == "size"; });
+            const std::size_t bytes = size == i.fields.end() ? 0 : Read(base + size->offset, 4);
+            return bytes == 0 || need(bytes);
+        }
         case Target::kArea: {
             if (!need(nexus::script::area::kSize)) {
                 return false;
