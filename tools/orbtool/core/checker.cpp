@@ -271,10 +271,15 @@ bool Checker::Operand(std::size_t at, std::size_t base, const Field& f, const in
             return true;
         case Target::kScript:
             if (target >= body_.size()) {
-                // A nested run that cannot start ends at once; the run that
-                // asked for it goes on. Threads and handlers end the script.
-                refuse("starts outside the body");
-                return i.opcode == nexus::script::op::kRunScript;
+                // A nested run that cannot start ends at once and the run
+                // that asked for it goes on; threads and handlers end it.
+                if (i.opcode != nexus::script::op::kRunScript) {
+                    return refuse("starts outside the body");
+                }
+                Add(Severity::kWarning, base,
+                    name + " (body offset " + std::to_string(target) +
+                        ") starts outside the body: the hub skips that run");
+                return true;
             }
             Queue(target, f.name == "start" ? Mode::kThread : Mode::kSynchronous,
                   "the script of " + name);

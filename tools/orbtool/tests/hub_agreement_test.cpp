@@ -116,6 +116,7 @@ TEST(HubAgreement, TheInterpreterRefusesWhatCheckRefuses) {
         {"call_service slot=@v service=1 parameter=4000 result=@v", false},
         {"start_thread start=4000", false},
         {"run_script script=@marker", true},
+        {"run_script script=4000", true},
         {"start_thread start=@marker", true},
         {"region_table count=1", false},
         {"region_table count=1\n.region code=1", true},
