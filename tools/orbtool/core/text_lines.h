@@ -30,9 +30,6 @@ std::vector<Line> SplitLines(std::string_view text);
 // Letters, digits, '_' and '.', not starting with a digit.
 bool IsName(std::string_view text);
 
-// The words of a text separated by single spaces.
-std::vector<std::string_view> Words(std::string_view text);
-
 // A quoted text whose escapes SplitLines decodes back to `bytes`.
 std::string Quote(std::string_view bytes);
 

@@ -75,6 +75,8 @@ TEST(Assemble, ErrorsNameTheLineAndColumnAndGiveNoBytes) {
         {"colour 3\n.body\n", 1, 1, "unknown header field 'colour'"},
         {"flags activate_script shiny\n.body\n", 1, 23, "not a descriptor flag: 'shiny'"},
         {"mask_a 16\n.body\n", 1, 8, "a mask lists index values 0..15"},
+        {"flags  activate_script   shiny\n.body\n", 1, 26, "not a descriptor flag: 'shiny'"},
+        {"mask_a 1\t 16\n.body\n", 1, 11, "a mask lists index values 0..15"},
         {"signature \"VexoORB!!\"\n.body\n", 1, 11, "at most 8 bytes"},
         {"version 1\n", 1, 1, "no .body"},
         {".body\n  .insn 0x0999\n  .extra 00\n", 3, 3, ".extra must follow an instruction"},
