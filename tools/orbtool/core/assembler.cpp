@@ -89,7 +89,7 @@ private:
     bool inBody_ = false;
     bool raw_ = false;
     ins::Set set_ = ins::Set::kScript;
-    std::vector<HeaderEntry> header_;  // in line order
+    std::vector<HeaderEntry> header_;  // in line order, so are its errors
     std::vector<std::uint8_t> gap_;
     std::vector<Item> items_;
     std::size_t size_ = 0;
@@ -501,6 +501,7 @@ void Assembler::WriteFields(std::size_t line, std::span<const Field> fields,
 }
 
 void Assembler::WriteHeader() {
+    const std::size_t firstError = result_.errors.size();
     std::uint32_t bodyOffset = static_cast<std::uint32_t>(bodyStart_);
     for (const HeaderEntry& e : header_) {
         if (e.name == "body_offset") {
@@ -594,6 +595,10 @@ void Assembler::WriteHeader() {
     }
     std::copy(gap_.begin(), gap_.end(),
               out_.begin() + static_cast<std::ptrdiff_t>(nexus::kDescriptorHeaderSize));
+    // body_offset is read first, wherever its line is.
+    std::stable_sort(result_.errors.begin() + static_cast<std::ptrdiff_t>(firstError),
+                     result_.errors.end(),
+                     [](const TextError& a, const TextError& b) { return a.line < b.line; });
 }
 
 void Assembler::Put(std::size_t at, std::uint64_t value, std::size_t width) {

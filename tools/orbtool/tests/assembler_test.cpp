@@ -77,6 +77,8 @@ TEST(Assemble, ErrorsNameTheLineAndColumnAndGiveNoBytes) {
         {"mask_a 16\n.body\n", 1, 8, "a mask lists index values 0..15"},
         {"flags  activate_script   shiny\n.body\n", 1, 26, "not a descriptor flag: 'shiny'"},
         {"mask_a 1\t 16\n.body\n", 1, 11, "a mask lists index values 0..15"},
+        {"window_min zz\naltitude_min yy\n.body\n", 1, 12, "not a value: 'zz'"},
+        {"flags shiny\nbody_offset zz\n.body\n", 1, 7, "not a descriptor flag: 'shiny'"},
         {"signature \"VexoORB!!\"\n.body\n", 1, 11, "at most 8 bytes"},
         {"version 1\n", 1, 1, "no .body"},
         {".body\n  .insn 0x0999\n  .extra 00\n", 3, 3, ".extra must follow an instruction"},
