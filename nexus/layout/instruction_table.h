@@ -38,6 +38,7 @@ enum class Target : std::uint8_t {
     kByte,       // a one-byte variable
     kObject,     // an object block
     kBlock,      // a block of kBlockSize bytes the instruction reads
+    kBuffer,     // as many bytes as the instruction's `size` field; none when it is 0
     kArea,       // an area record of script::area::kSize bytes
     kPosition,   // a 36-byte position record
     kSaveArea,   // the 12-byte menu save area
@@ -145,7 +146,7 @@ inline constexpr Field kCount[] = {{"n", 4, FT::kI32}};
 inline constexpr Field kWaitUntil[] = {
     {"variable", 4, FT::kOffset, T::kVariable}, {"low", 8, FT::kI32}, {"high", 12, FT::kI32}};
 inline constexpr Field kSelect[] = {{"name", 4, FT::kOffset, T::kText},
-                                    {"buffer", 8, FT::kOffset},
+                                    {"buffer", 8, FT::kOffset, T::kBuffer},
                                     {"size", 12, FT::kU32},
                                     {"jump", 16, FT::kOffset, T::kJump}};
 inline constexpr Field kLoadPicture[] = {{"file", 4, FT::kOffset, T::kText},

@@ -29,6 +29,13 @@ struct Entry {
     Assignments fields;
 };
 
+// A header statement: its values keep their own tokens and columns.
+struct HeaderEntry {
+    std::string name;
+    std::size_t line = 0;
+    std::vector<Token> values;
+};
+
 struct Item {
     ItemKind kind;
     std::size_t line = 0;
@@ -82,8 +89,7 @@ private:
     bool inBody_ = false;
     bool raw_ = false;
     ins::Set set_ = ins::Set::kScript;
-    std::map<std::string, Token, std::less<>> header_;
-    std::map<std::string, std::size_t, std::less<>> headerLines_;
+    std::vector<HeaderEntry> header_;  // in line order, so are its errors
     std::vector<std::uint8_t> gap_;
     std::vector<Item> items_;
     std::size_t size_ = 0;
@@ -232,7 +238,8 @@ void Assembler::HeaderStatement(const Line& line) {
         Error(line.number, key, "unknown header field '" + key.text + "'");
         return;
     }
-    if (header_.contains(key.text)) {
+    if (std::any_of(header_.begin(), header_.end(),
+                    [&](const HeaderEntry& e) { return e.name == key.text; })) {
         Error(line.number, key, "header field '" + key.text + "' is given twice");
         return;
     }
@@ -242,13 +249,7 @@ void Assembler::HeaderStatement(const Line& line) {
         Error(line.number, key, "'" + key.text + "' takes " + (list ? "values" : "one value"));
         return;
     }
-    // Lists keep their words in one token, separated by spaces.
-    Token value = line.tokens[1];
-    for (std::size_t i = 2; i < line.tokens.size(); ++i) {
-        value.text += ' ' + line.tokens[i].text;
-    }
-    header_.emplace(key.text, value);
-    headerLines_.emplace(key.text, line.number);
+    header_.push_back({key.text, line.number, {line.tokens.begin() + 1, line.tokens.end()}});
 }
 
 void Assembler::Add(Item item) {
@@ -338,8 +339,7 @@ void Assembler::BodyStatement(const Line& line, std::span<const Token> tokens) {
     } else if (key.text == ".zeros") {
         const std::optional<std::int64_t> n =
             rest.size() == 1 ? ParseInteger(rest.front().text) : std::nullopt;
-        constexpr std::int64_t kMostZeros = 0x10000;
-        if (!n || *n < 0 || *n > kMostZeros) {
+        if (!n || *n < 0 || *n > static_cast<std::int64_t>(kMostZeros)) {
             Error(line.number, key, ".zeros takes a count 0..65536");
             return;
         }
@@ -501,11 +501,13 @@ void Assembler::WriteFields(std::size_t line, std::span<const Field> fields,
 }
 
 void Assembler::WriteHeader() {
+    const std::size_t firstError = result_.errors.size();
     std::uint32_t bodyOffset = static_cast<std::uint32_t>(bodyStart_);
-    if (const auto given = header_.find("body_offset"); given != header_.end()) {
-        if (const auto bits =
-                Resolve(headerLines_["body_offset"], given->second, FieldType::kU32, 0)) {
-            bodyOffset = static_cast<std::uint32_t>(*bits);
+    for (const HeaderEntry& e : header_) {
+        if (e.name == "body_offset") {
+            if (const auto bits = Resolve(e.line, e.values.front(), FieldType::kU32, 0)) {
+                bodyOffset = static_cast<std::uint32_t>(*bits);
+            }
         }
     }
     // Header offsets count from the body offset the header names.
@@ -515,8 +517,10 @@ void Assembler::WriteHeader() {
     Put(offsetof(nexus::DescriptorHeader, version),
         static_cast<std::uint32_t>(nexus::kNewestDescriptorVersion), 4);
     std::memcpy(out_.data() + kSignatureOffset, nexus::kDescriptorSignature, nexus::kSignatureSize);
-    for (const auto& [name, value] : header_) {
-        const std::size_t line = headerLines_[name];
+    for (const HeaderEntry& entry : header_) {
+        const std::string& name = entry.name;
+        const std::size_t line = entry.line;
+        const Token& value = entry.values.front();
         if (name == "signature") {
             if (!value.quoted || value.text.size() > nexus::kSignatureSize) {
                 Error(line, value, "signature takes a quoted text of at most 8 bytes");
@@ -561,8 +565,8 @@ void Assembler::WriteHeader() {
             case HeaderKind::kFlags: {
                 const bool mask = field->kind == HeaderKind::kMask;
                 std::uint32_t bits = 0;
-                std::size_t column = value.column;
-                for (const std::string_view word : Words(value.text)) {
+                for (const Token& token : entry.values) {
+                    const std::string_view word = token.text;
                     bool named = false;
                     if (!mask) {
                         for (const FlagName& flag : kFlagNames) {
@@ -579,11 +583,10 @@ void Assembler::WriteHeader() {
                     } else if (!mask && n && *n >= 0 && *n <= 0xFFFFFFFF) {
                         bits |= static_cast<std::uint32_t>(*n);
                     } else if (!named && word != "none") {
-                        Error(line, column,
+                        Error(line, token,
                               mask ? "a mask lists index values 0..15 (or none)"
                                    : "not a descriptor flag: '" + std::string(word) + "'");
                     }
-                    column += word.size() + 1;
                 }
                 Put(field->offset, bits, mask ? 2 : 4);
                 break;
@@ -592,6 +595,10 @@ void Assembler::WriteHeader() {
     }
     std::copy(gap_.begin(), gap_.end(),
               out_.begin() + static_cast<std::ptrdiff_t>(nexus::kDescriptorHeaderSize));
+    // body_offset is read first, wherever its line is.
+    std::stable_sort(result_.errors.begin() + static_cast<std::ptrdiff_t>(firstError),
+                     result_.errors.end(),
+                     [](const TextError& a, const TextError& b) { return a.line < b.line; });
 }
 
 void Assembler::Put(std::size_t at, std::uint64_t value, std::size_t width) {

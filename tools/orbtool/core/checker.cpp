@@ -271,10 +271,15 @@ bool Checker::Operand(std::size_t at, std::size_t base, const Field& f, const in
             return true;
         case Target::kScript:
             if (target >= body_.size()) {
-                // A nested run that cannot start ends at once; the run that
-                // asked for it goes on. Threads and handlers end the script.
-                refuse("starts outside the body");
-                return i.opcode == nexus::script::op::kRunScript;
+                // A nested run that cannot start ends at once and the run
+                // that asked for it goes on; threads and handlers end it.
+                if (i.opcode != nexus::script::op::kRunScript) {
+                    return refuse("starts outside the body");
+                }
+                Add(Severity::kWarning, base,
+                    name + " (body offset " + std::to_string(target) +
+                        ") starts outside the body: the hub skips that run");
+                return true;
             }
             Queue(target, f.name == "start" ? Mode::kThread : Mode::kSynchronous,
                   "the script of " + name);
@@ -304,6 +309,12 @@ bool Checker::Operand(std::size_t at, std::size_t base, const Field& f, const in
         }
         case Target::kBlock:
             return need(nexus::motion::kBlockSize);
+        case Target::kBuffer: {
+            const auto size = std::find_if(i.fields.begin(), i.fields.end(),
+                                           [](const Field& s) { return s.name == "size"; });
+            const std::size_t bytes = size == i.fields.end() ? 0 : Read(base + size->offset, 4);
+            return bytes == 0 || need(bytes);
+        }
         case Target::kArea: {
             if (!need(nexus::script::area::kSize)) {
                 return false;

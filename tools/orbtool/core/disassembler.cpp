@@ -1,5 +1,6 @@
 #include "tools/orbtool/core/disassembler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -542,8 +543,9 @@ void Disassembler::EmitData(std::size_t from, std::size_t to) {
         }
         if (zeros - at >= kShortestZeros) {
             FlushBytes(pending);
-            out_ += "    .zeros " + std::to_string(zeros - at) + "\n";
-            at = zeros;
+            for (; at < zeros; at += std::min(zeros - at, kMostZeros)) {
+                out_ += "    .zeros " + std::to_string(std::min(zeros - at, kMostZeros)) + "\n";
+            }
             continue;
         }
         // A printable run that is no text is bytes as a whole; scanning it

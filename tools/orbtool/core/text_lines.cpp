@@ -131,16 +131,6 @@ bool IsName(std::string_view text) {
     return true;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    while (!text.empty()) {
-        const std::size_t space = text.find(' ');
-        words.push_back(text.substr(0, space));
-        text = space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
-    }
-    return words;
-}
-
 std::string Quote(std::string_view bytes) {
     std::string out = "\"";
     for (const char c : bytes) {

@@ -9,6 +9,9 @@
 
 namespace aerolane::orbtool {
 
+// The longest run one `.zeros` stands for; dis splits longer runs.
+inline constexpr std::size_t kMostZeros = 0x10000;
+
 struct Token {
     std::string text;
     std::size_t column = 0;  // from 1
@@ -26,9 +29,6 @@ std::vector<Line> SplitLines(std::string_view text);
 
 // Letters, digits, '_' and '.', not starting with a digit.
 bool IsName(std::string_view text);
-
-// The words of a text separated by single spaces.
-std::vector<std::string_view> Words(std::string_view text);
 
 // A quoted text whose escapes SplitLines decodes back to `bytes`.
 std::string Quote(std::string_view bytes);

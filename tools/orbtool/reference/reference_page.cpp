@@ -59,6 +59,8 @@ std::string_view TargetName(ins::Target target) {
             return "object";
         case ins::Target::kBlock:
             return "block";
+        case ins::Target::kBuffer:
+            return "`size` bytes (none when `size` is 0)";
         case ins::Target::kArea:
             return "area";
         case ins::Target::kPosition:

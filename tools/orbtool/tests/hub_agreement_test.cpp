@@ -91,7 +91,7 @@ TEST(HubAgreement, TheInterpreterRefusesWhatCheckRefuses) {
         "flags activate_script\nactivate @start\nswitch_off @start\n.body\nstart:\n";
     constexpr std::string_view kTail =
         "marker:\n    add_object object=@obj\n    end\nobj:\n    .zeros 64\nv:\n    .i32 0\n"
-        "p:\n    .zeros 40\ntail:\n    .bytes 61 62 63 64\n";
+        "p:\n    .zeros 40\nname:\n    .text \"x\"\ntail:\n    .bytes 61 62 63 64\n";
     const struct {
         const char* line;
         bool runs;
@@ -116,6 +116,7 @@ TEST(HubAgreement, TheInterpreterRefusesWhatCheckRefuses) {
         {"call_service slot=@v service=1 parameter=4000 result=@v", false},
         {"start_thread start=4000", false},
         {"run_script script=@marker", true},
+        {"run_script script=4000", true},
         {"start_thread start=@marker", true},
         {"region_table count=1", false},
         {"region_table count=1\n.region code=1", true},
@@ -124,6 +125,9 @@ TEST(HubAgreement, TheInterpreterRefusesWhatCheckRefuses) {
         {"copy_user_position position=@tail", false},
         {"copy_user_position position=@p", true},
         {"load_module name=@tail slot=@v", false},
+        {"select_host_object name=@name buffer=@p size=4 jump=@marker", true},
+        {"select_host_object name=@name buffer=4000 size=4 jump=@marker", false},
+        {"select_host_object name=@name buffer=4000 size=0 jump=@marker", true},
     };
     for (const auto& c : cases) {
         const std::string text = std::string(kHead) + "    " + c.line + "\n" + std::string(kTail);

@@ -97,6 +97,7 @@ TEST(RoundTrip, AwkwardFiles) {
         {"the sample with an unknown motion opcode", patched(68 + 0x148, {0x77, 0x07})},
         {"the sample with an object holding addresses", patched(68 + 0xB0 + 14, {0x0A, 0})},
         {"the sample with scripts overlapping", patched(68 + 0x34 + 2, {0x40, 0})},
+        {"more zeros than one .zeros holds", WithBody(std::vector<std::uint8_t>(70000, 0))},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RoundTrip(c.bytes), "") << c.what;
