@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "tracksmith/views/map_icons.h"
@@ -21,6 +22,7 @@ constexpr std::int64_t kDrawable = 32767;
 constexpr std::int64_t kReach = kIconHalf + 1;
 // How far from a step its pixels and those of the step a pixel off it lie.
 constexpr std::int64_t kStepReach = kLineReach + 1;
+constexpr std::size_t kPrefetchAhead = 8;
 
 PixelSpan FoldSpan(std::int64_t moved) {
     // A point crosses the edge when its side of it changes: those that were
@@ -191,11 +193,13 @@ bool Reaches(const PixelBox& box, const MapRect& rect) {
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
 }
 
-// Draws, in the full pass's order, the objects whose box `reaches` says may
-// show (and those whose box is unknown).
+// Draws, in the full pass's order, the candidates; when the index could not
+// check them, those whose box `reaches` says may show (and those whose box is
+// unknown).
 template <typename Reaches>
-void WalkObjects(MapViewCore& core, const MapExtents& extents, MapCanvas& canvas,
-                 Reaches&& reaches) {
+void WalkObjects(MapViewCore& core, const MapExtents& extents, const MapCandidates& found,
+                 MapCanvas& canvas, Reaches&& reaches) {
+    const std::vector<std::size_t>& candidates = found.objects;
     const MapViewState& state = core.State();
     const std::size_t count = std::min(core.Objects().size(), extents.objects.size());
     const auto shows = [&](std::size_t i) {
@@ -203,19 +207,51 @@ void WalkObjects(MapViewCore& core, const MapExtents& extents, MapCanvas& canvas
         if (extent.empty) {
             return false;
         }
+        if (found.checked) {
+            return true;
+        }
         const std::optional<PixelBox> box = ProjectExtent(extent, state, extents.airportLongitude);
         return !box || reaches(*box);
     };
     const auto selected = static_cast<std::size_t>(state.selectionIndex);
     const bool anySelected = state.selectionIndex >= 0 && selected < count;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((!anySelected || i != selected) && shows(i)) {
+    bool selectedShows = false;
+    const std::vector<TrafficObject*>& objects = core.Objects();
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const std::size_t i = candidates[k];
+        if (i >= count) {
+            break;
+        }
+        // The candidates lie scattered over the heap: each one's first lines
+        // are asked for a few objects ahead.
+        if (k + kPrefetchAhead < candidates.size() && candidates[k + kPrefetchAhead] < count) {
+            const auto* ahead =
+                reinterpret_cast<const char*>(objects[candidates[k + kPrefetchAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (anySelected && i == selected) {
+            selectedShows = shows(i);
+        } else if (shows(i)) {
             core.DrawTrafficObject(canvas, i, false);
         }
     }
-    if (anySelected && shows(selected)) {
+    if (selectedShows) {
         core.DrawTrafficObject(canvas, selected, true);
     }
+}
+
+// The rectangles (right and bottom exclusive) as the pixel boxes an object
+// must come within kReach of.
+std::vector<PixelBox> ReachedBoxes(std::span<const MapRect> rects) {
+    std::vector<PixelBox> boxes;
+    boxes.reserve(rects.size());
+    for (const MapRect& r : rects) {
+        boxes.push_back({std::int64_t{r.left} - kReach, std::int64_t{r.top} - kReach,
+                         std::int64_t{r.right} + kReach, std::int64_t{r.bottom} + kReach});
+    }
+    return boxes;
 }
 
 }  // namespace
@@ -226,7 +262,8 @@ DrawnView DrawnViewOf(const MapViewCore& core) {
             state.longitudeScale, core.PaneWidth(), core.PaneHeight()};
 }
 
-MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents) {
+MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents,
+                          const MapExtentIndex& index) {
     MapReusePlan plan;
     const MapViewState& state = core.State();
     const std::int64_t w = core.PaneWidth();
@@ -256,15 +293,20 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     // A point that changes between drawable and not breaks or joins a line
     // anywhere along it.
     const MapViewState before = EdgesOf(drawn);
-    for (const MapExtent& extent : extents.objects) {
-        if (extent.empty || extent.isStatic) {
-            continue;  // statics have no drawable range
-        }
+    const auto oneSide = [&](const MapExtent& extent) {
         const std::optional<PixelBox> then =
             ProjectExtent(extent, before, extents.airportLongitude);
         const std::optional<PixelBox> now = ProjectExtent(extent, state, extents.airportLongitude);
-        if (!then || !now || !OneSideOfTheDrawableRange(*then) ||
-            !OneSideOfTheDrawableRange(*now)) {
+        return then && now && OneSideOfTheDrawableRange(*then) && OneSideOfTheDrawableRange(*now);
+    };
+    // Usually the whole airport is drawable before and after; else each
+    // object must be.
+    for (const MapExtent& extent :
+         oneSide(index.Bounds()) ? std::span<const MapExtent>() : std::span(extents.objects)) {
+        if (extent.empty || extent.isStatic) {
+            continue;  // statics have no drawable range
+        }
+        if (!oneSide(extent)) {
             return plan;
         }
     }
@@ -315,7 +357,16 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
                                  static_cast<std::int32_t>(e) + 1});
             }
         }
-        WalkObjects(core, extents, measure, [&](const PixelBox& box) {
+        std::vector<MapRect> reached = edges;
+        if (left.right > 0) {
+            reached.push_back(left);
+        }
+        if (top.bottom > 0) {
+            reached.push_back(top);
+        }
+        const MapCandidates candidates =
+            index.Candidates(ReachedBoxes(reached), state, extents.airportLongitude);
+        WalkObjects(core, extents, candidates, measure, [&](const PixelBox& box) {
             return (left.right > 0 && Reaches(box, left)) ||
                    (top.bottom > 0 && Reaches(box, top)) ||
                    std::any_of(edges.begin(), edges.end(),
@@ -335,8 +386,8 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     return tentative;
 }
 
-bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
-                    MapCanvas& canvas) {
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExtentIndex& index,
+                    const MapReusePlan& plan, MapCanvas& canvas) {
     // The rectangles as a grid of tiles, so that each object and each of
     // its steps asks only the tiles under its box.
     TileGrid grid(plan.paneWidth, plan.paneHeight);
@@ -346,7 +397,9 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
     grid.Seal();
     RegionCanvas region(canvas, plan, grid);
     core.DrawAirport(region);
-    WalkObjects(core, extents, region, [&](const PixelBox& box) {
+    const MapCandidates candidates =
+        index.Candidates(ReachedBoxes(plan.redraw), core.State(), extents.airportLongitude);
+    WalkObjects(core, extents, candidates, region, [&](const PixelBox& box) {
         return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,
                             box.bottom + kReach);
     });

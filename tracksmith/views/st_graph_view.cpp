@@ -166,9 +166,10 @@ void CSTGraphView::UpdatePicture() {
     }
     if (extentsStale_ || extents_.objects.size() != core_.Objects().size()) {
         extents_ = MeasureExtents(core_.Objects(), core_.Document().Header().longitude);
+        index_ = MapExtentIndex(extents_.objects);
         extentsStale_ = false;
     }
-    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_);
+    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_, index_);
     if (plan.full) {
         RepaintMap();
         return;
@@ -184,7 +185,7 @@ void CSTGraphView::UpdatePicture() {
     bool exact = false;
     {
         ImageCanvas canvas(redrawn);
-        exact = DrawMapRegions(core_, extents_, plan, canvas);
+        exact = DrawMapRegions(core_, extents_, index_, plan, canvas);
     }
     if (!exact) {
         RepaintMap();

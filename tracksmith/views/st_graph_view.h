@@ -13,6 +13,7 @@
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_extent_index.h"
 #include "tracksmith/views/map_extents.h"
 #include "tracksmith/views/map_reuse.h"
 #include "tracksmith/views/map_view_core.h"
@@ -128,6 +129,7 @@ private:
     QImage picture_;
     std::optional<DrawnView> drawn_;  // where picture_ was drawn; none once stale
     MapExtents extents_;
+    MapExtentIndex index_;  // extents_ by where they lie
     bool extentsStale_ = true;
     std::size_t fullPasses_ = 0;
     bool syncing_ = false;

@@ -155,7 +155,7 @@ TEST_P(MapReuseLongStepsTest, LineScrollsKeepThePictureAndMatchTheFullPass) {
     EXPECT_EQ(view_->FullPasses(), passes) << "every line step reused the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseLongStepsTest, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseLongStepsTest, ::testing::Values(0, 2, 3, 4));
 
 TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     const std::size_t passes = view_->FullPasses();
