@@ -8,11 +8,11 @@
 namespace aerolane::tracksmith {
 namespace {
 
-// Cells per side of the grid over the airport's box, and the most cells one
-// box is filed in: a longer box is asked by every query, which costs less
-// than filing it in hundreds of cells.
-constexpr std::int64_t kSide = 32;
-constexpr std::int64_t kMaxCellsPerBox = 128;
+// Cells per side of each grid, and the most cells a box is filed in: a
+// longer box goes to a coarser grid, so that each box is filed a few times
+// at most and filing 100,000 of them stays cheap.
+constexpr std::array<std::int64_t, 3> kSides = {64, 16, 4};
+constexpr std::int64_t kMaxCellsPerBox = 16;
 constexpr double kOutlierShare = 0.01;
 
 bool FitsInt32(std::int64_t v) {
@@ -43,9 +43,9 @@ MapExtentIndex::MapExtentIndex(const std::vector<MapExtent>& extents) : count_(e
     bounds_.maxLongitude = *std::max_element(east.begin(), east.end());
     bounds_.minLatitude = *std::min_element(south.begin(), south.end());
     bounds_.maxLatitude = *std::max_element(north.begin(), north.end());
-    // The grid spans where nearly all boxes end, so that a few far objects
-    // do not stretch its cells; the boxes and queries past it fall in its
-    // border cells.
+    // The grids span where nearly all boxes end, so that a few far objects
+    // do not stretch their cells; the boxes and queries past them fall in
+    // their border cells.
     const auto quantile = [](std::vector<std::int32_t>& v, double q) {
         const auto at =
             v.begin() + static_cast<std::ptrdiff_t>(q * static_cast<double>(v.size() - 1));
@@ -56,24 +56,29 @@ MapExtentIndex::MapExtentIndex(const std::vector<MapExtent>& extents) : count_(e
     gridSouth_ = quantile(south, kOutlierShare);
     const std::int64_t gridEast = std::max(quantile(east, 1.0 - kOutlierShare), gridWest_);
     const std::int64_t gridNorth = std::max(quantile(north, 1.0 - kOutlierShare), gridSouth_);
-    boxes_.resize(extents.size());
-    cellWidth_ = (gridEast - gridWest_ + kSide) / kSide;
-    cellHeight_ = (gridNorth - gridSouth_ + kSide) / kSide;
+    for (std::size_t g = 0; g < grids_.size(); ++g) {
+        Grid& grid = grids_[g];
+        grid.side = kSides[g];
+        grid.columnsPerUnit =
+            static_cast<double>(grid.side) / static_cast<double>(gridEast - gridWest_ + 1);
+        grid.rowsPerUnit =
+            static_cast<double>(grid.side) / static_cast<double>(gridNorth - gridSouth_ + 1);
+        grid.starts.assign(static_cast<std::size_t>(grid.side * grid.side) + 1, 0);
+    }
 
-    // Counted first, then filed: one array for all cells.
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(kSide * kSide) + 1, 0);
-    const auto forEachCell = [&](const MapExtent& e, auto&& visit) {
-        const Cells cells = CellsOf(e.minLongitude, e.maxLongitude, e.minLatitude, e.maxLatitude);
+    // Counted first, then filed: one array for all cells of a grid.
+    struct Filing {
+        std::uint8_t grid = 0;
+        Cells cells;
+    };
+    std::vector<Filing> filings(extents.size());
+    boxes_.resize(extents.size());
+    const auto forEachCell = [](const Grid& grid, const Cells& cells, auto&& visit) {
         for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
             for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-                visit(static_cast<std::size_t>(row * kSide + column));
+                visit(static_cast<std::size_t>(row * grid.side + column));
             }
         }
-    };
-    const auto isWide = [&](const MapExtent& e) {
-        const Cells cells = CellsOf(e.minLongitude, e.maxLongitude, e.minLatitude, e.maxLatitude);
-        return (cells.lastColumn - cells.firstColumn + 1) * (cells.lastRow - cells.firstRow + 1) >
-               kMaxCellsPerBox;
     };
     for (std::size_t i = 0; i < extents.size(); ++i) {
         const MapExtent& e = extents[i];
@@ -82,41 +87,52 @@ MapExtentIndex::MapExtentIndex(const std::vector<MapExtent>& extents) : count_(e
         }
         all_.push_back(static_cast<std::uint32_t>(i));
         boxes_[i] = {e.minLongitude, e.maxLongitude, e.minLatitude, e.maxLatitude};
-        if (isWide(e)) {
-            wide_.push_back(static_cast<std::uint32_t>(i));
-        } else {
-            forEachCell(e, [&](std::size_t cell) { ++counts[cell + 1]; });
+        Filing& filing = filings[i];
+        for (std::size_t g = 0; g < grids_.size(); ++g) {
+            filing.grid = static_cast<std::uint8_t>(g);
+            filing.cells =
+                CellsOf(grids_[g], e.minLongitude, e.maxLongitude, e.minLatitude, e.maxLatitude);
+            if (filing.cells.Count() <= kMaxCellsPerBox) {
+                break;  // the coarsest grid takes any box
+            }
         }
+        Grid& grid = grids_[filing.grid];
+        forEachCell(grid, filing.cells, [&](std::size_t cell) { ++grid.starts[cell + 1]; });
     }
-    for (std::size_t c = 1; c < counts.size(); ++c) {
-        counts[c] += counts[c - 1];
-    }
-    starts_ = counts;
-    cellObjects_.resize(starts_.back());
-    for (std::size_t i = 0; i < extents.size(); ++i) {
-        const MapExtent& e = extents[i];
-        if (!e.empty && !isWide(e)) {
-            forEachCell(e, [&](std::size_t cell) {
-                cellObjects_[counts[cell]++] = static_cast<std::uint32_t>(i);
-            });
+    std::array<std::vector<std::uint32_t>, 3> next;
+    for (std::size_t g = 0; g < grids_.size(); ++g) {
+        std::vector<std::uint32_t>& starts = grids_[g].starts;
+        for (std::size_t c = 1; c < starts.size(); ++c) {
+            starts[c] += starts[c - 1];
         }
+        grids_[g].objects.resize(starts.back());
+        next[g] = starts;
+    }
+    for (const std::uint32_t i : all_) {
+        const Filing& filing = filings[i];
+        Grid& grid = grids_[filing.grid];
+        forEachCell(grid, filing.cells,
+                    [&](std::size_t cell) { grid.objects[next[filing.grid][cell]++] = i; });
     }
 }
 
-MapExtentIndex::Cells MapExtentIndex::CellsOf(std::int64_t minEast, std::int64_t maxEast,
-                                              std::int64_t minLatitude,
+MapExtentIndex::Cells MapExtentIndex::CellsOf(const Grid& grid, std::int64_t minEast,
+                                              std::int64_t maxEast, std::int64_t minLatitude,
                                               std::int64_t maxLatitude) const {
     Cells cells;
     if (minEast > maxEast || minLatitude > maxLatitude) {
         return cells;
     }
-    const auto cell = [](std::int64_t units, std::int64_t origin, std::int64_t size) {
-        return std::clamp<std::int64_t>((units - origin) / size, 0, kSide - 1);
+    // Any order-keeping map from units to cells serves, since the boxes and
+    // the queries share it; a multiplication is cheaper than a division.
+    const auto cell = [&](std::int64_t units, std::int64_t origin, double perUnit) {
+        const double at = static_cast<double>(units - origin) * perUnit;
+        return at <= 0.0 ? 0 : std::min(static_cast<std::int64_t>(at), grid.side - 1);
     };
-    cells.firstColumn = cell(minEast, gridWest_, cellWidth_);
-    cells.lastColumn = cell(maxEast, gridWest_, cellWidth_);
-    cells.firstRow = cell(minLatitude, gridSouth_, cellHeight_);
-    cells.lastRow = cell(maxLatitude, gridSouth_, cellHeight_);
+    cells.firstColumn = cell(minEast, gridWest_, grid.columnsPerUnit);
+    cells.lastColumn = cell(maxEast, gridWest_, grid.columnsPerUnit);
+    cells.firstRow = cell(minLatitude, gridSouth_, grid.rowsPerUnit);
+    cells.lastRow = cell(maxLatitude, gridSouth_, grid.rowsPerUnit);
     return cells;
 }
 
@@ -140,9 +156,6 @@ MapCandidates MapExtentIndex::Candidates(std::span<const PixelBox> rects, const 
     const std::int64_t unitX = static_cast<std::int64_t>(state.zoom) * state.longitudeScale;
     const std::int64_t unitY = state.zoom;
     std::vector<std::uint64_t> marked((count_ + 63) / 64, 0);
-    const auto isMarked = [&](std::uint32_t i) {
-        return (marked[i / 64] & (std::uint64_t{1} << (i % 64))) != 0;
-    };
     for (const PixelBox& r : rects) {
         // A pixel holds the points whose units lie less than one pixel's
         // worth either side of it (the divisions round toward zero).
@@ -150,24 +163,25 @@ MapCandidates MapExtentIndex::Candidates(std::span<const PixelBox> rects, const 
         const std::int64_t maxEast = (r.right + 1) * unitX - airportEast;
         const std::int64_t minLatitude = top - (r.bottom + 1) * unitY;
         const std::int64_t maxLatitude = top - (r.top - 1) * unitY;
-        const auto test = [&](std::uint32_t i) {
-            const Box& b = boxes_[i];
-            if (!isMarked(i) && b.maxEast >= minEast && b.minEast <= maxEast &&
-                b.maxLatitude >= minLatitude && b.minLatitude <= maxLatitude) {
-                marked[i / 64] |= std::uint64_t{1} << (i % 64);
-            }
-        };
-        const Cells cells = CellsOf(minEast, maxEast, minLatitude, maxLatitude);
-        for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
-            for (std::int64_t column = cells.firstColumn; column <= cells.lastColumn; ++column) {
-                const auto cell = static_cast<std::size_t>(row * kSide + column);
-                for (std::uint32_t k = starts_[cell]; k < starts_[cell + 1]; ++k) {
-                    test(cellObjects_[k]);
+        for (const Grid& grid : grids_) {
+            const Cells cells = CellsOf(grid, minEast, maxEast, minLatitude, maxLatitude);
+            for (std::int64_t row = cells.firstRow; row <= cells.lastRow; ++row) {
+                const auto first = static_cast<std::size_t>(row * grid.side + cells.firstColumn);
+                const auto last = static_cast<std::size_t>(row * grid.side + cells.lastColumn);
+                for (std::uint32_t k = grid.starts[first]; k < grid.starts[last + 1]; ++k) {
+                    const std::uint32_t i = grid.objects[k];
+                    std::uint64_t& word = marked[i / 64];
+                    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+                    if ((word & bit) != 0) {
+                        continue;
+                    }
+                    const Box& b = boxes_[i];
+                    if (b.maxEast >= minEast && b.minEast <= maxEast &&
+                        b.maxLatitude >= minLatitude && b.minLatitude <= maxLatitude) {
+                        word |= bit;
+                    }
                 }
             }
-        }
-        for (const std::uint32_t i : wide_) {
-            test(i);
         }
     }
     for (std::size_t word = 0; word < marked.size(); ++word) {

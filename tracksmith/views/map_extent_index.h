@@ -3,6 +3,7 @@
 // projecting the box of every object of a large airport.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,8 +30,8 @@ public:
 
     // The objects whose box, projected as `state` projects with longitudes
     // east of `airportLongitude`, may meet one of `rects` (pane pixels, both
-    // ends inclusive), ascending and each once. It may hold more; when the
-    // projection could leave some box unknown it holds every filed object.
+    // ends inclusive): every one that does, and a few a pixel off. When the
+    // projection could leave some box unknown, every filed object, unchecked.
     MapCandidates Candidates(std::span<const PixelBox> rects, const MapViewState& state,
                              std::int32_t airportLongitude) const;
 
@@ -43,6 +44,9 @@ private:
         std::int64_t lastColumn = -1;
         std::int64_t firstRow = 0;
         std::int64_t lastRow = -1;
+        std::int64_t Count() const {
+            return (lastColumn - firstColumn + 1) * (lastRow - firstRow + 1);
+        }
     };
     struct Box {
         std::int32_t minEast = 0;
@@ -50,22 +54,28 @@ private:
         std::int32_t minLatitude = 0;
         std::int32_t maxLatitude = 0;
     };
-    Cells CellsOf(std::int64_t minEast, std::int64_t maxEast, std::int64_t minLatitude,
-                  std::int64_t maxLatitude) const;
+    // One grid over the same area, `side` x `side` cells. The objects of
+    // cell c = row * side + column are objects[starts[c] .. starts[c + 1]),
+    // ascending.
+    struct Grid {
+        std::int64_t side = 1;
+        double columnsPerUnit = 1.0;  // per longitude unit east
+        double rowsPerUnit = 1.0;     // per latitude unit
+        std::vector<std::uint32_t> starts;
+        std::vector<std::uint32_t> objects;
+    };
+    Cells CellsOf(const Grid& grid, std::int64_t minEast, std::int64_t maxEast,
+                  std::int64_t minLatitude, std::int64_t maxLatitude) const;
 
     std::size_t count_ = 0;  // objects in the list, filed or not
     MapExtent bounds_;
-    std::int64_t gridWest_ = 0;  // the grid's south-west corner
+    std::int64_t gridWest_ = 0;  // the grids' south-west corner
     std::int64_t gridSouth_ = 0;
-    std::int64_t cellWidth_ = 1;   // longitude units east
-    std::int64_t cellHeight_ = 1;  // latitude units
-    // Objects of cell (column, row) are cellObjects_[starts_[c] .. starts_[c + 1]),
-    // c = row * kSide + column, ascending.
-    std::vector<std::uint32_t> starts_;
-    std::vector<std::uint32_t> cellObjects_;
-    std::vector<std::uint32_t> wide_;  // boxes over too many cells: always asked
-    std::vector<std::uint32_t> all_;   // every filed object, ascending
-    std::vector<Box> boxes_;           // by object, the filed ones' extents
+    // Finest first; each box is filed in the finest grid where it covers
+    // few cells.
+    std::array<Grid, 3> grids_;
+    std::vector<std::uint32_t> all_;  // every filed object, ascending
+    std::vector<Box> boxes_;          // by object, the filed ones' extents
 };
 
 }  // namespace aerolane::tracksmith

@@ -408,9 +408,10 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExten
 
 void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
     MapViewState& state = core.State();
-    std::vector<HitEntry> old = std::move(state.hitList);
+    // Shifted in place; the objects taken again add their entries to the
+    // state's list, which is empty meanwhile.
+    std::vector<HitEntry> list = std::move(state.hitList);
     state.hitList.clear();
-    state.hitList.reserve(old.size());
     const auto folds = [&](const HitEntry& e) {
         const std::int64_t x = static_cast<std::int64_t>(e.left) - plan.dx + kIconHalf;
         const std::int64_t y = static_cast<std::int64_t>(e.top) - plan.dy + kIconHalf;
@@ -419,31 +420,54 @@ void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
     };
     NoCanvas none;
     const AirportHeader& header = core.Document().Header();
+    std::vector<HitEntry> rebuilt;  // when an object's count of entries changed
+    bool inPlace = true;
     // Each object's entries follow each other, in drawing order.
-    for (std::size_t i = 0; i < old.size();) {
-        const std::int32_t index = old[i].index;
+    for (std::size_t i = 0; i < list.size();) {
+        const std::int32_t index = list[i].index;
         std::size_t end = i;
         bool fold = false;
-        while (end < old.size() && old[end].index == index) {
-            fold = fold || folds(old[end]);
+        while (end < list.size() && list[end].index == index) {
+            fold = fold || folds(list[end]);
             ++end;
         }
+        std::span<HitEntry> entries(list.data() + i, end - i);
+        std::vector<HitEntry> taken;
         if (index == kAirportHitIndex) {
             const MapPoint p = core.ToScreen(header.latitude, header.longitude);
-            state.hitList.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
+            taken.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
         } else if (fold) {
             state.viewFlags |= kDrawingPass;
             core.DrawTrafficObject(none, static_cast<std::size_t>(index),
                                    index == state.selectionIndex);
             state.viewFlags &= ~kDrawingPass;
+            taken = std::move(state.hitList);
+            state.hitList.clear();
         } else {
-            for (std::size_t k = i; k < end; ++k) {
-                state.hitList.push_back(
-                    {old[k].left - plan.dx, old[k].top - plan.dy, old[k].index});
+            for (HitEntry& e : entries) {
+                e.left -= plan.dx;
+                e.top -= plan.dy;
+            }
+        }
+        if (index == kAirportHitIndex || fold) {
+            if (inPlace && taken.size() != entries.size()) {
+                inPlace = false;
+                rebuilt.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (inPlace) {
+                std::copy(taken.begin(), taken.end(), entries.begin());
+            }
+        }
+        if (!inPlace) {
+            if (index == kAirportHitIndex || fold) {
+                rebuilt.insert(rebuilt.end(), taken.begin(), taken.end());
+            } else {
+                rebuilt.insert(rebuilt.end(), entries.begin(), entries.end());
             }
         }
         i = end;
     }
+    state.hitList = inPlace ? std::move(list) : std::move(rebuilt);
 }
 
 }  // namespace aerolane::tracksmith

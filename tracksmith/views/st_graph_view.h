@@ -127,6 +127,8 @@ private:
 
     MapViewCore core_;
     QImage picture_;
+    QImage next_;                     // the picture a scroll builds, then the one it replaced
+    QImage redrawn_;                  // where a scroll draws what it draws again
     std::optional<DrawnView> drawn_;  // where picture_ was drawn; none once stale
     MapExtents extents_;
     MapExtentIndex index_;  // extents_ by where they lie
