@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "tracksmith/views/map_icons.h"
@@ -203,12 +204,12 @@ void WalkObjects(MapViewCore& core, const MapExtents& extents, const MapCandidat
     const MapViewState& state = core.State();
     const std::size_t count = std::min(core.Objects().size(), extents.objects.size());
     const auto shows = [&](std::size_t i) {
+        if (found.checked) {
+            return true;  // the index files no empty box
+        }
         const MapExtent& extent = extents.objects[i];
         if (extent.empty) {
             return false;
-        }
-        if (found.checked) {
-            return true;
         }
         const std::optional<PixelBox> box = ProjectExtent(extent, state, extents.airportLongitude);
         return !box || reaches(*box);
@@ -244,10 +245,21 @@ void WalkObjects(MapViewCore& core, const MapExtents& extents, const MapCandidat
 
 // The rectangles (right and bottom exclusive) as the pixel boxes an object
 // must come within kReach of.
+// Runs of tiles one above the other over the same columns are asked as one
+// box: the edge bands come in one run per row of tiles.
 std::vector<PixelBox> ReachedBoxes(std::span<const MapRect> rects) {
+    std::vector<MapRect> merged(rects.begin(), rects.end());
+    std::sort(merged.begin(), merged.end(), [](const MapRect& a, const MapRect& b) {
+        return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
+    });
     std::vector<PixelBox> boxes;
-    boxes.reserve(rects.size());
-    for (const MapRect& r : rects) {
+    boxes.reserve(merged.size());
+    for (std::size_t i = 0; i < merged.size();) {
+        MapRect r = merged[i++];
+        while (i < merged.size() && merged[i].left == r.left && merged[i].right == r.right &&
+               merged[i].top <= r.bottom) {
+            r.bottom = std::max(r.bottom, merged[i++].bottom);
+        }
         boxes.push_back({std::int64_t{r.left} - kReach, std::int64_t{r.top} - kReach,
                          std::int64_t{r.right} + kReach, std::int64_t{r.bottom} + kReach});
     }
