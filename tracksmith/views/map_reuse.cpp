@@ -480,6 +480,12 @@ void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
         i = end;
     }
     state.hitList = inPlace ? std::move(list) : std::move(rebuilt);
+    // A full pass draws the selected object last, and its entries come last:
+    // after a selection the list still had them where the object lies.
+    if (state.selectionIndex >= 0) {
+        std::stable_partition(state.hitList.begin(), state.hitList.end(),
+                              [&](const HitEntry& e) { return e.index != state.selectionIndex; });
+    }
 }
 
 }  // namespace aerolane::tracksmith

@@ -80,7 +80,8 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExten
                     const MapReusePlan& plan, MapCanvas& canvas);
 
 // The hit list of the new pass: the old one shifted, and the entries of the
-// objects with a point in the fold spans (and the airport's) taken again.
+// objects with a point in the fold spans (and the airport's) taken again; the
+// selected object's entries last, as the pass draws it.
 void ShiftHitList(MapViewCore& core, const MapReusePlan& plan);
 
 }  // namespace aerolane::tracksmith
