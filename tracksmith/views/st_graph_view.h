@@ -119,6 +119,10 @@ private:
     // The map moved or the pane changed size: the picture drawn before,
     // moved, where it still shows the map as a full pass would.
     void UpdatePicture();
+    // What a scroll needs that a full pass does not: the objects' boxes and
+    // the pictures it draws on, made ready while the map is idle.
+    void PrepareReuse();
+    void MeasureIfStale();
     // Moves a point and redraws only its old marker's square and the track.
     void MoveSegmentPoint(int id);
     void SelectionChanged();
@@ -133,6 +137,7 @@ private:
     MapExtents extents_;
     MapExtentIndex index_;  // extents_ by where they lie
     bool extentsStale_ = true;
+    bool prepareQueued_ = false;
     std::size_t fullPasses_ = 0;
     bool syncing_ = false;
     SegmentCommandUi* segmentUi_ = nullptr;
