@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
+#include <tuple>
 #include <utility>
 
 #include "tracksmith/views/map_icons.h"
@@ -21,6 +23,7 @@ constexpr std::int64_t kDrawable = 32767;
 constexpr std::int64_t kReach = kIconHalf + 1;
 // How far from a step its pixels and those of the step a pixel off it lie.
 constexpr std::int64_t kStepReach = kLineReach + 1;
+constexpr std::size_t kPrefetchAhead = 8;
 
 PixelSpan FoldSpan(std::int64_t moved) {
     // A point crosses the edge when its side of it changes: those that were
@@ -191,14 +194,19 @@ bool Reaches(const PixelBox& box, const MapRect& rect) {
            box.bottom + kReach >= rect.top && box.top - kReach < rect.bottom;
 }
 
-// Draws, in the full pass's order, the objects whose box `reaches` says may
-// show (and those whose box is unknown).
+// Draws, in the full pass's order, the candidates; when the index could not
+// check them, those whose box `reaches` says may show (and those whose box is
+// unknown).
 template <typename Reaches>
-void WalkObjects(MapViewCore& core, const MapExtents& extents, MapCanvas& canvas,
-                 Reaches&& reaches) {
+void WalkObjects(MapViewCore& core, const MapExtents& extents, const MapCandidates& found,
+                 MapCanvas& canvas, Reaches&& reaches) {
+    const std::vector<std::size_t>& candidates = found.objects;
     const MapViewState& state = core.State();
     const std::size_t count = std::min(core.Objects().size(), extents.objects.size());
     const auto shows = [&](std::size_t i) {
+        if (found.checked) {
+            return true;  // the index files no empty box
+        }
         const MapExtent& extent = extents.objects[i];
         if (extent.empty) {
             return false;
@@ -208,14 +216,54 @@ void WalkObjects(MapViewCore& core, const MapExtents& extents, MapCanvas& canvas
     };
     const auto selected = static_cast<std::size_t>(state.selectionIndex);
     const bool anySelected = state.selectionIndex >= 0 && selected < count;
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((!anySelected || i != selected) && shows(i)) {
+    bool selectedShows = false;
+    const std::vector<TrafficObject*>& objects = core.Objects();
+    for (std::size_t k = 0; k < candidates.size(); ++k) {
+        const std::size_t i = candidates[k];
+        if (i >= count) {
+            break;
+        }
+        // The candidates lie scattered over the heap: each one's first lines
+        // are asked for a few objects ahead.
+        if (k + kPrefetchAhead < candidates.size() && candidates[k + kPrefetchAhead] < count) {
+            const auto* ahead =
+                reinterpret_cast<const char*>(objects[candidates[k + kPrefetchAhead]]);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + 128);
+        }
+        if (anySelected && i == selected) {
+            selectedShows = shows(i);
+        } else if (shows(i)) {
             core.DrawTrafficObject(canvas, i, false);
         }
     }
-    if (anySelected && shows(selected)) {
+    if (selectedShows) {
         core.DrawTrafficObject(canvas, selected, true);
     }
+}
+
+// The rectangles (right and bottom exclusive) as the pixel boxes an object
+// must come within kReach of.
+// Runs of tiles one above the other over the same columns are asked as one
+// box: the edge bands come in one run per row of tiles.
+std::vector<PixelBox> ReachedBoxes(std::span<const MapRect> rects) {
+    std::vector<MapRect> merged(rects.begin(), rects.end());
+    std::sort(merged.begin(), merged.end(), [](const MapRect& a, const MapRect& b) {
+        return std::tie(a.left, a.right, a.top) < std::tie(b.left, b.right, b.top);
+    });
+    std::vector<PixelBox> boxes;
+    boxes.reserve(merged.size());
+    for (std::size_t i = 0; i < merged.size();) {
+        MapRect r = merged[i++];
+        while (i < merged.size() && merged[i].left == r.left && merged[i].right == r.right &&
+               merged[i].top <= r.bottom) {
+            r.bottom = std::max(r.bottom, merged[i++].bottom);
+        }
+        boxes.push_back({std::int64_t{r.left} - kReach, std::int64_t{r.top} - kReach,
+                         std::int64_t{r.right} + kReach, std::int64_t{r.bottom} + kReach});
+    }
+    return boxes;
 }
 
 }  // namespace
@@ -226,7 +274,8 @@ DrawnView DrawnViewOf(const MapViewCore& core) {
             state.longitudeScale, core.PaneWidth(), core.PaneHeight()};
 }
 
-MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents) {
+MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents,
+                          const MapExtentIndex& index) {
     MapReusePlan plan;
     const MapViewState& state = core.State();
     const std::int64_t w = core.PaneWidth();
@@ -256,15 +305,20 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     // A point that changes between drawable and not breaks or joins a line
     // anywhere along it.
     const MapViewState before = EdgesOf(drawn);
-    for (const MapExtent& extent : extents.objects) {
-        if (extent.empty || extent.isStatic) {
-            continue;  // statics have no drawable range
-        }
+    const auto oneSide = [&](const MapExtent& extent) {
         const std::optional<PixelBox> then =
             ProjectExtent(extent, before, extents.airportLongitude);
         const std::optional<PixelBox> now = ProjectExtent(extent, state, extents.airportLongitude);
-        if (!then || !now || !OneSideOfTheDrawableRange(*then) ||
-            !OneSideOfTheDrawableRange(*now)) {
+        return then && now && OneSideOfTheDrawableRange(*then) && OneSideOfTheDrawableRange(*now);
+    };
+    // Usually the whole airport is drawable before and after; else each
+    // object must be.
+    for (const MapExtent& extent :
+         oneSide(index.Bounds()) ? std::span<const MapExtent>() : std::span(extents.objects)) {
+        if (extent.empty || extent.isStatic) {
+            continue;  // statics have no drawable range
+        }
+        if (!oneSide(extent)) {
             return plan;
         }
     }
@@ -315,7 +369,16 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
                                  static_cast<std::int32_t>(e) + 1});
             }
         }
-        WalkObjects(core, extents, measure, [&](const PixelBox& box) {
+        std::vector<MapRect> reached = edges;
+        if (left.right > 0) {
+            reached.push_back(left);
+        }
+        if (top.bottom > 0) {
+            reached.push_back(top);
+        }
+        const MapCandidates candidates =
+            index.Candidates(ReachedBoxes(reached), state, extents.airportLongitude);
+        WalkObjects(core, extents, candidates, measure, [&](const PixelBox& box) {
             return (left.right > 0 && Reaches(box, left)) ||
                    (top.bottom > 0 && Reaches(box, top)) ||
                    std::any_of(edges.begin(), edges.end(),
@@ -335,8 +398,8 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     return tentative;
 }
 
-bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
-                    MapCanvas& canvas) {
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExtentIndex& index,
+                    const MapReusePlan& plan, MapCanvas& canvas) {
     // The rectangles as a grid of tiles, so that each object and each of
     // its steps asks only the tiles under its box.
     TileGrid grid(plan.paneWidth, plan.paneHeight);
@@ -346,7 +409,9 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
     grid.Seal();
     RegionCanvas region(canvas, plan, grid);
     core.DrawAirport(region);
-    WalkObjects(core, extents, region, [&](const PixelBox& box) {
+    const MapCandidates candidates =
+        index.Candidates(ReachedBoxes(plan.redraw), core.State(), extents.airportLongitude);
+    WalkObjects(core, extents, candidates, region, [&](const PixelBox& box) {
         return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,
                             box.bottom + kReach);
     });
@@ -355,9 +420,10 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
 
 void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
     MapViewState& state = core.State();
-    std::vector<HitEntry> old = std::move(state.hitList);
+    // Shifted in place; the objects taken again add their entries to the
+    // state's list, which is empty meanwhile.
+    std::vector<HitEntry> list = std::move(state.hitList);
     state.hitList.clear();
-    state.hitList.reserve(old.size());
     const auto folds = [&](const HitEntry& e) {
         const std::int64_t x = static_cast<std::int64_t>(e.left) - plan.dx + kIconHalf;
         const std::int64_t y = static_cast<std::int64_t>(e.top) - plan.dy + kIconHalf;
@@ -366,30 +432,59 @@ void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
     };
     NoCanvas none;
     const AirportHeader& header = core.Document().Header();
+    std::vector<HitEntry> rebuilt;  // when an object's count of entries changed
+    bool inPlace = true;
     // Each object's entries follow each other, in drawing order.
-    for (std::size_t i = 0; i < old.size();) {
-        const std::int32_t index = old[i].index;
+    for (std::size_t i = 0; i < list.size();) {
+        const std::int32_t index = list[i].index;
         std::size_t end = i;
         bool fold = false;
-        while (end < old.size() && old[end].index == index) {
-            fold = fold || folds(old[end]);
+        while (end < list.size() && list[end].index == index) {
+            fold = fold || folds(list[end]);
             ++end;
         }
+        std::span<HitEntry> entries(list.data() + i, end - i);
+        std::vector<HitEntry> taken;
         if (index == kAirportHitIndex) {
             const MapPoint p = core.ToScreen(header.latitude, header.longitude);
-            state.hitList.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
+            taken.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
         } else if (fold) {
             state.viewFlags |= kDrawingPass;
             core.DrawTrafficObject(none, static_cast<std::size_t>(index),
                                    index == state.selectionIndex);
             state.viewFlags &= ~kDrawingPass;
+            taken = std::move(state.hitList);
+            state.hitList.clear();
         } else {
-            for (std::size_t k = i; k < end; ++k) {
-                state.hitList.push_back(
-                    {old[k].left - plan.dx, old[k].top - plan.dy, old[k].index});
+            for (HitEntry& e : entries) {
+                e.left -= plan.dx;
+                e.top -= plan.dy;
+            }
+        }
+        if (index == kAirportHitIndex || fold) {
+            if (inPlace && taken.size() != entries.size()) {
+                inPlace = false;
+                rebuilt.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (inPlace) {
+                std::copy(taken.begin(), taken.end(), entries.begin());
+            }
+        }
+        if (!inPlace) {
+            if (index == kAirportHitIndex || fold) {
+                rebuilt.insert(rebuilt.end(), taken.begin(), taken.end());
+            } else {
+                rebuilt.insert(rebuilt.end(), entries.begin(), entries.end());
             }
         }
         i = end;
+    }
+    state.hitList = inPlace ? std::move(list) : std::move(rebuilt);
+    // A full pass draws the selected object last, and its entries come last:
+    // after a selection the list still had them where the object lies.
+    if (state.selectionIndex >= 0) {
+        std::stable_partition(state.hitList.begin(), state.hitList.end(),
+                              [&](const HitEntry& e) { return e.index != state.selectionIndex; });
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tracksmith/views/map_canvas.h"
+#include "tracksmith/views/map_extent_index.h"
 #include "tracksmith/views/map_extents.h"
 #include "tracksmith/views/map_view_core.h"
 
@@ -61,9 +62,10 @@ struct MapReusePlan {
 };
 
 // How to go from the picture drawn at `drawn` to the map `core` shows now,
-// with `extents` measured from core's objects. It walks the objects near
+// with `extents` measured from core's objects and filed in `index`. It walks the objects near
 // the left and top edges to see how far in their steps reach.
-MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents);
+MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents,
+                          const MapExtentIndex& index);
 
 // Draws on `canvas`, a pane-sized picture that starts white, what a full
 // pass draws in the plan's redraw rectangles: the airport, then every object
@@ -74,11 +76,12 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
 // False when some primitive that may differ from its shifted self (a point
 // in the plan's fold spans, a longer step across an edge) reaches past the
 // part drawn again; the picture then needs a full pass.
-bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
-                    MapCanvas& canvas);
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExtentIndex& index,
+                    const MapReusePlan& plan, MapCanvas& canvas);
 
 // The hit list of the new pass: the old one shifted, and the entries of the
-// objects with a point in the fold spans (and the airport's) taken again.
+// objects with a point in the fold spans (and the airport's) taken again; the
+// selected object's entries last, as the pass draws it.
 void ShiftHitList(MapViewCore& core, const MapReusePlan& plan);
 
 }  // namespace aerolane::tracksmith

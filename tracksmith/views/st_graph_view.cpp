@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/painter_canvas.h"
@@ -154,8 +155,40 @@ void CSTGraphView::RenderPicture() {
     // Pictures at other pixel ratios are drawn whole each time.
     if (ratio == 1.0) {
         drawn_ = DrawnViewOf(core_);
+        if (!prepareQueued_ && (extentsStale_ || next_.size() != size)) {
+            // Once the picture is shown, while the user has yet to scroll.
+            prepareQueued_ = true;
+            QTimer::singleShot(0, this, [this] { PrepareReuse(); });
+        }
     } else {
         drawn_.reset();
+    }
+}
+
+void CSTGraphView::PrepareReuse() {
+    prepareQueued_ = false;
+    if (picture_.isNull()) {
+        return;
+    }
+    MeasureIfStale();
+    const auto fits = [&](const QImage& image) {
+        return image.size() == picture_.size() && image.format() == picture_.format();
+    };
+    if (!fits(next_)) {
+        next_ = QImage(picture_.size(), picture_.format());
+        next_.fill(Qt::white);  // touches its pages now rather than at the scroll
+    }
+    if (!fits(redrawn_)) {
+        redrawn_ = QImage(picture_.size(), picture_.format());
+        redrawn_.fill(Qt::white);
+    }
+}
+
+void CSTGraphView::MeasureIfStale() {
+    if (extentsStale_ || extents_.objects.size() != core_.Objects().size()) {
+        extents_ = MeasureExtents(core_.Objects(), core_.Document().Header().longitude);
+        index_ = MapExtentIndex(extents_.objects);
+        extentsStale_ = false;
     }
 }
 
@@ -164,11 +197,8 @@ void CSTGraphView::UpdatePicture() {
         RepaintMap();
         return;
     }
-    if (extentsStale_ || extents_.objects.size() != core_.Objects().size()) {
-        extents_ = MeasureExtents(core_.Objects(), core_.Document().Header().longitude);
-        extentsStale_ = false;
-    }
-    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_);
+    MeasureIfStale();
+    const MapReusePlan plan = PlanMapReuse(*drawn_, core_, extents_, index_);
     if (plan.full) {
         RepaintMap();
         return;
@@ -184,7 +214,7 @@ void CSTGraphView::UpdatePicture() {
     bool exact = false;
     {
         ImageCanvas canvas(redrawn);
-        exact = DrawMapRegions(core_, extents_, plan, canvas);
+        exact = DrawMapRegions(core_, extents_, index_, plan, canvas);
     }
     if (!exact) {
         RepaintMap();

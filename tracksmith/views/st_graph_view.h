@@ -13,6 +13,7 @@
 #include "tracksmith/commands/command_ids.h"
 #include "tracksmith/commands/command_pane.h"
 #include "tracksmith/document/tracksmith_doc.h"
+#include "tracksmith/views/map_extent_index.h"
 #include "tracksmith/views/map_extents.h"
 #include "tracksmith/views/map_reuse.h"
 #include "tracksmith/views/map_view_core.h"
@@ -118,6 +119,10 @@ private:
     // The map moved or the pane changed size: the picture drawn before,
     // moved, where it still shows the map as a full pass would.
     void UpdatePicture();
+    // What a scroll needs that a full pass does not: the objects' boxes and
+    // the pictures it draws on, made ready while the map is idle.
+    void PrepareReuse();
+    void MeasureIfStale();
     // Moves a point and redraws only its old marker's square and the track.
     void MoveSegmentPoint(int id);
     void SelectionChanged();
@@ -126,9 +131,13 @@ private:
 
     MapViewCore core_;
     QImage picture_;
+    QImage next_;                     // the picture a scroll builds, then the one it replaced
+    QImage redrawn_;                  // where a scroll draws what it draws again
     std::optional<DrawnView> drawn_;  // where picture_ was drawn; none once stale
     MapExtents extents_;
+    MapExtentIndex index_;  // extents_ by where they lie
     bool extentsStale_ = true;
+    bool prepareQueued_ = false;
     std::size_t fullPasses_ = 0;
     bool syncing_ = false;
     SegmentCommandUi* segmentUi_ = nullptr;

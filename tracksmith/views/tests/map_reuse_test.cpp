@@ -155,7 +155,7 @@ TEST_P(MapReuseLongStepsTest, LineScrollsKeepThePictureAndMatchTheFullPass) {
     EXPECT_EQ(view_->FullPasses(), passes) << "every line step reused the picture";
 }
 
-INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseLongStepsTest, ::testing::Values(2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(ZoomIns, MapReuseLongStepsTest, ::testing::Values(0, 2, 3, 4));
 
 TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     const std::size_t passes = view_->FullPasses();
@@ -168,6 +168,39 @@ TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     view_->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(view_->FullPasses(), passes + 2);
     ExpectFullPassPicture("after the change");
+}
+
+// The selected track is drawn last, over the others, in the strips too; a
+// removal changes the list the boxes were filed by.
+TEST_F(MapReuseTest, ScrollsAfterASelectionAndARemovalGiveTheFullPassPicture) {
+    QScrollBar* h = view_->horizontalScrollBar();
+    QScrollBar* v = view_->verticalScrollBar();
+    const std::vector<TrafficObject*>& objects = view_->Core().Objects();
+    // A track in the middle of the list, so that later objects are drawn
+    // over it in a full pass but not once it is selected.
+    TrafficObject* track = nullptr;
+    for (std::size_t i = objects.size() / 2; i < objects.size() && track == nullptr; ++i) {
+        if (ObjectKindOf(objects[i]->SlotEntry(), objects[i]->ListIndex()) !=
+            ObjectKind::kStatic) {
+            track = objects[i];
+        }
+    }
+    ASSERT_NE(track, nullptr);
+    doc_.SelectTrafficObject(SelectionTarget{track}, nullptr);
+    ASSERT_GE(view_->Core().State().selectionIndex, 0);
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectFullPassPicture("right, selected");
+    v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ExpectFullPassPicture("down, selected");
+
+    ASSERT_TRUE(doc_.RemoveTrafficObject(objects.front(), nullptr));
+    for (const auto action :
+         {QAbstractSlider::SliderSingleStepSub, QAbstractSlider::SliderSingleStepAdd}) {
+        const std::size_t passes = view_->FullPasses();
+        h->triggerAction(action);
+        ExpectFullPassPicture("after the removal");
+        EXPECT_EQ(view_->FullPasses(), passes);
+    }
 }
 
 TEST_F(MapReuseTest, ClicksAfterAScrollHitWhatTheFullPassWould) {
