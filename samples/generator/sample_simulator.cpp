@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "samples/generator/airport_generator.h"
+#include "samples/generator/sample_aircraft.h"
 #include "samples/generator/sample_client.h"
 
 namespace aerolane::samples {
@@ -108,6 +109,8 @@ std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::p
     const std::filesystem::path client = std::filesystem::path(kOrbFolder) / kSampleClientFile;
     WriteFileBytes(mainFolder / client, SampleClientDescriptor());
     written.push_back(client);
+    const std::vector<std::filesystem::path> aircraft = WriteSampleAircraft(mainFolder);
+    written.insert(written.end(), aircraft.begin(), aircraft.end());
     return written;
 }
 

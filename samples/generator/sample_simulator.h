@@ -1,7 +1,8 @@
 // The sample simulator folder: a simulator main folder with ORB/Common holding
 // sample airport files, Areas.CFG and Tempo.INI, for running and testing the
 // editor without a simulator, and ORB holding the sample client of the hub
-// (sample_client.h).
+// (sample_client.h), and the aircraft folders of the converter
+// (sample_aircraft.h).
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "common/areas_config.h"
 #include "common/private_profile.h"
 #include "samples/generator/airport_generator.h"
+#include "samples/generator/sample_aircraft.h"
 #include "samples/generator/sample_client.h"
 
 namespace aerolane::samples {
@@ -31,7 +32,7 @@ TEST(SampleSimulator, WritesCommonFolder) {
          {"LIPZ.st", "EDDF.st", "KBOS.st", "LOWI.st", "_LIPZ_north.st", "Areas.CFG", "Tempo.INI"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(common / file)) << file;
     }
-    EXPECT_EQ(written.size(), 8U);
+    EXPECT_EQ(written.size(), 8U + SampleAircraftFiles().size());
     EXPECT_EQ(ReadAll(root / "ORB" / "ApronTaxi.ORB"), SampleClientDescriptor());
     EXPECT_EQ(ReadAll(common / "EDDF.st"), GenerateAirportFile(SampleAirport("EDDF")));
     const auto tempo = ReadAll(common / "Tempo.INI");
