@@ -7,7 +7,9 @@
 // image_pass_ms is the same map drawn through the image canvas;
 // step_*_ms split the open into the main frame's open (read, window,
 // showing) and the first paint; map_passes is the map's drawing passes
-// until then (1: drawn once, at its final size).
+// until then (1: drawn once, at its final size); map_start_ms and
+// tree_start_ms are when each pane's first paint began, counted from the
+// main frame's open returning.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -104,14 +106,18 @@ std::unique_ptr<CTracksmithDoc> Read(const fs::path& file) {
     return doc;
 }
 
-// Counts the paints of the widgets it watches.
+// Counts the paints of the widgets it watches and notes when the first began.
 class PaintCounter final : public QObject {
 public:
     int paints = 0;
+    Clock::time_point first;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
+            if (paints == 0) {
+                first = Clock::now();
+            }
             ++paints;
         }
         return QObject::eventFilter(watched, event);
@@ -161,6 +167,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     double imagePass = 0;
     double open = 0;
     double paint = 0;
+    double mapStart = 0;
+    double treeStart = 0;
     std::size_t passes = 0;
     int width = 0;
     int height = 0;
@@ -200,6 +208,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
             return;
         }
         open += Seconds(t0b - t0);
+        mapStart += Seconds(mapPaints.first - t0b);
+        treeStart += Seconds(treePaints.first - t0b);
         paint += Seconds(t1 - t0b);
 
         // The two panes' shares, each painted again on its own.
@@ -241,6 +251,8 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     // The steps of the open: the main frame's open, then the first paint.
     state.counters["step_open_ms"] = open * 1000 / n;
     state.counters["step_paint_ms"] = paint * 1000 / n;
+    state.counters["map_start_ms"] = mapStart * 1000 / n;
+    state.counters["tree_start_ms"] = treeStart * 1000 / n;
     state.counters["map_passes"] = static_cast<double>(passes);
     state.counters["map_width"] = width;
     state.counters["map_height"] = height;

@@ -22,6 +22,9 @@ void CTracksmithDoc::DeleteContents() {
         head = nullptr;
     }
     listTails_.fill(nullptr);
+    for (std::vector<TrafficObject*>& objects : listObjects_) {
+        objects.clear();
+    }
     std::memset(&header_, 0, sizeof header_);
     icaoId_.clear();
     generatedCount_ = 0;
@@ -31,6 +34,13 @@ void CTracksmithDoc::DeleteContents() {
 
 TrafficObject* CTracksmithDoc::ListHead(int listIndex) const {
     return listIndex >= 0 && listIndex < kListCount ? lists_[listIndex] : nullptr;
+}
+
+std::span<TrafficObject* const> CTracksmithDoc::ListObjects(int listIndex) const {
+    if (listIndex < 0 || listIndex >= kListCount) {
+        return {};
+    }
+    return listObjects_[static_cast<std::size_t>(listIndex)];
 }
 
 std::uint16_t CTracksmithDoc::Count(int listIndex) const {
@@ -138,6 +148,7 @@ void CTracksmithDoc::AppendToList(int listIndex, TrafficObjectPtr object) {
         lists_[listIndex] = raw;
     }
     tail = raw;
+    listObjects_[static_cast<std::size_t>(listIndex)].push_back(raw);
 }
 
 void CTracksmithDoc::RemoveSlot(int slot) {
@@ -149,12 +160,15 @@ void CTracksmithDoc::RemoveSlot(int slot) {
         header_.counts[list] = header_.counts[list + 2];
         lists_[list] = lists_[list + 2];
         listTails_[list] = listTails_[list + 2];
+        listObjects_[static_cast<std::size_t>(list)] =
+            std::move(listObjects_[static_cast<std::size_t>(list) + 2]);
     }
     header_.runwaySlots[kRunwaySlotCount - 1] = 0;
     for (int list = kListCount - 2; list < kListCount; ++list) {
         header_.counts[list] = 0;
         lists_[list] = nullptr;
         listTails_[list] = nullptr;
+        listObjects_[static_cast<std::size_t>(list)].clear();
     }
     for (int list = first; list < kListCount; ++list) {
         for (TrafficObject* o = lists_[list]; o != nullptr; o = o->next_) {
@@ -217,6 +231,8 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
         if (listTails_[list] == object) {
             listTails_[list] = previous;
         }
+        std::vector<TrafficObject*>& objects = listObjects_[static_cast<std::size_t>(list)];
+        objects.erase(objects.begin() + position);
         for (TrafficObject* o = object->next_; o != nullptr; o = o->next_) {
             --o->ordinal_;
         }

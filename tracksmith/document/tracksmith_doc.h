@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     const AirportHeader& Header() const { return header_; }
 
     TrafficObject* ListHead(int listIndex) const;
+    // The objects of a list in list order, kept beside the links so that a
+    // walk over a large list reads one array instead of chasing every object.
+    std::span<TrafficObject* const> ListObjects(int listIndex) const;
     std::uint16_t Count(int listIndex) const;
     // Sum of the 32 list counts.
     int TotalCount() const;
@@ -126,6 +130,7 @@ private:
     AirportHeader header_{};
     std::array<TrafficObject*, kListCount> lists_{};
     std::array<TrafficObject*, kListCount> listTails_{};
+    std::array<std::vector<TrafficObject*>, kListCount> listObjects_;
     std::string icaoId_;
     int generatedCount_ = 0;
     int manualCount_ = 0;

@@ -47,7 +47,13 @@ MapPen ImageCanvas::SelectPen(MapPen pen) {
     const MapPen previous = painterCanvas_.SelectPen(pen);
     if (pen != pen_) {
         pen_ = pen;
-        colour_ = MapPenFor(pen).color().rgba();
+        // A pass switches pens twice per track; the pen's colour is looked up
+        // once per canvas (no pen of ours is fully clear, so 0 is unknown).
+        QRgb& known = colours_[static_cast<std::size_t>(pen) % colours_.size()];
+        if (known == 0) {
+            known = MapPenFor(pen).color().rgba();
+        }
+        colour_ = known;
         // The device's own pen may be anything, and only opaque pens replace
         // what they cover.
         penWritesPixels_ = pen != MapPen::kDevice && qAlpha(colour_) == 255;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRgb>
+#include <array>
 #include <vector>
 
 #include "tracksmith/views/map_canvas.h"
@@ -58,6 +59,7 @@ private:
     MapPen pen_ = MapPen::kDevice;
     QRgb colour_ = 0;
     bool penWritesPixels_ = false;
+    std::array<QRgb, static_cast<std::size_t>(MapPen::kBlack) + 1> colours_{};
     std::vector<MapPoint> run_;  // consecutive longer steps, drawn by QPainter
 };
 

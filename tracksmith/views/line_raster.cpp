@@ -79,10 +79,13 @@ public:
 
     // Returns false only for a step that drew nothing and was shorter than
     // a pixel (the next one then starts where this one started).
-    bool Stroke(double rx1, double ry1, double rx2, double ry2, int caps);
+    bool Stroke(MapPoint from, MapPoint to, int caps);
     void CalculateLastPoint(double rx1, double ry1, double rx2, double ry2);
 
 private:
+    bool Inside(MapPoint p) const {
+        return p.x >= xMin_ && p.x <= xMax_ && p.y >= yMin_ && p.y <= yMax_;
+    }
     bool ClipLine(double& x1, double& y1, double& x2, double& y2);
     Joint JointWith(Pixel first, int dir, bool axisAligned) const;
     // Pixels (across >> 16, along) for along in [from, to), `across` moving
@@ -208,15 +211,33 @@ void Stroker::Walk(int from, int to, int across, int step, bool vertical) const 
     }
 }
 
-bool Stroker::Stroke(double rx1, double ry1, double rx2, double ry2, int caps) {
-    bool didDraw = std::abs(rx2 - rx1) + std::abs(ry2 - ry1) >= 1.0;
-    if (ClipLine(rx1, ry1, rx2, ry2)) {
-        return true;
+bool Stroker::Stroke(MapPoint from, MapPoint to, int caps) {
+    bool didDraw =
+        std::abs(std::int64_t{to.x} - from.x) + std::abs(std::int64_t{to.y} - from.y) >= 1;
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    if (Inside(from) && Inside(to)) {
+        // Nothing to clip: whole pixels are exact in 26.6, as the clip's
+        // doubles would give them.
+        x1 = from.x * 64;
+        y1 = from.y * 64;
+        x2 = to.x * 64;
+        y2 = to.y * 64;
+    } else {
+        double rx1 = from.x;
+        double ry1 = from.y;
+        double rx2 = to.x;
+        double ry2 = to.y;
+        if (ClipLine(rx1, ry1, rx2, ry2)) {
+            return true;
+        }
+        x1 = To26Dot6(rx1);
+        y1 = To26Dot6(ry1);
+        x2 = To26Dot6(rx2);
+        y2 = To26Dot6(ry2);
     }
-    int x1 = To26Dot6(rx1);
-    int y1 = To26Dot6(ry1);
-    int x2 = To26Dot6(rx2);
-    int y2 = To26Dot6(ry2);
     const int dx = std::abs(x2 - x1);
     const int dy = std::abs(y2 - y1);
     Pixel last = lastPixel_;
@@ -360,20 +381,16 @@ void RasterPolyline(const PixelRows& rows, std::uint32_t colour, std::span<const
         const MapPoint& before = points[count > 2 ? count - 2 : count - 1];
         stroker.CalculateLastPoint(before.x, before.y, points.front().x, points.front().y);
     }
-    double x = points[0].x;
-    double y = points[0].y;
+    MapPoint start = points[0];
     for (std::size_t i = 1; i < count; ++i) {
-        const double x2 = points[i].x;
-        const double y2 = points[i].y;
         if (!closed && i == count - 1) {
             caps |= kCapEnd;
         }
-        const bool moveStart = stroker.Stroke(x, y, x2, y2, caps);
+        const bool moveStart = stroker.Stroke(start, points[i], caps);
         // A step that drew nothing leaves the next one starting where it
         // started, so that many tiny steps still add up to pixels.
         if (moveStart || i == 1 || i == count - 1) {
-            x = x2;
-            y = y2;
+            start = points[i];
         }
         caps = 0;
     }

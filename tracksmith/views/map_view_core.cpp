@@ -38,11 +38,14 @@ void MapViewCore::FillObjectList() {
     while (usedSlots < kRunwaySlotCount && header.runwaySlots[usedSlots] != 0) {
         ++usedSlots;
     }
+    std::size_t total = 0;
     for (int list = 0; list < 2 * usedSlots; ++list) {
-        for (TrafficObject* object = document_.ListHead(list); object != nullptr;
-             object = object->Next()) {
-            objects_.push_back(object);
-        }
+        total += document_.ListObjects(list).size();
+    }
+    objects_.reserve(total);
+    for (int list = 0; list < 2 * usedSlots; ++list) {
+        const std::span<TrafficObject* const> objects = document_.ListObjects(list);
+        objects_.insert(objects_.end(), objects.begin(), objects.end());
     }
 }
 

@@ -55,16 +55,17 @@ void ObjectTree::Build(const CTracksmithDoc& document) {
     lists_.clear();
     const AirportHeader& header = document.Header();
     for (int list = 0; list < kListCount; ++list) {
-        if (TrafficObject* head = document.ListHead(list)) {
+        const std::span<TrafficObject* const> objects = document.ListObjects(list);
+        if (!objects.empty()) {
             const std::uint16_t slotEntry = header.runwaySlots[list / 2];
             ListGroup& group = lists_.emplace_back();
             group.listIndex = list;
             group.text = FormatListName(slotEntry, static_cast<std::uint16_t>(list));
             group.images = ListImages(slotEntry, list);
-            group.objects.reserve(document.Count(list));
+            group.objects.resize(objects.size());
             std::uint32_t number = 1;
-            for (TrafficObject* object = head; object != nullptr; object = object->Next()) {
-                group.objects.push_back({object, number++});
+            for (std::size_t i = 0; i < objects.size(); ++i) {
+                group.objects[i] = {objects[i], number++};
             }
         }
         // The slots end at the first unused entry.

@@ -30,13 +30,18 @@ inline std::vector<std::int32_t> Tags(const CTracksmithDoc& doc, int list) {
 inline void ExpectConsistent(const CTracksmithDoc& doc) {
     for (int list = 0; list < kListCount; ++list) {
         std::uint32_t ordinal = 0;
+        const std::span<TrafficObject* const> array = doc.ListObjects(list);
         for (const TrafficObject* o = doc.ListHead(list); o != nullptr; o = o->Next()) {
             EXPECT_EQ(o->ListIndex(), list);
             EXPECT_EQ(o->Ordinal(), ordinal);
             EXPECT_EQ(o->SlotEntry(), doc.Header().runwaySlots[list / 2]);
+            // The list's array holds the same objects in the same order.
+            EXPECT_TRUE(ordinal < array.size() && array[ordinal] == o)
+                << "list " << list << " object " << ordinal;
             ++ordinal;
         }
         EXPECT_EQ(doc.Count(list), ordinal) << "list " << list;
+        EXPECT_EQ(array.size(), ordinal) << "list " << list;
     }
 }
 
