@@ -26,10 +26,10 @@
 
 #include "common/byte_order.h"
 #include "common/units.h"
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/scene/collision_check.h"
 #include "nexus/scene/collision_index.h"
 #include "nexus/scene/module_memory_win32.h"
-#include "nexus/scene/motion_instructions.h"
 #include "nexus/scene/motion_program.h"
 #include "nexus/scene/scene_objects.h"
 #include "simhost/core/geometry.h"

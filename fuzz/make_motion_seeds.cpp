@@ -7,7 +7,7 @@
 
 #include "common/byte_order.h"
 #include "fuzz/seed_folder.h"
-#include "nexus/scene/motion_instructions.h"
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/tests/motion_fakes.h"
 
 namespace {

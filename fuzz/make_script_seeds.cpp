@@ -7,7 +7,7 @@
 
 #include "common/byte_order.h"
 #include "fuzz/seed_folder.h"
-#include "nexus/scripts/script_layout.h"
+#include "nexus/layout/script_layout.h"
 #include "nexus/tests/motion_fakes.h"
 
 namespace {

@@ -385,6 +385,7 @@ void HostState::Release(LoadedModule& module) {
     module.references = 0;
     if (module.model != nullptr) {
         modelSlots[static_cast<std::size_t>(module.modelIndex)] = nullptr;
+        ReleaseModelCarrier(module.model->carrier);
         module.model.reset();
     } else if (module.handle != nullptr) {
         FreeLibrary(module.handle);
@@ -448,9 +449,23 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     }
     const auto index = static_cast<std::size_t>(free - modelSlots.begin());
     auto model = std::make_unique<ModelSlot>();
+    if (!parsed->resource.empty()) {
+        auto carrier = MakeModelCarrier(
+            options.modelCarrier.empty() ? DefaultModelCarrierPath() : options.modelCarrier,
+            parsed->resource, &error);
+        if (!carrier) {
+            Record(Event("model_resource_failed", "model " + file + ": " + error)
+                       .Set("file", file)
+                       .Set("why", error));
+            return;
+        }
+        model->carrier = *carrier;
+    }
     model->code = std::move(parsed->code);
-    model->descriptor.code = model->code.data();
-    model->descriptor.length = static_cast<std::uint32_t>(model->code.size());
+    model->descriptor.code = parsed->codeInResource
+                                 ? model->carrier.resource + *parsed->codeInResource
+                                 : model->code.data();
+    model->descriptor.length = parsed->codeLength;
     model->descriptor.count = parsed->count;
     model->descriptor.tag = parsed->tag;
     model->linkage.services[sim::kModelDescriptorService] =
@@ -462,14 +477,20 @@ void HostState::ServiceLoadModule(std::uintptr_t* slot, const char* path, std::u
     module->linkage = &model->linkage.header;
     module->references = 1;
     module->modelIndex = static_cast<int>(index);
+    module->handle = model->carrier.module;
     modelSlots[index] = model.get();
     module->model = std::move(model);
     *slot = reinterpret_cast<std::uintptr_t>(module->linkage);
     modules.push_back(std::move(module));
-    Record(Event("model_loaded",
-                 "model " + file + " loaded: " + std::to_string(bytes.size()) + " bytes")
-               .Set("file", file)
-               .Set("bytes", bytes.size()));
+    const std::size_t resourceSize = parsed->resource.size();
+    Record(
+        Event("model_loaded",
+              "model " + file + " loaded: " + std::to_string(bytes.size()) + " bytes" +
+                  (resourceSize != 0 ? ", resource 1 of " + std::to_string(resourceSize) + " bytes"
+                                     : std::string()))
+            .Set("file", file)
+            .Set("bytes", bytes.size())
+            .Set("resource", resourceSize));
 }
 
 void HostState::ServiceUnloadModule(std::uintptr_t* slot) {

@@ -27,6 +27,7 @@
 #include "simhost/win/dialog_answerer_win32.h"
 #include "simhost/win/foreign_subclass_win32.h"
 #include "simhost/win/main_window_win32.h"
+#include "simhost/win/model_carrier_win32.h"
 #include "siminterface/host_services.h"
 #include "siminterface/model_descriptor.h"
 
@@ -46,6 +47,7 @@ struct ModelSlot {
     sim::Linkage<1> linkage{};
     sim::ModelDescriptor descriptor{};
     std::vector<std::uint8_t> code;
+    ModelCarrier carrier;  // the module holding its resource, if it has one
 };
 
 struct LoadedModule {

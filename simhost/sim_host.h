@@ -54,6 +54,9 @@ struct HostOptions {
     // Log records appearing in and leaving the host's record lists, checked
     // after init, after every frame and after deinit.
     bool watchRecordLists = true;
+    // The empty module copied for model files with a resource; empty: the
+    // SimhostModelCarrier.dll next to the running program.
+    std::string modelCarrier;
 };
 
 // Where a module expects the record-list services of module 1: the standard

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "common/byte_order.h"
-#include "nexus/core/descriptor_layout.h"
+#include "nexus/layout/descriptor_layout.h"
 
 namespace aerolane::nexus {
 

@@ -178,13 +178,11 @@ std::optional<DescriptorHeader> ClientDescriptors::ReadHeader(const char* path) 
     if (file->Read(bytes) != bytes.size()) {
         return std::nullopt;
     }
-    DescriptorHeader header{};
-    std::memcpy(&header, bytes.data(), sizeof(header));
-    if (std::memcmp(header.signature, kDescriptorSignature, kSignatureSize) != 0 ||
-        header.version > kNewestDescriptorVersion) {
+    const JudgedHeader judged = JudgeDescriptorHeader(bytes);
+    if (judged.verdict != HeaderVerdict::kAccepted) {
         return std::nullopt;
     }
-    return header;
+    return judged.header;
 }
 
 // A bodyOffset beyond the file's end is a body that cannot be loaded: the

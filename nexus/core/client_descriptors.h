@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "nexus/core/client_seams.h"
-#include "nexus/core/descriptor_layout.h"
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/hub_trace.h"
+#include "nexus/layout/descriptor_layout.h"
 #include "nexus/scripts/script_runner.h"
 
 namespace aerolane::nexus {

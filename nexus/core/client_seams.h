@@ -11,7 +11,7 @@
 #include <span>
 
 #include "common/byte_order.h"
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 #include "siminterface/linkage.h"
 
 namespace aerolane::nexus::services {

@@ -8,8 +8,8 @@
 
 #include "common/position.h"
 #include "nexus/core/hub_settings.h"
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/scene_host.h"
-#include "nexus/scene/scene_layout.h"
 
 namespace aerolane::nexus {
 

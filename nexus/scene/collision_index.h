@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "nexus/core/hub_settings.h"
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/collision_check.h"
 #include "nexus/scene/scene_host.h"
-#include "nexus/scene/scene_layout.h"
 
 namespace aerolane::nexus {
 

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <optional>
 
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/scene/host_variables.h"
 #include "nexus/scene/motion_arithmetic.h"
-#include "nexus/scene/motion_instructions.h"
 #include "nexus/scene/mover_advance.h"
 #include "nexus/scene/mover_control.h"
 #include "nexus/scene/object_block_access.h"

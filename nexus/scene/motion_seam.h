@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/position.h"
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 

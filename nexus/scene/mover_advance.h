@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/client_memory.h"
 #include "nexus/scene/scene_host.h"
-#include "nexus/scene/scene_layout.h"
 
 namespace aerolane::nexus {
 

@@ -9,8 +9,8 @@
 
 #include "common/byte_order.h"
 #include "common/position.h"
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/client_memory.h"
-#include "nexus/scene/scene_layout.h"
 
 namespace aerolane::nexus {
 

@@ -9,12 +9,12 @@
 
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/hub_settings.h"
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/client_memory.h"
 #include "nexus/scene/collision_index.h"
 #include "nexus/scene/motion_seam.h"
 #include "nexus/scene/record_store.h"
 #include "nexus/scene/scene_host.h"
-#include "nexus/scene/scene_layout.h"
 #include "siminterface/host_services.h"
 
 namespace aerolane::nexus {

@@ -1,7 +1,7 @@
 #include "nexus/scene/user_relative_point.h"
 
+#include "nexus/layout/scene_layout.h"
 #include "nexus/scene/motion_arithmetic.h"
-#include "nexus/scene/scene_layout.h"
 #include "siminterface/data_block.h"
 
 namespace aerolane::nexus {

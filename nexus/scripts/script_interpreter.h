@@ -19,11 +19,11 @@
 #include "nexus/core/hub_seams.h"
 #include "nexus/core/hub_timer.h"
 #include "nexus/core/hub_trace.h"
+#include "nexus/layout/script_layout.h"
 #include "nexus/scene/client_memory.h"
 #include "nexus/scene/host_object_select.h"
 #include "nexus/scene/motion_seam.h"
 #include "nexus/scene/scene_host.h"
-#include "nexus/scripts/script_layout.h"
 #include "nexus/scripts/script_runner.h"
 #include "nexus/scripts/script_seams.h"
 

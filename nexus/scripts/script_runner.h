@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 

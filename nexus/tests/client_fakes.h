@@ -18,7 +18,7 @@
 #include "common/ascii_case.h"
 #include "common/byte_order.h"
 #include "nexus/core/client_seams.h"
-#include "nexus/core/descriptor_layout.h"
+#include "nexus/layout/descriptor_layout.h"
 #include "nexus/scripts/script_runner.h"
 #include "siminterface/data_block.h"
 

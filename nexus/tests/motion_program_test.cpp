@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/scene/host_variables.h"
-#include "nexus/scene/motion_instructions.h"
 #include "nexus/tests/motion_test_fixture.h"
 #include "siminterface/data_block.h"
 

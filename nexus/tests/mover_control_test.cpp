@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "nexus/scene/motion_instructions.h"
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/tests/motion_test_fixture.h"
 
 namespace aerolane::nexus::testing {

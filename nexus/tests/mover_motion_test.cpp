@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "nexus/scene/motion_instructions.h"
+#include "nexus/layout/motion_instructions.h"
 #include "nexus/tests/motion_test_fixture.h"
 #include "siminterface/data_block.h"
 

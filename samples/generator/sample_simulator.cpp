@@ -7,6 +7,7 @@
 #include "samples/generator/airport_generator.h"
 #include "samples/generator/sample_aircraft.h"
 #include "samples/generator/sample_client.h"
+#include "samples/generator/test_aircraft.h"
 
 namespace aerolane::samples {
 namespace {
@@ -111,6 +112,9 @@ std::vector<std::filesystem::path> WriteSampleSimulator(const std::filesystem::p
     written.push_back(client);
     const std::vector<std::filesystem::path> aircraft = WriteSampleAircraft(mainFolder);
     written.insert(written.end(), aircraft.begin(), aircraft.end());
+    for (std::filesystem::path& model : WriteTestAircraft(mainFolder)) {
+        written.push_back(std::move(model));
+    }
     return written;
 }
 

@@ -12,6 +12,7 @@
 #include "samples/generator/airport_generator.h"
 #include "samples/generator/sample_aircraft.h"
 #include "samples/generator/sample_client.h"
+#include "samples/generator/test_aircraft.h"
 
 namespace aerolane::samples {
 namespace {
@@ -32,7 +33,11 @@ TEST(SampleSimulator, WritesCommonFolder) {
          {"LIPZ.st", "EDDF.st", "KBOS.st", "LOWI.st", "_LIPZ_north.st", "Areas.CFG", "Tempo.INI"}) {
         EXPECT_TRUE(std::filesystem::is_regular_file(common / file)) << file;
     }
-    EXPECT_EQ(written.size(), 8U + SampleAircraftFiles().size());
+    std::size_t aircraftFiles = 0;
+    for (const TestAircraft& aircraft : TestAircraftSet()) {
+        aircraftFiles += 1 + aircraft.textures.size();
+    }
+    EXPECT_EQ(written.size(), 8U + SampleAircraftFiles().size() + aircraftFiles);
     EXPECT_EQ(ReadAll(root / "ORB" / "ApronTaxi.ORB"), SampleClientDescriptor());
     EXPECT_EQ(ReadAll(common / "EDDF.st"), GenerateAirportFile(SampleAirport("EDDF")));
     const auto tempo = ReadAll(common / "Tempo.INI");

@@ -340,7 +340,7 @@ TEST(ModelFileTest, RejectsMalformedFiles) {
     const Case cases[] = {
         {"short header", 20, 0, 0},
         {"signature", good.size(), 1, 'X'},
-        {"version", good.size(), 4, 2},
+        {"version", good.size(), 4, 3},
         {"code offset inside the header", good.size(), 8, 4},
         {"code length past the end", good.size(), 12, 9},
         {"truncated code", good.size() - 1, 0, 0},
@@ -355,6 +355,67 @@ TEST(ModelFileTest, RejectsMalformedFiles) {
         EXPECT_FALSE(ParseModelFile(bytes, &error)) << c.what;
         EXPECT_FALSE(error.empty()) << c.what;
     }
+}
+
+TEST(ModelFileTest, CarriesAResourceWithTheCodeInsideItOrBesideIt) {
+    // The resource's own length field (7) disagrees with the code length (6).
+    const std::vector<std::uint8_t> resource = {12, 0, 0,    0, 7,    0, 0,    0, 0, 0,
+                                                0,  0, 0x34, 0, 0x22, 0, 0x06, 0, 0, 0};
+    struct Case {
+        const char* what;
+        std::optional<std::uint32_t> codeInResource;
+        std::vector<std::uint8_t> code;
+    };
+    const Case cases[] = {
+        {"code in the resource", 12U, {}},
+        {"code beside the resource", std::nullopt, {0x22, 0, 0x06, 0}},
+    };
+    for (const Case& c : cases) {
+        ModelFile model;
+        model.tag = {'A', 'A', 'F', '5'};
+        model.resource = resource;
+        model.codeInResource = c.codeInResource;
+        model.codeLength = 6;
+        model.code = c.code;
+        const auto bytes = BuildModelFile(model, 1500);
+        std::string error;
+        const auto parsed = ParseModelFile(bytes, &error);
+        ASSERT_TRUE(parsed) << c.what << ": " << error;
+        EXPECT_EQ(parsed->resource, resource) << c.what;
+        EXPECT_EQ(parsed->codeInResource, c.codeInResource) << c.what;
+        EXPECT_EQ(parsed->code, c.code) << c.what;
+        EXPECT_EQ(parsed->codeLength, c.codeInResource ? 6U : c.code.size()) << c.what;
+        // The author's bytes after the 32-byte header stay free.
+        EXPECT_EQ(bytes[1420], 0) << c.what;
+    }
+}
+
+TEST(ModelFileTest, RejectsAResourceOutsideTheFile) {
+    ModelFile model;
+    model.resource = {12, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0x22, 0};
+    model.codeInResource = 12;
+    model.codeLength = 2;
+    const auto good = BuildModelFile(model);
+    struct Case {
+        const char* what;
+        std::size_t patchAt;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"resource offset inside the header", 24, 28},
+        {"resource size 0", 28, 0},
+        {"resource past the end", 28, 15},
+        {"code running past the resource", 12, 3},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        aerolane::StoreLEUnchecked(bytes.data() + c.patchAt, c.value);
+        std::string error;
+        EXPECT_FALSE(ParseModelFile(bytes, &error)) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+    }
+    std::string error;
+    EXPECT_TRUE(ParseModelFile(good, &error)) << error;
 }
 
 // --- Flight scripts --------------------------------------------------------------

@@ -1006,5 +1006,51 @@ TEST_F(HostTest, LoadModuleServiceLoadsProgramsAndModels) {
     EXPECT_TRUE(host.Modules().empty());
 }
 
+TEST_F(HostTest, AModelWithAResourceHasARealInstanceHoldingIt) {
+    ModelFile model;
+    model.count = 2;
+    model.tag = {'A', 'A', 'F', '5'};
+    // Resource 1: header size, a length field that disagrees (9), a word,
+    // then the code the descriptor points at (6 bytes).
+    model.resource = {12, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0x34, 0, 0x22, 0, 0x06, 0, 0, 0};
+    model.codeInResource = 12;
+    model.codeLength = 6;
+    WriteFile("ORB\\Resourced.MDL", BuildModelFile(model, 1400));
+    Host& host = Start();
+    ASSERT_TRUE(host.Init());
+    auto load = host.Service<sim::LoadModuleFn>(sim::kModuleCore, sim::kLoadModule);
+    auto unload = host.Service<sim::UnloadModuleFn>(sim::kModuleCore, sim::kUnloadModule);
+
+    std::uintptr_t slot = 0;
+    load(&slot, "ORB\\Resourced", sim::kModuleKindAircraftModel);
+    ASSERT_NE(slot, sim::kLoadModuleFailed);
+    sim::ModelDescriptor* d = nullptr;
+    sim::HostService<sim::GetModelDescriptorFn>(reinterpret_cast<const void*>(slot),
+                                                sim::kModelDescriptorService)(&d);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->length, 6U);
+    EXPECT_EQ(d->count, 2U);
+
+    sim::InstanceHandle instance = nullptr;
+    host.Service<sim::GetModuleInstanceFn>(sim::kModuleCore, sim::kGetModuleInstance)(
+        reinterpret_cast<const void*>(slot), &instance);
+    ASSERT_NE(instance, nullptr);
+    auto* module = reinterpret_cast<HMODULE>(instance);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), RT_RCDATA);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(SizeofResource(module, found), model.resource.size());
+    auto* bytes = static_cast<std::uint8_t*>(LockResource(LoadResource(module, found)));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::memcmp(bytes, model.resource.data(), model.resource.size()), 0);
+    // The descriptor's code is the resource's, and modules may rewrite it.
+    EXPECT_EQ(d->code, bytes + 12);
+    bytes[16] = 0x07;
+    EXPECT_EQ(d->code[4], 0x07);
+    EXPECT_EQ(LogLinesContaining("resource 1 of 20 bytes").size(), 1U);
+
+    unload(&slot);
+    EXPECT_TRUE(host.Modules().empty());
+}
+
 }  // namespace
 }  // namespace aerolane::simhost

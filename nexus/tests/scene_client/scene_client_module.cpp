@@ -7,7 +7,7 @@
 // only says so on screen (the test is then skipped).
 #include <cstdint>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 #include "siminterface/host_services.h"
 #include "siminterface/nexus_services.h"
 

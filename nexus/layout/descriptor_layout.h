@@ -7,8 +7,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 
@@ -81,6 +84,35 @@ inline constexpr std::int32_t kNewestDescriptorVersion = 0x00020000;
 inline constexpr char kDescriptorPattern[] = "*.ORB";
 // Reserved per file found; a path must fit with its NUL.
 inline constexpr std::size_t kPathReserve = 260;
+
+// What a scan makes of a file's first bytes.
+enum class HeaderVerdict : std::uint8_t {
+    kAccepted,
+    kShort,         // fewer than the header's 68 bytes
+    kSignature,     // not "VexoORB"
+    kNewerVersion,  // above kNewestDescriptorVersion
+};
+
+struct JudgedHeader {
+    HeaderVerdict verdict = HeaderVerdict::kShort;
+    DescriptorHeader header{};  // as read; zero when short
+};
+
+inline JudgedHeader JudgeDescriptorHeader(std::span<const std::uint8_t> bytes) {
+    JudgedHeader judged;
+    if (bytes.size() < kDescriptorHeaderSize) {
+        return judged;
+    }
+    std::memcpy(&judged.header, bytes.data(), sizeof(judged.header));
+    if (std::memcmp(judged.header.signature, kDescriptorSignature, kSignatureSize) != 0) {
+        judged.verdict = HeaderVerdict::kSignature;
+    } else if (judged.header.version > kNewestDescriptorVersion) {
+        judged.verdict = HeaderVerdict::kNewerVersion;
+    } else {
+        judged.verdict = HeaderVerdict::kAccepted;
+    }
+    return judged;
+}
 
 namespace descriptor_flags {
 inline constexpr std::uint32_t kActivateScript = 0x04;

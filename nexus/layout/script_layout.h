@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "nexus/scene/scene_layout.h"
+#include "nexus/layout/scene_layout.h"
 
 namespace aerolane::nexus {
 

@@ -1,0 +1,11 @@
+// Whether the module may read memory it was only given an address for (model
+// code, descriptors, resources): every page committed and readable.
+#pragma once
+
+#include <cstddef>
+
+namespace aerolane::planewright {
+
+bool Readable(const void* address, std::size_t length);
+
+}  // namespace aerolane::planewright

@@ -1,0 +1,57 @@
+# orbtool from the command line: exit codes, and asm leaving OUT alone when
+# the text has an error. Run with -DORBTOOL=... -DSAMPLE=... -DWORK=...
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+
+function(expect_exit code)
+    execute_process(COMMAND ${ORBTOOL} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out
+                    ERROR_VARIABLE err)
+    if(NOT result EQUAL ${code})
+        message(FATAL_ERROR "orbtool ${ARGN}: exit ${result}, expected ${code}\n${out}${err}")
+    endif()
+    set(last_out "${out}" PARENT_SCOPE)
+    set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# dis to a file and to stdout, asm back: the same bytes.
+expect_exit(0 dis ${SAMPLE} ${WORK}/sample.orbs)
+expect_exit(0 dis ${SAMPLE})
+file(READ ${WORK}/sample.orbs from_file)
+if(NOT last_out STREQUAL from_file)
+    message(FATAL_ERROR "dis to stdout and to a file differ")
+endif()
+expect_exit(0 asm ${WORK}/sample.orbs ${WORK}/again.ORB)
+file(SHA256 ${SAMPLE} want)
+file(SHA256 ${WORK}/again.ORB got)
+if(NOT want STREQUAL got)
+    message(FATAL_ERROR "asm of dis gave other bytes")
+endif()
+
+# An error: named by file, line and column, OUT untouched.
+file(WRITE ${WORK}/bad.orbs ".body\n    jump jump=@nowhere\n")
+file(WRITE ${WORK}/out.ORB "old")
+expect_exit(2 asm ${WORK}/bad.orbs ${WORK}/out.ORB)
+if(NOT last_err MATCHES "bad.orbs:2:15: label 'nowhere' is never placed")
+    message(FATAL_ERROR "unexpected error text: ${last_err}")
+endif()
+file(READ ${WORK}/out.ORB kept)
+if(NOT kept STREQUAL "old")
+    message(FATAL_ERROR "asm wrote OUT despite the error")
+endif()
+expect_exit(2 asm ${WORK}/bad.orbs ${WORK}/never.ORB)
+if(EXISTS ${WORK}/never.ORB)
+    message(FATAL_ERROR "asm created OUT despite the error")
+endif()
+
+# check: accepted, warnings, refused; an unreadable file.
+expect_exit(0 check ${SAMPLE})
+file(WRITE ${WORK}/warn.orbs "flags activate_script\n.body\n    .insn 0x0999\n    end\n")
+expect_exit(0 asm ${WORK}/warn.orbs ${WORK}/warn.ORB)
+expect_exit(1 check ${WORK}/warn.ORB)
+file(WRITE ${WORK}/short.ORB "VexoORB")
+expect_exit(2 check ${WORK}/short.ORB)
+if(NOT last_out MATCHES "short.ORB: 0x0000: refused: the file has 7 bytes")
+    message(FATAL_ERROR "unexpected check text: ${last_out}")
+endif()
+expect_exit(4 check ${WORK}/missing.ORB)
+expect_exit(4 frobnicate)
