@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -14,11 +16,18 @@
 
 #include "common/byte_order.h"
 #include "nexus/resources/dialog_ids.h"
+#include "planewright/conversion/class_libraries.h"
+#include "planewright/conversion/class_library_reader.h"
 #include "planewright/conversion/model_conversion.h"
+#include "planewright/conversion/texture_copier.h"
+#include "planewright/conversion/texture_names.h"
 #include "planewright/win32/host_model_code_win32.h"
 #include "planewright/win32/host_model_loader_win32.h"
+#include "planewright/win32/host_texture_log_win32.h"
 #include "planewright/win32/hub_converter_messages_win32.h"
+#include "planewright/win32/library_files_win32.h"
 #include "planewright/win32/model_file_reader_win32.h"
+#include "planewright/win32/texture_files_win32.h"
 #include "samples/generator/test_aircraft.h"
 #include "simhost/sim_host.h"
 #include "siminterface/host_services.h"
@@ -208,6 +217,85 @@ TEST_F(ConvertInHost, ConvertsOrRefusesEachTestAircraftWithItsError) {
         EXPECT_EQ(ControlText(box, IDC_BOX_TEXT), Filled(expected, test.title, test.error));
     }
     EXPECT_EQ(ModelsLoaded(), TestAircraftSet().size());
+}
+
+// The conversion with the module's own steps behind it: the textures copied
+// and renamed with their log, the object appended to the class library, and
+// a duplicate short texture name refused with nothing left behind.
+TEST_F(ConvertInHost, JoinedStepsWriteTheLibraryTheTexturesAndTheirLog) {
+    for (const char* made : {"ORB\\Aerlan\\Scenery", "ORB\\Aerlan\\Texture", "ORB\\Common"}) {
+        fs::create_directories(folder_ / fs::path(made).make_preferred());
+    }
+    Win32TextureFiles textureFiles;
+    HostTextureLog log(host_->ModuleRecord(sim::kModuleCore));
+    TextureCopier textures(textureFiles, log, *messages_);
+    Win32LibraryFiles libraryFiles;
+    ClassLibraries library(libraryFiles, *messages_);
+    const ConversionSeams seams{*loader_, *code_, files_, textures, library, *messages_};
+    const auto convert = [&](const char* key, int slot) {
+        const TestAircraft test = aerolane::samples::TestAircraftByKey(key);
+        AircraftRecord aircraft;
+        aircraft.title = test.title;
+        aircraft.modelPath = test.modelPath;
+        aircraft.textureFolder = test.textureFolder;
+        ConversionRequest request;
+        request.classNumber = 3;
+        request.slot = slot;
+        request.serial = slot;
+        return Convert(seams, aircraft, request);
+    };
+    const auto textureFolder = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_ / "ORB" / "Aerlan" / "Texture")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto libraryBytes = [&] {
+        std::vector<std::uint8_t> bytes;
+        const fs::path file = folder_ / "ORB" / "Aerlan" / "Scenery" / "VEXOTr03.BGL";
+        if (FILE* f = std::fopen(file.string().c_str(), "rb")) {
+            for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
+                bytes.push_back(static_cast<std::uint8_t>(c));
+            }
+            std::fclose(f);
+        }
+        return bytes;
+    };
+
+    ASSERT_TRUE(convert("textures", 1));
+    ASSERT_TRUE(convert("plain", 1));
+    EXPECT_TRUE(host_->Dialogs().empty());
+    const std::vector<std::string> expected{"03000100.LGO",    "03000101.LGO",    "03000102.LGO",
+                                            "03000102_LM.LGO", "03000102_SP.LGO", "panel.bmp"};
+    EXPECT_EQ(textureFolder(), expected);
+    const std::vector<std::uint8_t> written = libraryBytes();
+    const LibraryReport report = CheckClassLibrary(written);
+    EXPECT_EQ(report.verdict, LibraryVerdict::kIntact);
+    ASSERT_EQ(report.objects.size(), 2U);
+    const std::string title = aerolane::samples::TestAircraftByKey("textures").title;
+    EXPECT_EQ(report.objects[0].title, title);
+    EXPECT_EQ(report.objects[0].entry.slot, 2) << "renumbered by the second, in slot 1";
+    EXPECT_EQ(report.objects[1].entry.slot, 1);
+    const std::string logFile = (folder_ / "ORB" / "Common" / "AddBMP.LOG").string();
+    char value[64];
+    const char* keys[] = {"BMP0", "BMP1", "BMP2", "BMP3", "BMP4", "BMP5"};
+    const char* values[] = {"03000100.LGO",    "03000101.LGO",    "03000102.LGO",
+                            "03000102_SP.LGO", "03000102_LM.LGO", ""};
+    for (int k = 0; k < 6; ++k) {
+        GetPrivateProfileStringA(TextureLogSection(title).c_str(), keys[k], "", value, sizeof value,
+                                 logFile.c_str());
+        EXPECT_STREQ(value, values[k]) << keys[k];
+    }
+
+    // Its own panel.bmp clashes with the first aircraft's: refused, and the
+    // folder and the library stay as they were.
+    EXPECT_FALSE(convert("textures-panel", 3));
+    ASSERT_EQ(host_->Dialogs().size(), 1U);
+    EXPECT_EQ(ControlText(host_->Dialogs().back(), IDC_BOX_TITLE), "DUPLICATE BITMAP NAME!");
+    EXPECT_EQ(textureFolder(), expected);
+    EXPECT_EQ(libraryBytes(), written);
 }
 
 TEST_F(ConvertInHost, ReportsAModelTheHostCannotLoad) {

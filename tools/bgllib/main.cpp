@@ -2,12 +2,14 @@
 #include <exception>
 #include <iostream>
 
+#include "common/version.h"
 #include "tools/bgllib/subcommands.h"
 
 int main(int argc, char** argv) {
     try {
         CLI::App app{"List and check the converter's class libraries (.BGL) and registry",
                      "bgllib"};
+        app.set_version_flag("--version", aerolane::VersionLine("bgllib"));
         app.require_subcommand(1);
         int exitCode = 0;
         aerolane::bgllib::RegisterListCommand(app, exitCode);

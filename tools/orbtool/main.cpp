@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/disk_file.h"
+#include "common/version.h"
 #include "tools/orbtool/core/assembler.h"
 #include "tools/orbtool/core/checker.h"
 #include "tools/orbtool/core/disassembler.h"
@@ -100,6 +101,7 @@ int CheckFile(const std::string& in) {
 int main(int argc, char** argv) {
     try {
         CLI::App app{"Assemble, disassemble and check client descriptors (.ORB)", "orbtool"};
+        app.set_version_flag("--version", aerolane::VersionLine("orbtool"));
         app.require_subcommand(1);
         int exitCode = kExitOk;
         std::string in;

@@ -33,6 +33,10 @@ constexpr std::array kCommands{
     CommandRow{.id = ID_FILE_PRINT_SETUP, .text = "P&rint Setup..."},
     CommandRow{.id = ID_APP_EXIT, .text = "E&xit"},
 
+    // Their menu texts name the change to undo or redo ("&Undo Delete
+    // Object"); several keys are separated by "; ".
+    CommandRow{.id = ID_EDIT_UNDO, .text = "&Undo", .shortcut = "Ctrl+Z"},
+    CommandRow{.id = ID_EDIT_REDO, .text = "&Redo", .shortcut = "Ctrl+Y; Ctrl+Shift+Z"},
     CommandRow{.id = ID_EDIT_DELETE,
                .text = "&Delete",
                .shortcut = "Del",
@@ -151,7 +155,6 @@ constexpr std::array kCommands{
     CommandRow{.id = ID_EDIT_COPY, .text = "&Copy", .shortcut = "Ctrl+C"},
     CommandRow{.id = ID_EDIT_CUT, .text = "Cu&t", .shortcut = "Ctrl+X"},
     CommandRow{.id = ID_EDIT_PASTE, .text = "&Paste", .shortcut = "Ctrl+V"},
-    CommandRow{.id = ID_EDIT_UNDO, .text = "&Undo", .shortcut = "Ctrl+Z"},
 };
 
 constexpr std::array kToolbars{
@@ -199,7 +202,10 @@ constexpr std::array kFileItems{Item(ID_FILE_OPEN),
                                 Item(ID_APP_EXIT)};
 constexpr MenuLayout kFileMenu{"&File", kFileItems};
 
-constexpr std::array kEditItems{Item(ID_EDIT_DELETE),
+constexpr std::array kEditItems{Item(ID_EDIT_UNDO),
+                                Item(ID_EDIT_REDO),
+                                kSeparator,
+                                Item(ID_EDIT_DELETE),
                                 Item(ID_EDIT_PROPERTIES),
                                 kSeparator,
                                 Item(ID_FROM_BACK_MINUTE),

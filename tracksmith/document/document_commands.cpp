@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "common/disk_file.h"
+#include "tracksmith/document/document_strings.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
 namespace aerolane::tracksmith {
@@ -75,6 +76,7 @@ DeleteOutcome CTracksmithDoc::DeleteTrafficObject(TrafficObject* object, Documen
     if (!host_->ConfirmDeleteObject()) {
         return DeleteOutcome::kDeclined;
     }
+    const ChangeScope step(*this, DocumentString(IDS_STEP_DELETE_OBJECT));
     const bool last = TotalCount() == 1;
     // Checked before the removal: afterwards the object may be freed.
     const bool lastAndConsistent =
@@ -93,6 +95,8 @@ void CTracksmithDoc::RemoveGeneratedTracks() {
     // Every object is asked about once at most, whatever the answer, so the
     // command ends even if the host misreports an outcome. No object is made
     // while the command runs, so a freed address is never met again.
+    // One step for the whole command; each Delete joins it.
+    const ChangeScope step(*this, DocumentString(IDS_STEP_DELETE_ILS));
     std::set<const TrafficObject*> asked;
     bool restart = true;
     while (restart) {

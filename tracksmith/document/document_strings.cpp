@@ -12,7 +12,7 @@ struct StringEntry {
     std::string_view text;
 };
 
-constexpr std::array<StringEntry, 9> kStrings = {{
+constexpr std::array<StringEntry, 15> kStrings = {{
     {IDS_APPROACH, "Approach"},
     {IDS_TAKEOFF, "Takeoff"},
     {IDS_GROUND, "Ground"},
@@ -24,6 +24,12 @@ constexpr std::array<StringEntry, 9> kStrings = {{
      "The file structure is unknown or corrupted.\nAs much data as possible have been read."},
     {IDS_FILE_EMPTY, "The file is empty!\nEmpty files cannot be read."},
     {IDS_UNSUPPORTED_FORMAT, "Unsupported data format!"},
+    {IDS_STEP_AIRPORT_PROPERTIES, "Airport Properties"},
+    {IDS_STEP_TRACK_PROPERTIES, "Track Properties"},
+    {IDS_STEP_STATIC_PROPERTIES, "Static Properties"},
+    {IDS_STEP_DELETE_OBJECT, "Delete Object"},
+    {IDS_STEP_DELETE_ILS, "Delete ILS Tracks"},
+    {IDS_STEP_TRACK_SEGMENT, "Track Segment"},
 }};
 
 }  // namespace

@@ -16,6 +16,13 @@ enum DocumentStringId : int {
     IDS_FILE_DAMAGED = 139,
     IDS_FILE_EMPTY = 140,
     IDS_UNSUPPORTED_FORMAT = 141,
+    // Names of the undo steps, for "Undo ..." and "Redo ...".
+    IDS_STEP_AIRPORT_PROPERTIES = 150,
+    IDS_STEP_TRACK_PROPERTIES = 151,
+    IDS_STEP_STATIC_PROPERTIES = 152,
+    IDS_STEP_DELETE_OBJECT = 153,
+    IDS_STEP_DELETE_ILS = 154,
+    IDS_STEP_TRACK_SEGMENT = 155,
 };
 
 // Text of one string; empty when the id is unknown.

@@ -10,6 +10,7 @@
 #include "common/byte_order.h"
 #include "tracksmith/dialogs/forms/airline_list.h"
 #include "tracksmith/dialogs/forms/ansi_text.h"
+#include "tracksmith/document/document_strings.h"
 #include "tracksmith/document/object_kind.h"
 #include "tracksmith/document/tracksmith_doc.h"
 
@@ -142,6 +143,7 @@ bool CTracksmithDoc::EditAirportProperties() {
     if (!host_->RunAirportDialog(entered) || CheckAirportForm(entered)) {
         return false;
     }
+    const ChangeScope step(*this, DocumentString(IDS_STEP_AIRPORT_PROPERTIES));
     bool changed = false;
     if (shown.specialIdsShown && entered.specialIds != UsesSpecialIds()) {
         SetUsesSpecialIds(entered.specialIds);
@@ -193,6 +195,10 @@ bool CTracksmithDoc::EditObjectProperties(TrafficObject* object, ObjectFormKind 
     if (!host_->RunObjectDialog(entered) || CheckObjectForm(entered)) {
         return false;
     }
+    const ChangeScope step(
+        *this, DocumentString(kind == ObjectFormKind::kStatic ? IDS_STEP_STATIC_PROPERTIES
+                                                              : IDS_STEP_TRACK_PROPERTIES));
+    WillChangeObject(*object);
     if (!ApplyObjectForm(shown, entered, *object)) {
         return false;
     }

@@ -101,9 +101,13 @@ void CTracksmithDoc::RemoveObserver(DocumentObserver* observer) {
 }
 
 void CTracksmithDoc::NotifyChange(DocumentObserver* sender, int hint, const HintObject& object) {
+    if (hint != HINT_SELECT_OBJECT && recorder_ != nullptr && stepDepth_ == 0) {
+        recorder_->ForgetSteps();
+    }
     if (hint == HINT_OBJECT_CHANGED) {
         TrafficObject* changed = HintTrafficObject(object);
         if (changed != nullptr && IsGenerated(*changed)) {
+            WillChangeObject(*changed);
             changed->SetClassWord(
                 static_cast<std::uint16_t>(changed->ClassWord() & ~OBJ_GENERATED));
             if (--generatedCount_ <= 0) {
@@ -189,11 +193,53 @@ void CTracksmithDoc::DecrementCounters(const TrafficObject& object) {
     }
 }
 
+bool CTracksmithDoc::UnlinkObject(TrafficObject* object, ChangeStep::Removal& where) {
+    const int list = object->listIndex_;
+    const int even = list & ~1;
+    where = {.object = object, .listIndex = list, .previous = nullptr, .slotRemoved = false};
+    if (header_.counts[even] + header_.counts[even + 1] == 1) {
+        // The only object of its slot: it heads its list, and the slot goes.
+        if (lists_[list] != object || object->next_ != nullptr) {
+            return false;
+        }
+        RemoveSlot(list / 2);
+        where.slotRemoved = true;
+        return true;
+    }
+    if (header_.counts[list] <= object->ordinal_) {
+        return false;
+    }
+    TrafficObject* previous = nullptr;
+    TrafficObject* current = lists_[list];
+    std::uint32_t position = 0;
+    while (current != nullptr && current != object) {
+        previous = current;
+        current = current->next_;
+        ++position;
+    }
+    if (current == nullptr || position >= header_.counts[list]) {
+        return false;
+    }
+    (previous != nullptr ? previous->next_ : lists_[list]) = object->next_;
+    if (listTails_[list] == object) {
+        listTails_[list] = previous;
+    }
+    std::vector<TrafficObject*>& objects = listObjects_[static_cast<std::size_t>(list)];
+    objects.erase(objects.begin() + position);
+    for (TrafficObject* o = object->next_; o != nullptr; o = o->next_) {
+        --o->ordinal_;
+    }
+    --header_.counts[list];
+    where.previous = previous;
+    return true;
+}
+
 bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver* sender) {
     if (object == nullptr || object->listIndex_ >= kListCount) {
         return false;
     }
     if (TotalCount() == 1) {
+        // Not undoable: the file itself goes.
         if (lists_[object->listIndex_] != object || host_ == nullptr ||
             !host_->ConfirmEmptyingFile()) {
             return false;
@@ -203,45 +249,19 @@ bool CTracksmithDoc::RemoveTrafficObject(TrafficObject* object, DocumentObserver
         return true;
     }
 
-    const int list = object->listIndex_;
-    const int slot = list / 2;
-    const int even = list & ~1;
-    if (header_.counts[even] + header_.counts[even + 1] == 1) {
-        // The only object of its slot: it heads its list, and the slot goes.
-        if (lists_[list] != object || object->next_ != nullptr) {
-            return false;
-        }
-        RemoveSlot(slot);
-    } else {
-        if (header_.counts[list] <= object->ordinal_) {
-            return false;
-        }
-        TrafficObject* previous = nullptr;
-        TrafficObject* current = lists_[list];
-        std::uint32_t position = 0;
-        while (current != nullptr && current != object) {
-            previous = current;
-            current = current->next_;
-            ++position;
-        }
-        if (current == nullptr || position >= header_.counts[list]) {
-            return false;
-        }
-        (previous != nullptr ? previous->next_ : lists_[list]) = object->next_;
-        if (listTails_[list] == object) {
-            listTails_[list] = previous;
-        }
-        std::vector<TrafficObject*>& objects = listObjects_[static_cast<std::size_t>(list)];
-        objects.erase(objects.begin() + position);
-        for (TrafficObject* o = object->next_; o != nullptr; o = o->next_) {
-            --o->ordinal_;
-        }
-        --header_.counts[list];
+    ChangeStep::Removal where;
+    if (!UnlinkObject(object, where)) {
+        return false;
     }
-
     DecrementCounters(*object);
     const RemovedObject removed{object};
-    TrafficObjectDeleter{}(object);
+    if (step_) {
+        // Kept for undo; the hint still says it is gone.
+        step_->edits_.emplace_back(where);
+        step_->removed_.emplace_back(object);
+    } else {
+        TrafficObjectDeleter{}(object);
+    }
     NotifyChange(sender, HINT_OBJECT_REMOVED, removed);
     return true;
 }

@@ -11,11 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/airport_header.h"
+#include "tracksmith/document/change_step.h"
 #include "tracksmith/document/document_host.h"
 #include "tracksmith/document/object_kind.h"
 #include "tracksmith/document/traffic_object.h"
@@ -74,6 +77,17 @@ public:
     // last object is never removed.
     void SetHost(DocumentHost* host) { host_ = host; }
 
+    // Undo. Without a recorder nothing is kept (the command-line tool). With
+    // one, the changes a command makes between BeginStep and EndStep become
+    // one ChangeStep handed to it; steps begun inside a step join it. The
+    // document's commands open their own steps; code that changes an
+    // object's bytes in place calls WillChangeObject first. A change outside
+    // any step makes the recorder forget its steps.
+    void SetChangeRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+    void BeginStep(std::string_view name);
+    void EndStep();
+    void WillChangeObject(TrafficObject& object);
+
     // The change hub: applies the generated-to-manual rule for
     // HINT_OBJECT_CHANGED, marks the document modified unless the hint is
     // HINT_SELECT_OBJECT, and tells every observer except the sender.
@@ -122,10 +136,22 @@ public:
     void AppendToList(int listIndex, TrafficObjectPtr object);
 
 private:
+    friend class ChangeStep;
+
     bool EditObjectProperties(TrafficObject* object, ObjectFormKind kind);
     void DecrementCounters(const TrafficObject& object);
     void RecountObjects();
     void RemoveSlot(int slot);
+    void InsertSlot(int slot, std::uint16_t entry);
+    // The removal's list work; false (nothing changed) when the counts
+    // disagree with the list.
+    bool UnlinkObject(TrafficObject* object, ChangeStep::Removal& where);
+    void RelinkObject(const ChangeStep::Removal& where);
+    void ApplyStep(ChangeStep& step, bool undo);
+    // Tells the observers without the change hub's rules: undo and redo put
+    // back exact bytes.
+    void Broadcast(int hint, const HintObject& object);
+    ChangeStep::Totals CurrentTotals() const;
 
     AirportHeader header_{};
     std::array<TrafficObject*, kListCount> lists_{};
@@ -137,8 +163,25 @@ private:
     bool modified_ = false;
     std::vector<DocumentObserver*> observers_;
     DocumentHost* host_ = nullptr;
+    ChangeRecorder* recorder_ = nullptr;
+    std::unique_ptr<ChangeStep> step_;  // the step being recorded
+    int stepDepth_ = 0;
 
     friend class AirportFileReader;
+};
+
+// A command's step, from construction to the end of the scope.
+class ChangeScope {
+public:
+    ChangeScope(CTracksmithDoc& document, std::string_view name) : document_(document) {
+        document_.BeginStep(name);
+    }
+    ~ChangeScope() { document_.EndStep(); }
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    CTracksmithDoc& document_;
 };
 
 }  // namespace aerolane::tracksmith

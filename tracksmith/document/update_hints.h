@@ -19,6 +19,9 @@ enum Hint : int {
         4,                    // object: const AirportHeader*; once for latitude, once for longitude
     HINT_CHANNEL_DELAY = 5,   // object: ChannelDelayValue
     HINT_OBJECT_CHANGED = 6,  // object: TrafficObject*
+    // Undo or redo put back an object's bytes, or the object itself into its
+    // list: views take it up again. object: TrafficObject*
+    HINT_OBJECT_RESTORED = 7,
 };
 
 // The airport itself (the tree's root).

@@ -127,4 +127,21 @@ bool MapViewCore::OnRemoveHint(const void* formerAddress) {
     return true;
 }
 
+void MapViewCore::OnRestoreHint(const TrafficObject* object) {
+    const bool hasSelection = state_.selectionIndex >= 0 &&
+                              static_cast<std::size_t>(state_.selectionIndex) < objects_.size();
+    const TrafficObject* selected =
+        hasSelection ? objects_[static_cast<std::size_t>(state_.selectionIndex)] : nullptr;
+    if (std::find(objects_.begin(), objects_.end(), object) == objects_.end()) {
+        FillObjectList();
+        if (selected != nullptr) {
+            const auto found = std::find(objects_.begin(), objects_.end(), selected);
+            state_.selectionIndex = static_cast<std::int32_t>(found - objects_.begin());
+        }
+    }
+    if (selected != nullptr && selected == object) {
+        ClearSegment();
+    }
+}
+
 }  // namespace aerolane::tracksmith

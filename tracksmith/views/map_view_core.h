@@ -88,6 +88,11 @@ public:
     // `overlay` receives the single-object redraws of a selection change.
     bool OnSelectHint(const HintObject& object, MapCanvas* overlay);
     bool OnRemoveHint(const void* formerAddress);
+    // An undo or redo put `object` back (its bytes, or itself into its list):
+    // the object list is taken again when it was missing, the selection kept,
+    // and the segment points of a restored selected track dropped, since the
+    // values they show may be gone.
+    void OnRestoreHint(const TrafficObject* object);
 
     // Clicks at a pane pixel. Neither changes the map's selection: the left
     // click asks the document to select what was hit (unless it is empty map

@@ -118,7 +118,12 @@ std::optional<TreeNodeRef> ObjectTree::FindTreeNode(const HintObject& object) co
     }
     const auto* listNode = std::get_if<::aerolane::tracksmith::ListNode>(&object);
     TrafficObject* const* target = std::get_if<TrafficObject*>(&object);
-    if (listNode == nullptr && (target == nullptr || *target == nullptr)) {
+    const auto* removed = std::get_if<RemovedObject>(&object);
+    // A removal hint names the node by the object's former address.
+    const void* address = target != nullptr    ? *target
+                          : removed != nullptr ? removed->formerAddress
+                                               : nullptr;
+    if (listNode == nullptr && address == nullptr) {
         return std::nullopt;
     }
     // Depth first from the root's first child: a list node, then its objects.
@@ -131,7 +136,7 @@ std::optional<TreeNodeRef> ObjectTree::FindTreeNode(const HintObject& object) co
             continue;  // no object's data is a list index
         }
         for (std::size_t row = 0; row < group.objects.size(); ++row) {
-            if (group.objects[row].object == *target) {
+            if (group.objects[row].object == address) {
                 return TreeNodeRef{static_cast<int>(list), static_cast<int>(row)};
             }
         }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/units.h"
+#include "tracksmith/document/document_strings.h"
 
 namespace aerolane::tracksmith {
 
@@ -83,6 +84,9 @@ SegmentCommandResult RunTrackSegmentCommand(CTracksmithDoc& document, DocumentOb
     if (result.refusal != SegmentEditError::kNone) {
         return result;
     }
+    // One undo step for the whole command, both edits.
+    const ChangeScope step(document, DocumentString(IDS_STEP_TRACK_SEGMENT));
+    document.WillChangeObject(track);
     // The same edits on the same bytes: they pass again.
     result.refusal = ApplyForm(data, form, from, to, longitudeScale, [&] {
         document.NotifyChange(sender, HINT_OBJECT_CHANGED, &track);

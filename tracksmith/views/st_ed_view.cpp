@@ -112,10 +112,45 @@ void CSTEdView::OnUpdate(DocumentObserver* /*sender*/, int hint, const HintObjec
         scrollTo(found);
         return;
     }
+    if (hint == HINT_OBJECT_REMOVED) {
+        // Redone by the undo stack: the tree sent none of these itself.
+        if (const std::optional<TreeNodeRef> node = model_.Tree().FindTreeNode(object);
+            node && node->IsObject()) {
+            const ObjectTree::ObjectEntry& entry =
+                model_.Tree().List(node->list).objects[static_cast<std::size_t>(node->object)];
+            if (current_ && *current_ == SelectionTarget(entry.object)) {
+                current_.reset();
+            }
+            model_.RemoveObjectNode(*node, entry.number);
+        }
+        return;
+    }
+    if (hint == HINT_OBJECT_RESTORED) {
+        if (!model_.Tree().FindTreeNode(object)) {
+            RebuildKeepingSelection();
+        }
+        return;
+    }
     if (hint == HINT_AIRPORT_NAME) {
         if (const auto* header = std::get_if<const AirportHeader*>(&object);
             header != nullptr && *header != nullptr) {
             model_.SetRootName(**header);
+        }
+    }
+}
+
+void CSTEdView::RebuildKeepingSelection() {
+    // An object came back into its list: numbers and list nodes are taken
+    // from the document again. The tree never inserts nodes otherwise.
+    const std::optional<SelectionTarget> selected = current_;
+    current_.reset();
+    model_.Build(document_);
+    expand(model_.IndexOf({}));
+    if (selected) {
+        const QModelIndex found = IndexOf(ToHintObject(*selected));
+        if (found.isValid()) {
+            selectionModel()->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
+            scrollTo(found);
         }
     }
 }

@@ -54,6 +54,7 @@ protected:
 
 private:
     void OnSelectionChanged();
+    void RebuildKeepingSelection();
 
     CTracksmithDoc& document_;
     ObjectTreeModel model_;

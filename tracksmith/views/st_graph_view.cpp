@@ -326,6 +326,13 @@ void CSTGraphView::OnUpdate(DocumentObserver* sender, int hint, const HintObject
             }
             break;
         }
+        case HINT_OBJECT_RESTORED:
+            core_.OnRestoreHint(HintTrafficObject(object));
+            drawn_.reset();
+            extentsStale_ = true;
+            RepaintMap();
+            SelectionChanged();
+            break;
         default:
             // Names, positions, delays and property changes leave the map as
             // it is until it is next drawn, which is then a full pass (the

@@ -243,8 +243,7 @@ void ChildFrameTest::frameworkKeysAreThereAndDisabled() {
     for (const Key& key : {Key{ID_FILE_NEW, QKeySequence(Qt::CTRL | Qt::Key_N)},
                            Key{ID_EDIT_COPY, QKeySequence(Qt::CTRL | Qt::Key_C)},
                            Key{ID_EDIT_CUT, QKeySequence(Qt::CTRL | Qt::Key_X)},
-                           Key{ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)},
-                           Key{ID_EDIT_UNDO, QKeySequence(Qt::CTRL | Qt::Key_Z)}}) {
+                           Key{ID_EDIT_PASTE, QKeySequence(Qt::CTRL | Qt::Key_V)}}) {
         QAction* action = frame_->Action(key.id);
         QVERIFY(action);
         QCOMPARE(action->shortcut(), key.key);

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tracksmith/commands/command_ids.h"
@@ -63,14 +64,24 @@ TEST(CommandTable, FrameworkEditingKeysAreThereWithoutMenusOrButtons) {
         int id;
         const char* shortcut;
     };
-    for (const Key& key :
-         {Key{ID_FILE_NEW, "Ctrl+N"}, Key{ID_EDIT_COPY, "Ctrl+C"}, Key{ID_EDIT_CUT, "Ctrl+X"},
-          Key{ID_EDIT_PASTE, "Ctrl+V"}, Key{ID_EDIT_UNDO, "Ctrl+Z"}}) {
+    for (const Key& key : {Key{ID_FILE_NEW, "Ctrl+N"}, Key{ID_EDIT_COPY, "Ctrl+C"},
+                           Key{ID_EDIT_CUT, "Ctrl+X"}, Key{ID_EDIT_PASTE, "Ctrl+V"}}) {
         const CommandRow* row = FindCommandRow(key.id);
         ASSERT_NE(row, nullptr) << key.shortcut;
         EXPECT_EQ(std::string(row->shortcut), key.shortcut);
         EXPECT_EQ(row->toolbar, Toolbar::kNone);
         EXPECT_FALSE(inMenus.contains(key.id)) << key.shortcut;
+    }
+}
+
+TEST(CommandTable, UndoAndRedoAreInTheEditMenuWithTheirKeys) {
+    const std::set<int> inMenus = MenuIds();
+    for (const auto& [id, shortcut] :
+         {std::pair{ID_EDIT_UNDO, "Ctrl+Z"}, std::pair{ID_EDIT_REDO, "Ctrl+Y; Ctrl+Shift+Z"}}) {
+        const CommandRow* row = FindCommandRow(id);
+        ASSERT_NE(row, nullptr) << shortcut;
+        EXPECT_EQ(std::string(row->shortcut), shortcut);
+        EXPECT_TRUE(inMenus.contains(id)) << shortcut;
     }
 }
 

@@ -475,6 +475,9 @@ void MainFrameTest::menusAndToolbarsFromTheTable() {
         "  -",
         "  E&xit|",
         "&Edit >",
+        "  &Undo|Ctrl+Z",
+        "  &Redo|Ctrl+Y",
+        "  -",
         "  &Delete|Del|icon",
         "  P&roperties|Alt+Return|icon",
         "  -",
@@ -544,6 +547,8 @@ void MainFrameTest::menusAndToolbarsFromTheTable() {
         "&Open...|Ctrl+O",
         "&Save|Ctrl+S",
         "&Print...|Ctrl+P",
+        "&Undo|Ctrl+Z",
+        "&Redo|Ctrl+Y",
         "&Delete|Del",
         "P&roperties|Alt+Return",
         "&Track Segment...|Ctrl+T",
@@ -562,7 +567,6 @@ void MainFrameTest::menusAndToolbarsFromTheTable() {
         "&Copy|Ctrl+C",
         "Cu&t|Ctrl+X",
         "&Paste|Ctrl+V",
-        "&Undo|Ctrl+Z",
     };
 
     auto frame = MakeFrame();

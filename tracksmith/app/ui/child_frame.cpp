@@ -18,6 +18,7 @@
 #include "tracksmith/app/core/current_areas.h"
 #include "tracksmith/app/core/internal_mode.h"
 #include "tracksmith/app/ui/document_dialogs.h"
+#include "tracksmith/app/ui/document_undo.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
@@ -53,6 +54,8 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
     setWindowIcon(ProgramIcon());
     document_->SetHost(this);
     document_->AddObserver(this);
+    undoStack_ = new DocumentUndoStack(*document_, this);
+    connect(undoStack_, &QUndoStack::indexChanged, this, &CChildFrame::CommandStateChanged);
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(false);
@@ -98,6 +101,8 @@ CChildFrame::CChildFrame(std::unique_ptr<CTracksmithDoc> document, const QString
 CChildFrame::~CChildFrame() {
     // The panes observe the document: they go first.
     delete splitter_;
+    delete undoStack_;
+    undoStack_ = nullptr;
     document_->RemoveObserver(this);
     document_->SetHost(nullptr);
 }
@@ -220,6 +225,7 @@ bool CChildFrame::SaveAs(const QString& pathName) {
         return false;
     }
     pathName_ = QFileInfo(pathName).absoluteFilePath();
+    undoStack_->setClean();
     UpdateTitle();
     emit SavedAs(pathName_);
     emit CommandStateChanged();

@@ -21,6 +21,7 @@ namespace aerolane::tracksmith {
 class CSTEdView;
 class CSTGraphView;
 class DocumentDialogs;
+class DocumentUndoStack;
 class UserPrompts;
 
 class CChildFrame final : public QMdiSubWindow,
@@ -39,6 +40,9 @@ public:
     CChildFrame& operator=(const CChildFrame&) = delete;
 
     CTracksmithDoc& Document() { return *document_; }
+    // The document's undo stack (the frame's undo group drives the active
+    // one).
+    DocumentUndoStack* UndoStack() const { return undoStack_; }
     const QString& PathName() const { return pathName_; }
     // The file name as the title bar shows it.
     QString Title() const;
@@ -111,6 +115,7 @@ private:
     void PostToPane(const PaneWidget& pane, int id);
 
     std::unique_ptr<CTracksmithDoc> document_;
+    DocumentUndoStack* undoStack_ = nullptr;
     QString pathName_;
     UserPrompts& prompts_;
     DocumentDialogs& dialogs_;

@@ -1,19 +1,23 @@
 #include "tracksmith/app/ui/main_frame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QUndoGroup>
 #include <QWhatsThis>
 
 #include "tracksmith/app/core/app_strings.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_dialogs.h"
+#include "tracksmith/app/ui/document_undo.h"
 #include "tracksmith/app/ui/toolbar_icons.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
+#include "tracksmith/commands/command_table.h"
 #include "tracksmith/dialogs/ui/editor_dialogs.h"
 
 namespace aerolane::tracksmith {
@@ -64,11 +68,16 @@ CMainFrame::CMainFrame(QSettings& settings, const SimulatorRegistry& registry, U
     updateTimer_->setSingleShot(true);
     updateTimer_->setInterval(0);
     connect(updateTimer_, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+    undoGroup_ = new QUndoGroup(this);
+    connect(undoGroup_, &QUndoGroup::indexChanged, this, &CMainFrame::ScheduleCommandUpdate);
+    connect(undoGroup_, &QUndoGroup::cleanChanged, this, &CMainFrame::ScheduleCommandUpdate);
 }
 
 CMainFrame::~CMainFrame() {
     // Document windows go before the menus and actions they use.
     if (mdi_ != nullptr) {
+        // Activations while they go would reach stacks already gone.
+        disconnect(mdi_, nullptr, this, nullptr);
         for (QMdiSubWindow* window : mdi_->subWindowList()) {
             delete window;
         }
@@ -189,6 +198,12 @@ void CMainFrame::OnCommand(int id) {
         case ID_FILE_PRINT_PREVIEW:
             OnPrintPreview();
             break;
+        case ID_EDIT_UNDO:
+            undoGroup_->undo();
+            break;
+        case ID_EDIT_REDO:
+            undoGroup_->redo();
+            break;
         default:
             if (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFileCount) {
                 OnOpenRecent(id - ID_FILE_MRU_FILE1);
@@ -217,7 +232,17 @@ void CMainFrame::UpdateCommandUI() {
     for (const auto& [id, action] : actions_) {
         bool enabled = false;
         bool checked = false;
-        if (IsFrameCommand(id)) {
+        if (id == ID_EDIT_UNDO || id == ID_EDIT_REDO) {
+            const bool undo = id == ID_EDIT_UNDO;
+            enabled = child != nullptr && (undo ? undoGroup_->canUndo() : undoGroup_->canRedo());
+            // "&Undo Delete Object": the change it would undo.
+            const QString change = undo ? undoGroup_->undoText() : undoGroup_->redoText();
+            QString text = QCoreApplication::translate("Command", FindCommandRow(id)->text);
+            if (enabled && !change.isEmpty()) {
+                text += QLatin1Char(' ') + change;
+            }
+            action->setText(text);
+        } else if (IsFrameCommand(id)) {
             enabled = id != ID_OPTIONS_TARGET_FS || static_cast<bool>(targetChooser_);
         } else if (IsWindowCommand(id)) {
             enabled = child != nullptr;
@@ -249,6 +274,8 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::OnActiveChildChanged() {
+    CChildFrame* child = ActiveChildFrame();
+    undoGroup_->setActiveStack(child != nullptr ? child->UndoStack() : nullptr);
     ShowMenusFor(!mdi_->subWindowList().isEmpty());
     UpdateTitle();
     FollowStatusTexts();

@@ -3,6 +3,8 @@
 // keeps the window placement and toolbar layout between runs.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 #include <QMetaObject>
 #include <QRect>
@@ -23,6 +25,7 @@ class QMdiSubWindow;
 class QMenu;
 class QPrinter;
 class QToolBar;
+class QUndoGroup;
 
 namespace aerolane::tracksmith {
 
@@ -90,7 +93,7 @@ protected:
 
 private:
     void CreateActions();
-    QAction* AddAction(int id, const QString& text, const QKeySequence& shortcut = {},
+    QAction* AddAction(int id, const QString& text, const QList<QKeySequence>& shortcuts = {},
                        bool checkable = false, const QString& statusTip = {},
                        const QString& icon = {});
     void CreateMenus();
@@ -145,6 +148,8 @@ private:
     RecentFileList recentFiles_;
     std::unique_ptr<QPrinter> printer_;
     QTimer* updateTimer_ = nullptr;
+    // Undo and Redo act on the active document window's stack.
+    QUndoGroup* undoGroup_ = nullptr;
     QRect normalGeometry_;
     bool maximizeAtStart_ = false;
 };

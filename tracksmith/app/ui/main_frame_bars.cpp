@@ -29,11 +29,11 @@ QString CommandText(const char* text) {
 
 }  // namespace
 
-QAction* CMainFrame::AddAction(int id, const QString& text, const QKeySequence& shortcut,
+QAction* CMainFrame::AddAction(int id, const QString& text, const QList<QKeySequence>& shortcuts,
                                bool checkable, const QString& statusTip, const QString& icon) {
     auto* action = new QAction(text, this);
     action->setData(id);
-    action->setShortcut(shortcut);
+    action->setShortcuts(shortcuts);
     action->setCheckable(checkable);
     action->setIcon(CommandIcon(icon));
     action->setIconVisibleInMenu(false);
@@ -49,11 +49,11 @@ QAction* CMainFrame::AddAction(int id, const QString& text, const QKeySequence& 
 
 void CMainFrame::CreateActions() {
     for (const CommandRow& row : CommandTable()) {
-        AddAction(
-            row.id, CommandText(row.text),
-            QKeySequence::fromString(QString::fromLatin1(row.shortcut), QKeySequence::PortableText),
-            row.checkable, row.statusTip != nullptr ? CommandText(row.statusTip) : QString(),
-            QString::fromLatin1(row.icon));
+        AddAction(row.id, CommandText(row.text),
+                  QKeySequence::listFromString(QString::fromLatin1(row.shortcut),
+                                               QKeySequence::PortableText),
+                  row.checkable, row.statusTip != nullptr ? CommandText(row.statusTip) : QString(),
+                  QString::fromLatin1(row.icon));
     }
     // The recent files have no row: their texts are the files' names.
     for (int i = 0; i < kRecentFileCount; ++i) {

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QUndoGroup>
 
 #include "tracksmith/app/core/app_strings.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_loader.h"
+#include "tracksmith/app/ui/document_undo.h"
 #include "tracksmith/app/ui/user_prompts.h"
 #include "tracksmith/commands/command_ids.h"
 
@@ -47,6 +49,7 @@ CChildFrame* CMainFrame::OpenDocumentFile(const QString& path) {
     }
     auto* frame = new CChildFrame(std::move(document), absolute, prompts_, *dialogs_);
     mdi_->addSubWindow(frame);
+    undoGroup_->addStack(frame->UndoStack());
     connect(frame, &CChildFrame::CommandStateChanged, this, &CMainFrame::ScheduleCommandUpdate);
     connect(frame, &CChildFrame::windowTitleChanged, this, &CMainFrame::UpdateTitle);
     connect(frame, &CChildFrame::SavedAs, this, &CMainFrame::AddToRecentFiles);

@@ -245,5 +245,35 @@ TEST_F(MapSelectionTest, RemovalBeforeAndAtTheSelection) {
     EXPECT_EQ(core_.StatusPaneText(ID_INDICATOR_TO), "--\u2022:");
 }
 
+TEST_F(MapSelectionTest, RestoredObjectsComeBackAroundTheSelection) {
+    TrafficObject* before =
+        t_.Add(testing::kApproachList, TrackBytes().Position(1, 2).End().Bytes());
+    TrafficObject* track =
+        t_.Add(testing::kApproachList,
+               TrackBytes().Position(3, 4).Sample(5, 6).Sample(7, 8).End().Bytes());
+    Open();
+    t_.doc.SelectTrafficObject(track, &tree_);
+    core_.MoveSegmentPoint(ID_TO_FORWARD);
+    const SegmentPoint to = core_.State().toPoint;
+    ASSERT_NE(to.block, nullptr);
+    // The map forgets `before` while the document keeps it, as after a
+    // removal that an undo puts back.
+    ASSERT_TRUE(core_.OnRemoveHint(before));
+
+    // Another object back: the list again, the same track selected with its
+    // points.
+    core_.OnRestoreHint(before);
+    ASSERT_EQ(core_.Objects().size(), 2U);
+    EXPECT_EQ(core_.Objects()[0], before);
+    EXPECT_EQ(core_.State().selectionIndex, 1);
+    EXPECT_EQ(core_.State().toPoint.block, to.block);
+
+    // The selected track's own bytes back: its points may show what is gone.
+    core_.OnRestoreHint(track);
+    EXPECT_EQ(core_.State().selectionIndex, 1);
+    EXPECT_EQ(core_.State().toPoint.block, nullptr);
+    EXPECT_FALSE(core_.IsCommandEnabled(ID_TO_BACK));
+}
+
 }  // namespace
 }  // namespace aerolane::tracksmith

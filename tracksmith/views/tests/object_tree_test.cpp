@@ -128,7 +128,7 @@ TEST(ObjectTree, FindsTheNodeAHintNames) {
         {approach, TreeNodeRef{0, 0}},
         {second, TreeNodeRef{1, 1}},
         {static_cast<TrafficObject*>(nullptr), std::nullopt},
-        {RemovedObject{second}, std::nullopt},
+        {RemovedObject{second}, TreeNodeRef{1, 1}},  // a redone removal
         {std::monostate{}, std::nullopt},
     };
     for (const Case& c : cases) {
