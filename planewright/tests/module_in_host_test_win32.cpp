@@ -150,6 +150,65 @@ bool Visible(HWND dialog, int control) {
     return (GetWindowLongA(GetDlgItem(dialog, control), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
+// The simulator folder as the uninstaller's Tidyup finds it, for one test:
+// the FS98 key's Path, held under the mutex Tidyup's own tests take (they
+// share the Wine registry) and removed again afterwards.
+class ModuleTidyupKey {
+public:
+    explicit ModuleTidyupKey(const fs::path& folder) {
+        mutex_ = CreateMutexA(nullptr, FALSE, "TidyupTestsSimulatorKey");
+        WaitForSingleObject(mutex_, INFINITE);
+        HKEY key = nullptr;
+        existed_ = RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_READ, &key) == ERROR_SUCCESS;
+        if (existed_) {
+            RegCloseKey(key);
+        }
+        if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS) {
+            const std::string path = folder.string();
+            RegSetValueExA(key, "Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                           static_cast<DWORD>(path.size() + 1));
+            RegCloseKey(key);
+        }
+    }
+    ModuleTidyupKey(const ModuleTidyupKey&) = delete;
+    ModuleTidyupKey& operator=(const ModuleTidyupKey&) = delete;
+    ~ModuleTidyupKey() {
+        if (existed_) {
+            HKEY key = nullptr;
+            if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+                RegDeleteValueA(key, "Path");
+                RegCloseKey(key);
+            }
+        } else {
+            RegDeleteKeyA(HKEY_LOCAL_MACHINE, kKey);
+        }
+        ReleaseMutex(mutex_);
+        CloseHandle(mutex_);
+    }
+
+private:
+    static constexpr const char* kKey =
+        "Software\\Microsoft\\Microsoft Games\\Flight Simulator\\6.1";
+    HANDLE mutex_ = nullptr;
+    bool existed_ = false;
+};
+
+// Tidyup.dll as the uninstaller calls it; true when it returned 0.
+bool RunTidyup() {
+    using UninstInitializeFn = LONG(WINAPI*)(HWND, HINSTANCE, LONG);
+    HMODULE tidyup = LoadLibraryA(BesideTest("Tidyup.dll").c_str());
+    if (tidyup == nullptr) {
+        return false;
+    }
+    const auto initialize = reinterpret_cast<UninstInitializeFn>(
+        reinterpret_cast<void (*)()>(GetProcAddress(tidyup, "UninstInitialize")));
+    const bool ran =
+        initialize != nullptr && initialize(nullptr, GetModuleHandleA(nullptr), 0) == 0;
+    FreeLibrary(tidyup);
+    return ran;
+}
+
 bool Enabled(HWND dialog, int control) {
     return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE;
 }
@@ -447,6 +506,18 @@ TEST_F(ModuleInHost, ConvertsTwoAircraftThenResetsEverything) {
     EXPECT_FALSE(fs::exists(Path(StationFilePath(2, 1))));
     EXPECT_TRUE(fs::is_empty(Path("ORB\\Aerlan\\Texture")));
     EXPECT_FALSE(fs::exists(Path("ORB\\Common\\AddBMP.LOG")));
+
+    // The uninstaller's clean-up then takes the two registry files; the
+    // Areas configuration is the product's own and stays.
+    {
+        const ModuleTidyupKey key(folder_);
+        host_->QueueDialogAnswer(IDOK);  // a box would be a failure; never a hang
+        ASSERT_TRUE(RunTidyup());
+        EXPECT_EQ(host_->PendingDialogAnswers(), 1U) << "Tidyup showed a box";
+    }
+    EXPECT_FALSE(fs::exists(Path(kRegistryPath)));
+    EXPECT_FALSE(fs::exists(Path(kAreaIndexPath)));
+    EXPECT_TRUE(fs::exists(Path("ORB\\Common\\Areas.CFG")));
 }
 
 TEST_F(ModuleInHost, ResetAnsweredNoLeavesEverything) {
