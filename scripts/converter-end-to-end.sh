@@ -2,7 +2,7 @@
 # The converter end to end, for a person to run and look at: in the stand-in
 # host under Wine, a client script loads Planewright.dll and calls service 0;
 # dialog 101 converts two of the generator's test aircraft into Medium Liners
-# of the airline Delta; the simulator folder is then kept and checked with
+# of the airline Delta (a third one's conversion fails with error 16); the simulator folder is then kept and checked with
 # `bgllib registry` (exit 0: registry, area index, station files and class
 # library agree) and `bgllib check` on the class library.
 #
@@ -28,7 +28,7 @@ rm -rf "$folder"
   cd build/windows/planewright
   PLANEWRIGHT_END_TO_END_FOLDER=$folder "$root/cmake/wine-run.sh" \
     ./planewright_module_host_tests.exe \
-    --gtest_filter=ModuleInHost.ConvertsTwoAircraftThenResetsEverything
+    --gtest_filter=ModuleInHost.ConvertsAircraftThenResetsEverything
 )
 bgllib=build/linux/tools/bgllib/bgllib
 "$bgllib" registry "$folder"

@@ -20,6 +20,7 @@
 #include "planewright/conversion/class_library_reader.h"
 #include "planewright/registry/converted_record.h"
 #include "planewright/registry/registry_layout.h"
+#include "planewright/tests/module_screen_shot_win32.h"
 #include "planewright/ui/converter_controls.h"
 #include "planewright/ui/converter_texts.h"
 #include "samples/generator/test_aircraft.h"
@@ -36,8 +37,10 @@ namespace ns = aerolane::sim::nexus_services;
 constexpr const char* kCaption = "VEXO Livescape - Aerolane Aircraft Converter";
 constexpr const char* kPlainTitle = "Aerolane Test Plain";
 constexpr const char* kTexturesTitle = "Aerolane Test Textures";
-// The hub's message box shows its title in this control.
+constexpr const char* kUnsupportedTitle = "Aerolane Test Unsupported";
+// The hub's message box shows its title and text in these controls.
 constexpr int kHubBoxTitleId = 1000;
+constexpr int kHubBoxTextId = 1001;
 
 std::string BesideTest(const char* name) {
     char path[MAX_PATH];
@@ -82,11 +85,16 @@ struct ServiceScript {
 };
 
 // Runs steps on dialog 101 from a thread timer, inside its modal loop, one
-// per tick while the dialog is enabled (no box of its own open).
+// per tick while the dialog is enabled (no box of its own open); and hands
+// the first box that opens over it to `onBox`. Each waits until the host's
+// answerer has seen its window (`seen`: how many dialogs it has recorded),
+// so the answers queued for later boxes go to them.
 class ConverterDriver {
 public:
     using Step = std::function<void(HWND)>;
-    explicit ConverterDriver(std::vector<Step> steps) : steps_(std::move(steps)) {
+    using Seen = std::function<std::size_t()>;
+    ConverterDriver(Seen seen, std::vector<Step> steps, Step onBox = {})
+        : seen_(std::move(seen)), steps_(std::move(steps)), onBox_(std::move(onBox)) {
         active = this;
         timer_ = SetTimer(nullptr, 0, 30, &OnTimer);
     }
@@ -97,23 +105,56 @@ public:
         active = nullptr;
     }
     std::size_t StepsLeft() const { return steps_.size() - next_; }
+    bool BoxHandled() const { return !onBox_; }
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-        if (active == nullptr || active->next_ >= active->steps_.size()) {
+        if (active == nullptr) {
             return;
         }
         HWND dialog = FindWindowA("#32770", kCaption);
-        if (dialog == nullptr || !IsWindowEnabled(dialog)) {
+        if (dialog == nullptr) {
+            return;
+        }
+        Found found{dialog, nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), &OnWindow, reinterpret_cast<LPARAM>(&found));
+        if (found.box != nullptr) {
+            // Steps wait while a box is open over the dialog.
+            if (active->onBox_ && active->seen_() >= 2) {
+                const Step onBox = std::move(active->onBox_);
+                active->onBox_ = nullptr;
+                onBox(found.box);
+            }
+            return;
+        }
+        if (!IsWindowEnabled(dialog) || active->next_ >= active->steps_.size() ||
+            active->seen_() < 1) {
             return;
         }
         // The step may open boxes whose loops fire this timer again.
         const Step step = active->steps_[active->next_++];
         step(dialog);
     }
+    struct Found {
+        HWND converter;
+        HWND box;
+    };
+    static BOOL CALLBACK OnWindow(HWND window, LPARAM param) {
+        auto* found = reinterpret_cast<Found*>(param);
+        char cls[16] = {};
+        GetClassNameA(window, cls, sizeof cls);
+        if (window != found->converter && std::strcmp(cls, "#32770") == 0 &&
+            IsWindowVisible(window) && IsWindowEnabled(window)) {
+            found->box = window;
+            return FALSE;
+        }
+        return TRUE;
+    }
 
     static inline ConverterDriver* active = nullptr;
+    Seen seen_;
     std::vector<Step> steps_;
+    Step onBox_;
     std::size_t next_ = 0;
     UINT_PTR timer_ = 0;
 };
@@ -125,6 +166,26 @@ LRESULT Send(HWND dialog, int control, UINT message, WPARAM wParam = 0, LPARAM l
 void Press(HWND dialog, int control, int notification = BN_CLICKED) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(control, notification),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, control)));
+}
+
+// Presses the box's button with this caption.
+void PressCaption(HWND box, const char* caption) {
+    for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        char text[32] = {};
+        GetWindowTextA(child, text, sizeof text);
+        std::string plain;
+        for (const char* c = text; *c != '\0'; ++c) {
+            if (*c != '&') {
+                plain += *c;
+            }
+        }
+        if (lstrcmpiA(plain.c_str(), caption) == 0) {
+            PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(child), BN_CLICKED),
+                         reinterpret_cast<LPARAM>(child));
+            return;
+        }
+    }
 }
 
 std::vector<std::string> ListTexts(HWND dialog, int list) {
@@ -229,8 +290,9 @@ protected:
             fs::create_directories(folder_ / sub);
         }
         samples::WriteTestAircraft(folder_);
-        // Two of the generator's test aircraft as the simulator lists them.
-        for (const char* name : {"Test Plain", "Test Textures"}) {
+        // Three of the generator's test aircraft as the simulator lists
+        // them; the last one's model has an instruction the player lacks.
+        for (const char* name : {"Test Plain", "Test Textures", "Test Unsupported"}) {
             const fs::path aircraft = folder_ / "Aircraft" / name;
             WriteText(aircraft / "aircraft.cfg", std::string("[fltsim.0]\r\ntitle=Aerolane ") +
                                                      name + "\r\nmodel=\r\ntexture=\r\n");
@@ -315,6 +377,10 @@ protected:
 
     fs::path Path(const std::string& relative) const { return folder_ / relative; }
 
+    ConverterDriver::Seen AnswererSaw() const {
+        return [this] { return host_->Dialogs().size(); };
+    }
+
     fs::path folder_;
     bool keep_ = false;
     std::unique_ptr<simhost::Host> host_;
@@ -334,77 +400,80 @@ TEST_F(ModuleInHost, DialogOneHundredOneHasTheTablesControlsAndStates) {
         std::string area;
     } seen;
     host_->QueueDialogLeftOpen();
-    ConverterDriver driver({[&](HWND dialog) {
-        char caption[128] = {};
-        GetWindowTextA(dialog, caption, sizeof caption);
-        seen.caption = caption;
-        seen.style = GetWindowLongA(dialog, GWL_STYLE);
-        GetClientRect(dialog, &seen.client);
-        seen.expected = {0, 0, 414, 270};
-        MapDialogRect(dialog, &seen.expected);
-        seen.aircraft = ListTexts(dialog, kAircraftListId);
-        const int count = static_cast<int>(Send(dialog, kAreaComboId, CB_GETCOUNT));
-        for (int i = 0; i < count; ++i) {
-            char text[64] = {};
-            Send(dialog, kAreaComboId, CB_GETLBTEXT, static_cast<WPARAM>(i),
-                 reinterpret_cast<LPARAM>(text));
-            seen.areas.push_back(
-                std::string(text) + " " +
-                std::to_string(Send(dialog, kAreaComboId, CB_GETITEMDATA, static_cast<WPARAM>(i))));
-        }
-        seen.mediumChecked = IsDlgButtonChecked(dialog, kDefaultClassRadioId) == BST_CHECKED;
-        seen.installEnabled = Enabled(dialog, kInstallId);
-        seen.removeEnabled = Enabled(dialog, kRemoveId);
-        seen.assignEnabled = Enabled(dialog, kAssignId);
-        seen.progressVisible = Visible(dialog, kProgressId);
-        seen.libraryVisible = Visible(dialog, kLibraryNameId) || Visible(dialog, kLibraryLabelId);
-        seen.idVisible = Visible(dialog, kExplicitIdId) || Visible(dialog, kExplicitIdLabelId);
-        // Every control of the table, by id, with its text.
-        for (int id : {kAircraftListId, kConvertedListId, kProgressId, kLibraryNameId,
-                       kExplicitIdId, kAreaComboId, kAreaTextId}) {
-            EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
-        }
-        const std::vector<std::pair<int, std::string>> labelled = {
-            {kInstallId, ">> &Install >>"},
-            {kRemoveId, "<< &Remove <<"},
-            {kAssignId, ">> A&ssign >>"},
-            {kHelpId, "&Help"},
-            {kDoneId, "&Done"},
-            {1004, "Executive"},
-            {1005, "Small Liner"},
-            {1006, "Medium Liner"},
-            {1007, "Large Liner"},
-            {1008, "Tourism"},
-            {1009, "Military"},
-            {1010, "Helicopter"},
-            {1011, "Historical"},
-            {1012, "Glider, baloon, ultralight"},
-            {1013, "Commuter"},
-            {1014, "Cargo"},
-            {1015, "User defined"},
-            {1018, "Ground"},
-            {kLibraryLabelId, "&BGL fname:"},
-            {kExplicitIdLabelId, "ID:"}};
-        for (const auto& [id, text] : labelled) {
-            char buffer[64] = {};
-            EXPECT_NE(GetDlgItemTextA(dialog, id, buffer, sizeof buffer), 0U) << id;
-            EXPECT_EQ(std::string(buffer), text) << id;
-        }
-        EXPECT_EQ(GetDlgItem(dialog, 1016), nullptr);
-        EXPECT_EQ(GetDlgItem(dialog, 1017), nullptr);
-        // Escape and the close command leave it open; only Done ends it.
-        Press(dialog, IDCANCEL);
-        SendMessageA(dialog, WM_CLOSE, 0, 0);
-        EXPECT_TRUE(IsWindow(dialog));
-        Press(dialog, kDoneId);
-    }});
+    ConverterDriver driver(
+        AnswererSaw(), {[&](HWND dialog) {
+            char caption[128] = {};
+            GetWindowTextA(dialog, caption, sizeof caption);
+            seen.caption = caption;
+            seen.style = GetWindowLongA(dialog, GWL_STYLE);
+            GetClientRect(dialog, &seen.client);
+            seen.expected = {0, 0, 414, 270};
+            MapDialogRect(dialog, &seen.expected);
+            seen.aircraft = ListTexts(dialog, kAircraftListId);
+            const int count = static_cast<int>(Send(dialog, kAreaComboId, CB_GETCOUNT));
+            for (int i = 0; i < count; ++i) {
+                char text[64] = {};
+                Send(dialog, kAreaComboId, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(text));
+                seen.areas.push_back(std::string(text) + " " +
+                                     std::to_string(Send(dialog, kAreaComboId, CB_GETITEMDATA,
+                                                         static_cast<WPARAM>(i))));
+            }
+            seen.mediumChecked = IsDlgButtonChecked(dialog, kDefaultClassRadioId) == BST_CHECKED;
+            seen.installEnabled = Enabled(dialog, kInstallId);
+            seen.removeEnabled = Enabled(dialog, kRemoveId);
+            seen.assignEnabled = Enabled(dialog, kAssignId);
+            seen.progressVisible = Visible(dialog, kProgressId);
+            seen.libraryVisible =
+                Visible(dialog, kLibraryNameId) || Visible(dialog, kLibraryLabelId);
+            seen.idVisible = Visible(dialog, kExplicitIdId) || Visible(dialog, kExplicitIdLabelId);
+            // Every control of the table, by id, with its text.
+            for (int id : {kAircraftListId, kConvertedListId, kProgressId, kLibraryNameId,
+                           kExplicitIdId, kAreaComboId, kAreaTextId}) {
+                EXPECT_NE(GetDlgItem(dialog, id), nullptr) << id;
+            }
+            const std::vector<std::pair<int, std::string>> labelled = {
+                {kInstallId, ">> &Install >>"},
+                {kRemoveId, "<< &Remove <<"},
+                {kAssignId, ">> A&ssign >>"},
+                {kHelpId, "&Help"},
+                {kDoneId, "&Done"},
+                {1004, "Executive"},
+                {1005, "Small Liner"},
+                {1006, "Medium Liner"},
+                {1007, "Large Liner"},
+                {1008, "Tourism"},
+                {1009, "Military"},
+                {1010, "Helicopter"},
+                {1011, "Historical"},
+                {1012, "Glider, baloon, ultralight"},
+                {1013, "Commuter"},
+                {1014, "Cargo"},
+                {1015, "User defined"},
+                {1018, "Ground"},
+                {kLibraryLabelId, "&BGL fname:"},
+                {kExplicitIdLabelId, "ID:"}};
+            for (const auto& [id, text] : labelled) {
+                char buffer[64] = {};
+                EXPECT_NE(GetDlgItemTextA(dialog, id, buffer, sizeof buffer), 0U) << id;
+                EXPECT_EQ(std::string(buffer), text) << id;
+            }
+            EXPECT_EQ(GetDlgItem(dialog, 1016), nullptr);
+            EXPECT_EQ(GetDlgItem(dialog, 1017), nullptr);
+            // Escape and the close command leave it open; only Done ends it.
+            Press(dialog, IDCANCEL);
+            SendMessageA(dialog, WM_CLOSE, 0, 0);
+            EXPECT_TRUE(IsWindow(dialog));
+            Press(dialog, kDoneId);
+        }});
     ASSERT_TRUE(CallService(0));
     EXPECT_EQ(driver.StepsLeft(), 0U);
     EXPECT_EQ(seen.caption, kCaption);
     EXPECT_EQ(seen.style & WS_SYSMENU, 0);
     EXPECT_EQ(seen.client.right, seen.expected.right);
     EXPECT_EQ(seen.client.bottom, seen.expected.bottom);
-    EXPECT_EQ(seen.aircraft, (std::vector<std::string>{kPlainTitle, kTexturesTitle}));
+    EXPECT_EQ(seen.aircraft,
+              (std::vector<std::string>{kPlainTitle, kTexturesTitle, kUnsupportedTitle}));
     EXPECT_EQ(seen.areas,
               (std::vector<std::string>{" --- 0", "Alitalia 257", "Delta 513", "Lufthansa 258"}));
     EXPECT_TRUE(seen.mediumChecked);
@@ -417,48 +486,70 @@ TEST_F(ModuleInHost, DialogOneHundredOneHasTheTablesControlsAndStates) {
     EXPECT_FALSE(fs::exists(Path("ORB\\Common\\Areas.REG")));
 }
 
-TEST_F(ModuleInHost, ConvertsTwoAircraftThenResetsEverything) {
+TEST_F(ModuleInHost, ConvertsAircraftThenResetsEverything) {
     std::vector<std::string> converted;
     std::vector<std::string> left;
     std::string area;
+    std::string errorText;
     bool progressCompleted = false;
+    bool progressDuringBatch = false;
     host_->QueueDialogLeftOpen();     // dialog 101: the driver's
+    host_->QueueDialogLeftOpen();     // the failed conversion's box: the driver's
     host_->QueueDialogCaption("No");  // the restart question
-    ConverterDriver driver({
-        [](HWND dialog) {
-            SelectTitle(dialog, kAircraftListId, kPlainTitle);
-            SelectTitle(dialog, kAircraftListId, kTexturesTitle);
-            EXPECT_TRUE(Enabled(dialog, kInstallId));
-            Send(dialog, kAreaComboId, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>("Delta"));
-        },
-        [&](HWND dialog) {
-            Press(dialog, kInstallId);
-            // Three steps per aircraft, all done.
-            progressCompleted = Send(dialog, kProgressId, PBM_GETRANGE, FALSE, 0) == 6 &&
-                                Send(dialog, kProgressId, PBM_GETPOS) == 6;
-            converted = ListTexts(dialog, kConvertedListId);
-            left = ListTexts(dialog, kAircraftListId);
-            EXPECT_FALSE(Enabled(dialog, kInstallId));
-            EXPECT_TRUE(Visible(dialog, kDoneId));
-            EXPECT_FALSE(Visible(dialog, kProgressId));
-            Send(dialog, kConvertedListId, LB_SETCARETINDEX, 0, FALSE);
-            Send(dialog, kConvertedListId, LB_SETSEL, TRUE, 0);
-            Press(dialog, kConvertedListId, LBN_SELCHANGE);
-            char text[64] = {};
-            GetDlgItemTextA(dialog, kAreaTextId, text, sizeof text);
-            area = text;
-            Press(dialog, kDoneId);
-        },
-    });
+    const auto onBox = [&](HWND box) {
+        // The batch is under way: Done gives its place to the progress bar.
+        HWND dialog = FindWindowA("#32770", kCaption);
+        progressDuringBatch = Visible(dialog, kProgressId) && !Visible(dialog, kDoneId) &&
+                              Send(dialog, kProgressId, PBM_GETPOS) == 6;
+        char text[512] = {};
+        GetDlgItemTextA(box, kHubBoxTextId, text, sizeof text);
+        errorText = text;
+        testing::ModuleShotWhenAsked("converter-installing");
+        PressCaption(box, "OK");
+    };
+    ConverterDriver driver(
+        AnswererSaw(),
+        {[](HWND dialog) {
+             for (const char* title : {kPlainTitle, kTexturesTitle, kUnsupportedTitle}) {
+                 SelectTitle(dialog, kAircraftListId, title);
+             }
+             EXPECT_TRUE(Enabled(dialog, kInstallId));
+             Send(dialog, kAreaComboId, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                  reinterpret_cast<LPARAM>("Delta"));
+             testing::ModuleShotWhenAsked("converter-before-install");
+         },
+         [&](HWND dialog) {
+             Press(dialog, kInstallId);
+             // Three steps per aircraft, all done.
+             progressCompleted = Send(dialog, kProgressId, PBM_GETRANGE, FALSE, 0) == 9 &&
+                                 Send(dialog, kProgressId, PBM_GETPOS) == 9;
+             converted = ListTexts(dialog, kConvertedListId);
+             left = ListTexts(dialog, kAircraftListId);
+             EXPECT_FALSE(Enabled(dialog, kInstallId));
+             EXPECT_TRUE(Visible(dialog, kDoneId));
+             EXPECT_FALSE(Visible(dialog, kProgressId));
+             Send(dialog, kConvertedListId, LB_SETCARETINDEX, 0, FALSE);
+             Send(dialog, kConvertedListId, LB_SETSEL, TRUE, 0);
+             Press(dialog, kConvertedListId, LBN_SELCHANGE);
+             char text[64] = {};
+             GetDlgItemTextA(dialog, kAreaTextId, text, sizeof text);
+             area = text;
+             Press(dialog, kDoneId);
+         }},
+        onBox);
     ASSERT_TRUE(CallService(0));
     EXPECT_EQ(driver.StepsLeft(), 0U);
+    EXPECT_TRUE(driver.BoxHandled());
     EXPECT_TRUE(progressCompleted);
+    EXPECT_TRUE(progressDuringBatch);
+    // The failed one is told with its number and leaves the list all the same.
+    EXPECT_NE(errorText.find(kUnsupportedTitle), std::string::npos) << errorText;
+    EXPECT_NE(errorText.find("(Error 16)"), std::string::npos) << errorText;
     EXPECT_EQ(converted, (std::vector<std::string>{std::string("ML - ") + kPlainTitle,
                                                    std::string("ML - ") + kTexturesTitle}));
     EXPECT_TRUE(left.empty());
     EXPECT_EQ(area, "Delta");
-    EXPECT_EQ(MessageTitles(), std::vector<std::string>{kWarningTitleText});
+    EXPECT_EQ(MessageTitles(), (std::vector<std::string>{kErrorTitleText, kWarningTitleText}));
     EXPECT_EQ(host_->EndSimulatorCalls(), 0U);
 
     // The class library holds both in slots 1 and 2.
