@@ -17,8 +17,12 @@ std::optional<CodeAddress> FindInstruction(ModelCode& code, CodeAddress start, C
     if (OpcodeAt(code, start) == opcode) {
         return start;
     }
+    // Every instruction takes at least two bytes, so an honest walk reaches
+    // the end within this many steps; the answers are the host's, and ones
+    // that go in a circle must not hold the search for ever.
+    const std::uint64_t mostSteps = (end > start ? std::uint64_t{end} - start : 0U) / 2U + 1U;
     CodeAddress current = start;
-    for (;;) {
+    for (std::uint64_t steps = 0; steps < mostSteps; ++steps) {
         const CodeAddress next = code.NextInstruction(current);
         const auto nextOpcode = OpcodeAt(code, next);
         if (!nextOpcode || *nextOpcode > kLastOpcode || *nextOpcode < kFirstOpcode || next >= end ||
@@ -30,6 +34,7 @@ std::optional<CodeAddress> FindInstruction(ModelCode& code, CodeAddress start, C
         }
         current = next;
     }
+    return std::nullopt;
 }
 
 }  // namespace aerolane::planewright

@@ -14,7 +14,8 @@ std::optional<std::uint16_t> OpcodeAt(ModelCode& code, CodeAddress address);
 
 // The first instruction with `opcode` from `start` on. The one at `start`
 // counts without further checks; the walk stops at an unreadable address, an
-// invalid opcode, `end` or beyond, or a step that does not move.
+// invalid opcode, `end` or beyond, a step that does not move, or after more
+// steps than two-byte instructions fit between `start` and `end`.
 std::optional<CodeAddress> FindInstruction(ModelCode& code, CodeAddress start, CodeAddress end,
                                            std::uint16_t opcode);
 

@@ -193,6 +193,9 @@ private:
         object.prologue = BuildPrologue(head, request_.classNumber);
         object.body = ByteSpan(body, bodyLength);
         handedOn_ = seams_.library.WriteObject(object, aircraft_);
+        if (!handedOn_) {
+            seams_.textures.TakeBack(aircraft_);
+        }
         return ConversionError::kNone;
     }
 

@@ -61,11 +61,16 @@ bool TextureCopier::CopyTextures(ModelCode& code, const TextureRequest& request,
                                  const AircraftRecord& aircraft) {
     table_.clear();
     counter_ = 0;
+    lastCopies_.clear();
+    lastLogged_ = false;
     const Outcome outcome = Walk(code, request, aircraft);
     if (outcome == Outcome::kFailed) {
         DeleteCopies();
     } else {
         Log(aircraft);
+        for (const Record& record : table_) {
+            lastCopies_.push_back(record.newName);
+        }
     }
     table_.clear();
     table_.shrink_to_fit();
@@ -229,6 +234,19 @@ void TextureCopier::Log(const AircraftRecord& aircraft) {
             log_.Write(section, TextureLogKey(n++), record.newName);
         }
     }
+    lastLogged_ = n > 0;
+}
+
+void TextureCopier::TakeBack(const AircraftRecord& aircraft) {
+    for (const std::string& name : lastCopies_) {
+        files_.ClearReadOnly(kTextureFolder + name);
+        files_.Delete(kTextureFolder + name);
+    }
+    if (lastLogged_) {
+        log_.DeleteSection(TextureLogSection(aircraft.title));
+    }
+    lastCopies_.clear();
+    lastLogged_ = false;
 }
 
 void TextureCopier::DeleteCopies() {

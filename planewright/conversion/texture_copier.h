@@ -30,6 +30,7 @@ public:
 
     bool CopyTextures(ModelCode& code, const TextureRequest& request,
                       const AircraftRecord& aircraft) override;
+    void TakeBack(const AircraftRecord& aircraft) override;
 
 private:
     struct Record {
@@ -58,6 +59,9 @@ private:
     ConverterMessages& messages_;
     std::vector<Record> table_;
     int counter_ = 0;
+    // The files the last successful copy made, and whether it logged any.
+    std::vector<std::string> lastCopies_;
+    bool lastLogged_ = false;
 };
 
 }  // namespace aerolane::planewright

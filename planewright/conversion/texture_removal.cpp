@@ -29,6 +29,12 @@ bool IsRenamedTextureOf(std::string_view name, std::string_view prefix) {
                               kRenamedExtension);
 }
 
+// The log is a file any program may write: a value is deleted only when it
+// names a file of the texture folder itself.
+bool IsPlainFileName(std::string_view name) {
+    return name != "." && name != ".." && name.find_first_of("\\/:") == std::string_view::npos;
+}
+
 void DeleteFile(TextureFiles& files, const std::string& path) {
     files.ClearReadOnly(path);
     files.Delete(path);
@@ -55,7 +61,9 @@ void DeleteAircraftTextures(TextureFiles& files, TextureLog& log, int classNumbe
         if (value.empty()) {
             break;
         }
-        DeleteFile(files, kTextureFolder + value);
+        if (IsPlainFileName(value)) {
+            DeleteFile(files, kTextureFolder + value);
+        }
     }
     log.DeleteSection(section);
 }

@@ -28,6 +28,10 @@ public:
     virtual ~TextureStep() = default;
     virtual bool CopyTextures(ModelCode& code, const TextureRequest& request,
                               const AircraftRecord& aircraft) = 0;
+    // Takes back what the last successful CopyTextures left (its copies and
+    // its log section) when the object could not be written after it; else
+    // a retry would find its own short-named copies and refuse them.
+    virtual void TakeBack(const AircraftRecord& /*aircraft*/) {}
 };
 
 inline constexpr std::size_t kPrologueSize = 56;

@@ -142,6 +142,8 @@ public:
     bool succeeds = true;
     std::optional<std::uint8_t> overwriteFirstBodyByte;
     std::vector<TextureRequest> requests;
+    int takenBack = 0;
+    void TakeBack(const AircraftRecord& /*aircraft*/) override { ++takenBack; }
     bool CopyTextures(ModelCode& code, const TextureRequest& request,
                       const AircraftRecord& /*aircraft*/) override {
         requests.push_back(request);

@@ -298,6 +298,33 @@ TEST_F(ConvertInHost, JoinedStepsWriteTheLibraryTheTexturesAndTheirLog) {
     EXPECT_EQ(libraryBytes(), written);
 }
 
+// A resource's code lies in pages the system maps read-only; the texture
+// step writes its new names there.
+TEST(HostModelCodeTest, CodeInReadOnlyPagesTakesNewNames) {
+    SYSTEM_INFO system{};
+    GetSystemInfo(&system);
+    const std::size_t size = 2 * system.dwPageSize;
+    auto* pages = static_cast<std::uint8_t*>(
+        VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+    ASSERT_NE(pages, nullptr);
+    std::memset(pages, 0x22, size);
+    DWORD was = 0;
+    ASSERT_NE(VirtualProtect(pages, system.dwPageSize, PAGE_READONLY, &was), 0);
+    ASSERT_NE(VirtualProtect(pages + system.dwPageSize, system.dwPageSize, PAGE_EXECUTE_READ, &was),
+              0);
+    HostModelCode code(nullptr);
+    // A name across the two pages, as a reference may lie.
+    const auto at =
+        static_cast<CodeAddress>(reinterpret_cast<std::uintptr_t>(pages) + system.dwPageSize - 6);
+    std::uint8_t* bytes = code.Bytes(at, 13);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, "03000100.LGO", 13);
+    EXPECT_STREQ(reinterpret_cast<const char*>(pages + system.dwPageSize - 6), "03000100.LGO");
+    ASSERT_NE(VirtualProtect(pages, size, PAGE_NOACCESS, &was), 0);
+    EXPECT_EQ(code.Bytes(at, 13), nullptr) << "unreadable code stays refused";
+    VirtualFree(pages, 0, MEM_RELEASE);
+}
+
 TEST_F(ConvertInHost, ReportsAModelTheHostCannotLoad) {
     AircraftRecord aircraft;
     aircraft.title = "Nowhere Special";

@@ -80,5 +80,26 @@ TEST(InstructionSearch, AcceptsTheLimitsOfTheValidOpcodes) {
     EXPECT_EQ(FindInstruction(code, kBase, builder.Here(), 0xB3), highest);
 }
 
+// The host's next-instruction answers are outside input: two instructions
+// that answer each other must end the search, as the texture walk ends.
+TEST(InstructionSearch, EndsWhenTheStepsGoInACircle) {
+    struct CountingCode : ModelCode {
+        Walk walk;
+        int steps = 0;
+        std::uint8_t* Bytes(CodeAddress address, std::size_t length) override {
+            return walk.code.Bytes(address, length);
+        }
+        CodeAddress NextInstruction(CodeAddress address) override {
+            // Past any honest walk of these five instructions: stand still so
+            // the test itself ends.
+            return ++steps > 1000 ? address : walk.code.NextInstruction(address);
+        }
+    };
+    CountingCode code;
+    code.walk.code.SetNext(code.walk.jump, code.walk.filler);  // filler -> jump -> filler
+    EXPECT_EQ(FindInstruction(code, kBase, code.walk.builder.Here(), 0x22), std::nullopt);
+    EXPECT_LE(code.steps, 1000) << "the search followed the circle until the host stood still";
+}
+
 }  // namespace
 }  // namespace aerolane::planewright

@@ -296,6 +296,32 @@ TEST_F(ConvertTest, ReportsEachCheckWithItsNumberTitleAndText) {
     }
 }
 
+// A model that fails several checks is told the first of them: 0x46 in the
+// body (16) before the part count (18) before an empty body (15).
+TEST_F(ConvertTest, ReportsTheFirstOfSeveralFailedChecks) {
+    struct Case {
+        const char* what;
+        int error;
+        std::uint16_t bodyOpcode;
+        bool emptyBody;
+    };
+    const Case cases[] = {
+        {"0x46 and 129 parts", 16, 0x46, false},
+        {"129 parts and an empty body", 18, 0x06, true},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        ConvertCodeBuilder builder(kCodeBase);
+        const ModelLayout layout = BuildPlainModel(builder, 2, c.bodyOpcode);
+        builder.Place(code);
+        Describe(kCodeBase, c.emptyBody ? layout.bodyStart - kCodeBase : builder.Length(), "none",
+                 129);
+        EXPECT_FALSE(Run()) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1U) << c.what;
+        EXPECT_EQ(messages.shown[0].error, c.error) << c.what;
+    }
+}
+
 TEST_F(ConvertTest, AllowsOneHundredAndTwentyEightParts) {
     ConvertCodeBuilder builder(kCodeBase);
     PlacePlainModel(builder);
@@ -308,8 +334,9 @@ TEST_F(ConvertTest, ReleasesTheModelWhenAStepRefuses) {
         bool texturesSucceed;
         bool librarySucceeds;
         std::size_t writes;
+        int takenBack;  // the textures' copies, when the object is not written
     };
-    for (const Case c : {Case{false, true, 0}, Case{true, false, 1}}) {
+    for (const Case c : {Case{false, true, 0, 0}, Case{true, false, 1, 1}}) {
         Reset();
         textures.succeeds = c.texturesSucceed;
         library.succeeds = c.librarySucceeds;
@@ -317,6 +344,7 @@ TEST_F(ConvertTest, ReleasesTheModelWhenAStepRefuses) {
         PlacePlainModel(builder);
         EXPECT_FALSE(Run());
         EXPECT_EQ(library.written.size(), c.writes);
+        EXPECT_EQ(textures.takenBack, c.takenBack);
         EXPECT_EQ(loader.unloads, 1);
         // The step has reported its own failure.
         EXPECT_TRUE(messages.shown.empty());

@@ -69,6 +69,28 @@ TEST_F(TextureCopying, SharedTextureIsCopiedOnceAndEveryReferenceRenamed) {
     EXPECT_TRUE(messages_.shown.empty());
 }
 
+// When the object cannot be written after the copy, the copies and the log
+// go again, so that converting the aircraft again finds its short names free.
+TEST_F(TextureCopying, TakeBackRemovesTheLastCopiesAndTheirLog) {
+    WriteSource("panel.bmp");
+    WriteSource("twelve12.bmp");
+    TexturesModelCode code;
+    code.Named("panel.bmp");
+    code.Named("twelve12.bmp");
+    code.Plain();
+    ASSERT_TRUE(Copy(code));
+    ASSERT_EQ(SharedTextures(), (Names{"03000500.LGO", "panel.bmp"}));
+
+    copier_.TakeBack(aircraft_);
+    EXPECT_TRUE(SharedTextures().empty());
+    EXPECT_TRUE(LogSection().empty());
+    TexturesModelCode again;
+    again.Named("panel.bmp");
+    again.Plain();
+    EXPECT_TRUE(Copy(again)) << "its own panel.bmp is no duplicate any more";
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(TextureCopying, ShortNamesStayAndLongerOnesCountUp) {
     for (const char* name : {"panel11.bmp", "twelve12.bmp", "wing.bmp", "tail.bmp"}) {
         WriteSource(name);

@@ -45,6 +45,21 @@ TEST_F(TextureRemoval, DeletesTheAircraftsFilesAndThoseItsLogNames) {
     EXPECT_EQ(log_.sections.count("Other"), 1U);
 }
 
+TEST_F(TextureRemoval, LogValuesThatLeaveTheFolderAreNotFollowed) {
+    WriteShared({"03000500.LGO", "kept.LGO"});
+    WriteFile("ORB\\Aerlan\\Outside.BGL", "outside");
+    log_.sections["Liner"] = {{"BMP0", "..\\Outside.BGL"},
+                              {"BMP1", "..\\Texture\\kept.LGO"},
+                              {"BMP2", "C:kept.LGO"},
+                              {"BMP3", ".."}};
+
+    DeleteAircraftTextures(files_, log_, 3, 5, "Liner");
+
+    EXPECT_EQ(SharedTextures(), Names{"kept.LGO"});
+    EXPECT_EQ(ReadFile("ORB\\Aerlan\\Outside.BGL"), "outside");
+    EXPECT_EQ(log_.sections.count("Liner"), 0U);
+}
+
 TEST_F(TextureRemoval, AircraftWithoutRenamedFilesKeepsItsLogSection) {
     WriteShared({"03000600.LGO", "older.LGO"});
     log_.sections["Liner"] = {{"BMP0", "older.LGO"}};

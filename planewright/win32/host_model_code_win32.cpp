@@ -19,9 +19,12 @@ std::uint8_t* PointerOf(CodeAddress address) {
 
 }  // namespace
 
+// The texture step writes new names into the code where it lies, and the
+// code of a model with a resource lies in the module's resource section,
+// which the system maps read-only.
 std::uint8_t* HostModelCode::Bytes(CodeAddress address, std::size_t length) {
     std::uint8_t* bytes = PointerOf(address);
-    return Readable(bytes, length) ? bytes : nullptr;
+    return Readable(bytes, length) && MakeWritable(bytes, length) ? bytes : nullptr;
 }
 
 CodeAddress HostModelCode::NextInstruction(CodeAddress address) {

@@ -9,6 +9,10 @@ namespace aerolane::bgllib {
 std::optional<CheckedLibrary> ReadLibrary(const std::string& path, std::string& reason) {
     const auto source = DiskFileSource::Open(path, &reason);
     if (source == nullptr) {
+        // The caller names the file; the opener's reason names it too.
+        if (const std::string named = path + ": "; reason.starts_with(named)) {
+            reason.erase(0, named.size());
+        }
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(source->Size()));
