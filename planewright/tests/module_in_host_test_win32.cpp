@@ -619,5 +619,40 @@ TEST_F(ModuleInHost, ResetAnsweredNoLeavesEverything) {
     EXPECT_FALSE(fs::exists(Path(kAreaIndexPath)));
 }
 
+TEST_F(ModuleInHost, InternalModeNamesTheLibraryAndTheIds) {
+    // Tempo's settings turn InternalMode on for the module's life.
+    WriteText(Path("ORB\\Common\\Tempo.INI"), "[Defaults]\r\nInternal=1\r\n");
+    bool fieldsShown = false;
+    std::vector<std::string> converted;
+    host_->QueueDialogLeftOpen();
+    ConverterDriver driver(AnswererSaw(), {[&](HWND dialog) {
+                               fieldsShown = Visible(dialog, kLibraryLabelId) &&
+                                             Visible(dialog, kLibraryNameId) &&
+                                             Visible(dialog, kExplicitIdLabelId) &&
+                                             Visible(dialog, kExplicitIdId);
+                               SetDlgItemTextA(dialog, kExplicitIdId, "7");
+                               SetDlgItemTextA(dialog, kLibraryNameId, "Mine.BGL");
+                               SelectTitle(dialog, kAircraftListId, kPlainTitle);
+                               SelectTitle(dialog, kAircraftListId, kTexturesTitle);
+                               Press(dialog, kInstallId);
+                               converted = ListTexts(dialog, kConvertedListId);
+                               Press(dialog, kDoneId);
+                           }});
+    ASSERT_TRUE(CallService(0));
+    EXPECT_EQ(driver.StepsLeft(), 0U);
+    EXPECT_TRUE(fieldsShown);
+    EXPECT_TRUE(converted.empty());
+
+    const LibraryReport report =
+        CheckClassLibrary(FileBytes(Path("ORB\\Aerlan\\Scenery\\Mine.BGL")));
+    ASSERT_EQ(report.objects.size(), 2U);
+    EXPECT_EQ(report.objects[0].entry.slot, 7);
+    EXPECT_EQ(report.objects[1].entry.slot, 8);
+    EXPECT_FALSE(fs::exists(Path("ORB\\Aerlan\\Scenery\\VEXOTr02.BGL")));
+    // Nothing was counted, so nothing changed: no save, no restart question.
+    EXPECT_EQ(FileBytes(Path(kRegistryPath)).size(), kRegistryHeaderSize);
+    EXPECT_TRUE(MessageTitles().empty());
+}
+
 }  // namespace
 }  // namespace aerolane::planewright
