@@ -1,30 +1,64 @@
 #include "planewright/dll/planewright_exports_win32.h"
 
+#include <memory>
+
+#include "planewright/dll/converter_module_win32.h"
 #include "siminterface/host_services.h"
 #include "siminterface/nexus_services.h"
 
 namespace {
 
+using aerolane::planewright::ConverterModule;
+
 HINSTANCE ownInstance = nullptr;
+std::unique_ptr<ConverterModule> module;
 
 std::int32_t SIMCALL PlanewrightInit() {
+    module = std::make_unique<ConverterModule>(aerolane::planewright::ModuleBinding{
+        ownInstance, aerolane::planewright::BoundModule(aerolane::sim::kModuleCore),
+        aerolane::planewright::BoundModule(aerolane::sim::kModuleScenery),
+        aerolane::planewright::BoundModule(aerolane::sim::kModuleNexus)});
+    module->Start();
     return 1;
 }
 
 std::int32_t SIMCALL PlanewrightDeinit() {
+    if (module) {
+        module->Stop();
+        module.reset();
+    }
     return 1;
+}
+
+// The first u32 of the caller's parameter block is the picture.
+std::uint32_t PictureOf(const std::uint32_t* block) {
+    return block == nullptr ? 0 : *block;
+}
+
+// Service 0: the Aircraft Converter.
+std::int32_t SIMCALL OpenConverterService(const std::uint32_t* block) {
+    if (module) {
+        module->OpenConverter(PictureOf(block));
+    }
+    return 0;
+}
+
+// Service 1: the reset of converted aircraft.
+std::int32_t SIMCALL ResetConvertedService(const std::uint32_t* block) {
+    if (module) {
+        module->ResetConverted(PictureOf(block));
+    }
+    return 0;
 }
 
 }  // namespace
 
 extern "C" {
 
-// The dialog and the reset of converted aircraft (services 0 and 1) come with
-// the module's commands; until then their entries stay 0, so a caller sees
-// no service rather than a false success.
 aerolane::sim::Linkage<2> Linkage = {
     {aerolane::planewright::kPlanewrightId, &PlanewrightInit, &PlanewrightDeinit, {0, 0, 0}},
-    {nullptr, nullptr}};
+    {reinterpret_cast<aerolane::sim::ServiceProc>(&OpenConverterService),
+     reinterpret_cast<aerolane::sim::ServiceProc>(&ResetConvertedService)}};
 
 aerolane::sim::ImportEntry ImportTable[] = {
     {aerolane::sim::kModuleCore, nullptr},    {aerolane::sim::kModuleDataBlock, nullptr},

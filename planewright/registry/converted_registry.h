@@ -89,6 +89,8 @@ public:
 
     bool Changed() const { return changed_; }
     void MarkChanged() { changed_ = true; }
+    // The dialog's end clears changed after Save all, saved or not.
+    void ClearChanged() { changed_ = false; }
 
     // Save all: the registry file, then every record's station file (one
     // that cannot be written is skipped), then the area index. Each file is

@@ -7,12 +7,14 @@
 
 int main(int argc, char** argv) {
     try {
-        CLI::App app{"List and check the converter's class libraries (.BGL)", "bgllib"};
+        CLI::App app{"List and check the converter's class libraries (.BGL) and registry",
+                     "bgllib"};
         app.set_version_flag("--version", aerolane::VersionLine("bgllib"));
         app.require_subcommand(1);
         int exitCode = 0;
         aerolane::bgllib::RegisterListCommand(app, exitCode);
         aerolane::bgllib::RegisterCheckCommand(app, exitCode);
+        aerolane::bgllib::RegisterRegistryCommand(app, exitCode);
         try {
             app.parse(argc, argv);
         } catch (const CLI::ParseError& e) {

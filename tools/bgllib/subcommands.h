@@ -8,6 +8,9 @@ namespace aerolane::bgllib {
 
 void RegisterListCommand(CLI::App& app, int& exitCode);
 void RegisterCheckCommand(CLI::App& app, int& exitCode);
+// `registry FOLDER`: exit 0 when the files agree, 1 when not, 2 without a
+// registry file.
+void RegisterRegistryCommand(CLI::App& app, int& exitCode);
 
 inline constexpr int kExitIntact = 0;
 inline constexpr int kExitDamaged = 1;
