@@ -341,6 +341,60 @@ TEST_F(ConverterDialogTest, RemoveGivesTheAircraftBackAndKeepsTheNumbering) {
     EXPECT_TRUE(host_.messages.empty());
 }
 
+// After earlier removals a record's slot and serial differ: the object
+// goes by slot, the textures by serial, and a conversion into the freed
+// serial moves the class's later slots up.
+TEST_F(ConverterDialogTest, RemoveAndInstallKeepSlotsAndSerialsApart) {
+    struct Case {
+        const char* what;
+        const char* removeLabel;   // or null
+        const char* installTitle;  // or null
+        std::vector<std::string> calls;
+        std::vector<std::pair<int, int>> slotSerial;  // left, in list order
+    };
+    const std::vector<Case> cases = {
+        {"remove slot 2 serial 1",
+         "ML - Learjet 45",
+         nullptr,
+         {"remove 2 2", "textures 2 1 Learjet 45"},
+         {{1, 3}}},
+        {"remove slot 1 serial 3",
+         "ML - Cessna Skylane",
+         nullptr,
+         {"remove 2 1", "textures 2 3 Cessna Skylane"},
+         {{1, 1}}},
+        {"install into serial 2",
+         nullptr,
+         "Airbus A321",
+         {"convert Airbus A321 2 2"},
+         {{1, 3}, {3, 1}, {2, 2}}},
+    };
+    for (const Case& c : cases) {
+        ModuleFakeWindow window;
+        ModuleFakeConverted converted;
+        converted.host = &host_;
+        converted.stored = {{2, 1, 3, 0, 0, "Cessna Skylane"}, {2, 2, 1, 0, 0, "Learjet 45"}};
+        ModuleFakeWork work;
+        ModuleState state;
+        ConverterDialog dialog({window, host_, aircraft_, converted, work, state});
+        dialog.Start();
+        if (c.removeLabel != nullptr) {
+            window.Select(kConvertedListId, c.removeLabel);
+            dialog.Command(kRemoveId, 0);
+        }
+        if (c.installTitle != nullptr) {
+            window.Select(kAircraftListId, c.installTitle);
+            dialog.Command(kInstallId, 0);
+        }
+        EXPECT_EQ(work.calls, c.calls) << c.what;
+        std::vector<std::pair<int, int>> left;
+        for (const ModuleFakeRecord& record : converted.records) {
+            left.emplace_back(record.slot, record.serial);
+        }
+        EXPECT_EQ(left, c.slotSerial) << c.what;
+    }
+}
+
 TEST_F(ConverterDialogTest, RemovingAnAircraftWhoseFolderIsGoneAsksFirst) {
     converted_.stored = {{2, 1, 1, 0, 0, "Gone Plane"}};
     for (int answer : {7, kAnswerYes}) {
