@@ -24,6 +24,15 @@ bool ConvertedRegistry::Open() {
         usable_ = true;
         return usable_;
     }
+    // A registry that is there but cannot be read stays as it is: begun
+    // anew it would lose every converted aircraft.
+    constexpr std::string_view kRegistryName = "Aircraft.REG";
+    for (const std::string& name : storage_.ListFiles(kStationFolder)) {
+        if (name.size() == kRegistryName.size() && EndsWithNoCase(name, kRegistryName)) {
+            usable_ = false;
+            return usable_;
+        }
+    }
     const RegistryHeaderBytes zero = EncodeRegistryHeader({});
     usable_ = storage_.Replace(kRegistryPath, zero);
     return usable_;

@@ -15,7 +15,7 @@ class RegistryFakeStorage final : public RegistryStorage {
 public:
     std::optional<std::vector<std::uint8_t>> Read(const std::string& path) override {
         const auto it = files.find(path);
-        if (it == files.end()) {
+        if (it == files.end() || unreadable.contains(path)) {
             return std::nullopt;
         }
         return it->second;
@@ -52,6 +52,7 @@ public:
 
     std::map<std::string, std::vector<std::uint8_t>> files;
     std::set<std::string> failing;     // Replace fails for these
+    std::set<std::string> unreadable;  // there, but Read fails
     std::vector<std::string> written;  // every successful Replace, in order
     std::vector<std::string> deleted;  // every Delete asked for
 };

@@ -69,6 +69,20 @@ TEST(Registry, OpenCreatesAZeroHeaderWhenTheFileIsMissing) {
     EXPECT_FALSE(unusable.LoadConvertedList());
 }
 
+// A registry that is there but cannot be read is not begun anew over its
+// records: the registry is unusable instead.
+TEST(Registry, OpenLeavesARegistryItCannotReadAlone) {
+    RegistryFakeStorage storage;
+    storage.files[kRegistryPath] = EncodeRegistryFile({}, {Rec(2, 1, 1)});
+    const std::vector<std::uint8_t> before = storage.files[kRegistryPath];
+    storage.unreadable.insert(kRegistryPath);
+    ConvertedRegistry registry(storage);
+    EXPECT_FALSE(registry.Open());
+    EXPECT_FALSE(registry.Usable());
+    EXPECT_TRUE(storage.written.empty());
+    EXPECT_EQ(storage.files[kRegistryPath], before);
+}
+
 TEST(Registry, OpenReadsTheHeaderAndLoadReadsTheRecordsAndLabels) {
     RegistryHeader header;
     header.count[2] = 2;
