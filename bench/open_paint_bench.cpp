@@ -170,6 +170,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     double mapStart = 0;
     double treeStart = 0;
     std::size_t passes = 0;
+    int threads = 0;
     int width = 0;
     int height = 0;
     for (auto _ : state) {  // NOLINT(clang-analyzer-deadcode.DeadStores)
@@ -203,6 +204,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
             return;
         }
         passes = window->MapView()->FullPasses();
+        threads = window->MapView()->PassThreads();
         if (window->MapView()->Picture().size() != window->MapView()->viewport()->size()) {
             state.SkipWithError("the map was not painted at its final size");
             return;
@@ -254,6 +256,7 @@ void BM_OpenToFirstPaint(benchmark::State& state) {
     state.counters["map_start_ms"] = mapStart * 1000 / n;
     state.counters["tree_start_ms"] = treeStart * 1000 / n;
     state.counters["map_passes"] = static_cast<double>(passes);
+    state.counters["map_threads"] = threads;
     state.counters["map_width"] = width;
     state.counters["map_height"] = height;
 }

@@ -5,10 +5,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QThread>
 #include <bit>
 
 #include "common/ascii_case.h"
 #include "tracksmith/views/image_canvas.h"
+#include "tracksmith/views/map_split_pass.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/painter_canvas.h"
 
@@ -76,10 +78,8 @@ QImage RenderMapImage(CTracksmithDoc& document, const MapRenderOptions& options)
     image.fill(Qt::white);
     MapViewCore core(document);
     PrepareMapCore(core, options);
-    {
-        ImageCanvas canvas(image);
-        core.DrawMap(canvas);
-    }
+    MapSplitPass pass;
+    pass.Draw(core, image, QThread::idealThreadCount());
     return image;
 }
 

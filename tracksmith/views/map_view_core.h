@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,13 @@ struct SegmentRedraw {
     std::vector<MapRect> erase;
 };
 
+// What one part of a drawing pass gathers: its hit entries in drawing order,
+// and the polyline being built.
+struct MapPassPart {
+    std::vector<HitEntry> hits;
+    std::vector<MapPoint> points;
+};
+
 // Builds the printed page: half-inch margins, a caption box three caption
 // heights tall, the map box below it, and the printer-to-screen ratio from
 // the screen resolution (3 when that is unknown).
@@ -76,6 +84,19 @@ public:
     void DrawMap(MapCanvas& canvas);
     // The airport reference point's icon and range rings, as a pass begins.
     void DrawAirport(MapCanvas& canvas);
+
+    // The drawing pass in parts, so that runs of the object list can be drawn
+    // at once on canvases of their own: BeginPass clears the hit list and
+    // draws the airport; DrawObjects draws the objects in [first, last) but
+    // the selected one, plain, into `part`; EndPass appends the parts' hit
+    // entries in order and draws the selected object last. Calls of
+    // DrawObjects on disjoint runs may run on several threads at once: each
+    // reads the document and the view state and writes only its own objects'
+    // durations and its part.
+    void BeginPass(MapCanvas& canvas);
+    void DrawObjects(MapCanvas& canvas, std::size_t first, std::size_t last,
+                     MapPassPart& part) const;
+    void EndPass(MapCanvas& canvas, std::span<MapPassPart> parts);
     // One object of the map object list, plain or selected.
     void DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected);
 
@@ -127,11 +148,16 @@ public:
 
 private:
     void FillObjectList();
+    void DrawRun(MapCanvas& canvas, std::size_t first, std::size_t last,
+                 std::vector<MapPoint>& points, std::vector<HitEntry>& hits) const;
+    // Gathers the polyline in `points` and, in a drawing pass, adds the hit
+    // entries to `hits`.
+    void DrawObject(MapCanvas& canvas, std::size_t index, bool selected,
+                    std::vector<MapPoint>& points, std::vector<HitEntry>& hits) const;
     void DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32_t index, ObjectKind kind,
-                   bool selected);
+                   bool selected, std::vector<MapPoint>& points, std::vector<HitEntry>& hits) const;
     void DrawStatic(MapCanvas& canvas, const TrafficObject& object, std::int32_t index,
-                    bool selected);
-    void AddHit(MapPoint point, std::int32_t index);
+                    bool selected, std::vector<HitEntry>& hits) const;
     void ClearSegment();
 
     CTracksmithDoc& document_;

@@ -82,6 +82,10 @@ int TrackIconBase(ObjectKind kind, bool selected) {
     }
 }
 
+void AddHit(std::vector<HitEntry>& hits, MapPoint point, std::int32_t index) {
+    hits.push_back({point.x - kIconHalf, point.y - kIconHalf, index});
+}
+
 void DrawIconAt(MapCanvas& canvas, int index, MapPoint p) {
     canvas.DrawIcon(index, p.x - kIconHalf, p.y - kIconHalf);
 }
@@ -96,29 +100,44 @@ bool FirstPositionStep(std::span<const std::uint8_t> data, TrackStep& first) {
 
 }  // namespace
 
-void MapViewCore::AddHit(MapPoint point, std::int32_t index) {
-    state_.hitList.push_back({point.x - kIconHalf, point.y - kIconHalf, index});
+void MapViewCore::DrawMap(MapCanvas& canvas) {
+    BeginPass(canvas);
+    DrawRun(canvas, 0, objects_.size(), points_, state_.hitList);
+    EndPass(canvas, {});
 }
 
-void MapViewCore::DrawMap(MapCanvas& canvas) {
+void MapViewCore::BeginPass(MapCanvas& canvas) {
     state_.hitList.clear();
     state_.viewFlags |= kDrawingPass;
-
     const AirportHeader& header = document_.Header();
     const MapPoint airport = ToScreen(header.latitude, header.longitude);
     DrawAirport(canvas);
-    AddHit(airport, kAirportHitIndex);
+    AddHit(state_.hitList, airport, kAirportHitIndex);
+}
 
-    const auto selected = static_cast<std::size_t>(state_.selectionIndex);
-    for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (state_.selectionIndex < 0 || i != selected) {
-            DrawTrafficObject(canvas, i, false);
+void MapViewCore::DrawObjects(MapCanvas& canvas, std::size_t first, std::size_t last,
+                              MapPassPart& part) const {
+    DrawRun(canvas, first, last, part.points, part.hits);
+}
+
+void MapViewCore::DrawRun(MapCanvas& canvas, std::size_t first, std::size_t last,
+                          std::vector<MapPoint>& points, std::vector<HitEntry>& hits) const {
+    last = std::min(last, objects_.size());
+    for (std::size_t i = first; i < last; ++i) {
+        if (state_.selectionIndex < 0 || i != static_cast<std::size_t>(state_.selectionIndex)) {
+            DrawObject(canvas, i, false, points, hits);
         }
     }
+}
+
+void MapViewCore::EndPass(MapCanvas& canvas, std::span<MapPassPart> parts) {
+    for (const MapPassPart& part : parts) {
+        state_.hitList.insert(state_.hitList.end(), part.hits.begin(), part.hits.end());
+    }
+    const auto selected = static_cast<std::size_t>(state_.selectionIndex);
     if (state_.selectionIndex >= 0 && selected < objects_.size()) {
         DrawTrafficObject(canvas, selected, true);
     }
-
     state_.viewFlags &= ~kDrawingPass;
 }
 
@@ -143,6 +162,11 @@ void MapViewCore::DrawAirport(MapCanvas& canvas) {
 }
 
 void MapViewCore::DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool selected) {
+    DrawObject(canvas, index, selected, points_, state_.hitList);
+}
+
+void MapViewCore::DrawObject(MapCanvas& canvas, std::size_t index, bool selected,
+                             std::vector<MapPoint>& points, std::vector<HitEntry>& hits) const {
     if (index >= objects_.size()) {
         return;
     }
@@ -150,14 +174,15 @@ void MapViewCore::DrawTrafficObject(MapCanvas& canvas, std::size_t index, bool s
     const ObjectKind kind = ObjectKindOf(object.SlotEntry(), object.ListIndex());
     const auto hitIndex = static_cast<std::int32_t>(index);
     if (kind == ObjectKind::kStatic) {
-        DrawStatic(canvas, object, hitIndex, selected);
+        DrawStatic(canvas, object, hitIndex, selected, hits);
     } else {
-        DrawTrack(canvas, object, hitIndex, kind, selected);
+        DrawTrack(canvas, object, hitIndex, kind, selected, points, hits);
     }
 }
 
 void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32_t index,
-                            ObjectKind kind, bool selected) {
+                            ObjectKind kind, bool selected, std::vector<MapPoint>& points,
+                            std::vector<HitEntry>& hits) const {
     if (!state_.AnyFlag(CategoryFlag(kind))) {
         return;
     }
@@ -174,19 +199,19 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     // The points of the line being drawn; its last point is the current one
     // while the pen is down. Icons are drawn in walk order, so the line so far
     // goes out first.
-    points_.clear();
+    points.clear();
     const auto flush = [&] {
-        if (points_.size() >= 2) {
-            canvas.DrawPolyline(points_);
+        if (points.size() >= 2) {
+            canvas.DrawPolyline(points);
         }
-        points_.clear();
+        points.clear();
     };
     const auto flushKeepCurrent = [&] {
-        if (points_.size() >= 2) {
-            canvas.DrawPolyline(points_);
-            const MapPoint current = points_.back();
-            points_.clear();
-            points_.push_back(current);
+        if (points.size() >= 2) {
+            canvas.DrawPolyline(points);
+            const MapPoint current = points.back();
+            points.clear();
+            points.push_back(current);
         }
     };
 
@@ -203,9 +228,9 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
                     current = p;
                     DrawIconAt(canvas, iconBase, p);
                     penDown = true;
-                    points_.push_back(p);
+                    points.push_back(p);
                     if (recording) {
-                        AddHit(p, index);
+                        AddHit(hits, p, index);
                     }
                 } else {
                     penDown = false;
@@ -216,9 +241,9 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
                 const MapPoint p = project(block.Latitude(), block.Longitude());
                 if (Drawable(p)) {
                     if (!penDown) {
-                        points_.clear();
+                        points.clear();
                     }
-                    points_.push_back(p);
+                    points.push_back(p);
                     current = p;
                     penDown = true;
                 } else {
@@ -255,7 +280,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
     if (penDown) {
         DrawIconAt(canvas, iconBase, current);
         if (recording) {
-            AddHit(current, index);
+            AddHit(hits, current, index);
         }
     }
     // The walk's time is what every sample and wait visited adds up to.
@@ -266,7 +291,7 @@ void MapViewCore::DrawTrack(MapCanvas& canvas, TrafficObject& object, std::int32
 }
 
 void MapViewCore::DrawStatic(MapCanvas& canvas, const TrafficObject& object, std::int32_t index,
-                             bool selected) {
+                             bool selected, std::vector<HitEntry>& hits) const {
     const std::optional<StaticFields> fields = ReadStaticBlock(object.Data());
     if (!fields || (fields->density & state_.viewFlags & kStaticsDensityMask) == 0) {
         return;
@@ -281,7 +306,7 @@ void MapViewCore::DrawStatic(MapCanvas& canvas, const TrafficObject& object, std
                      (selected ? kIconStaticSelectedBase : kIconStaticBase);
     DrawIconAt(canvas, icon, p);
     if (state_.AnyFlag(kDrawingPass)) {
-        AddHit(p, index);
+        AddHit(hits, p, index);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QPrinter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QThread>
 #include <QTimer>
 
 #include "tracksmith/views/image_canvas.h"
@@ -147,10 +148,7 @@ void CSTGraphView::RenderPicture() {
     }
     picture_.setDevicePixelRatio(ratio);
     picture_.fill(Qt::white);
-    {
-        ImageCanvas canvas(picture_);
-        core_.DrawMap(canvas);
-    }
+    splitPass_.Draw(core_, picture_, QThread::idealThreadCount());
     ++fullPasses_;
     // Pictures at other pixel ratios are drawn whole each time.
     if (ratio == 1.0) {

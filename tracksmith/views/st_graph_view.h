@@ -16,6 +16,7 @@
 #include "tracksmith/views/map_extent_index.h"
 #include "tracksmith/views/map_extents.h"
 #include "tracksmith/views/map_reuse.h"
+#include "tracksmith/views/map_split_pass.h"
 #include "tracksmith/views/map_view_core.h"
 #include "tracksmith/views/segment_command_ui.h"
 
@@ -71,6 +72,8 @@ public:
     // Drawing passes over the whole map so far: scrolls and resizes show
     // what was drawn and draw only what comes into view.
     std::size_t FullPasses() const { return fullPasses_; }
+    // How many threads the last full pass was drawn on.
+    int PassThreads() const { return splitPass_.LastThreads(); }
 
     // What Track Segment shows; without one the command does nothing. `ui`
     // must outlive the view.
@@ -139,6 +142,7 @@ private:
     bool extentsStale_ = true;
     bool prepareQueued_ = false;
     std::size_t fullPasses_ = 0;
+    MapSplitPass splitPass_;
     bool syncing_ = false;
     SegmentCommandUi* segmentUi_ = nullptr;
 };

@@ -1,0 +1,114 @@
+#include "tracksmith/views/map_split_pass.h"
+
+#include <QRgb>
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "tracksmith/views/image_canvas.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+constexpr int kMaximumThreads = 4;
+// Each object's work is taken from one object in so many: reading every one
+// of them to weigh it would cost a good part of what the threads save.
+constexpr std::size_t kSampleEvery = 16;
+// What an object costs beyond its bytes: the walk's start, its icons.
+constexpr std::size_t kObjectWeight = 64;
+
+// Lays the pixels `layer` has (alpha not zero) over `picture`.
+void LayOver(QImage& picture, const QImage& layer) {
+    const int width = picture.width();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* const target = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        const auto* const source = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            target[x] = qAlpha(source[x]) != 0 ? source[x] : target[x];
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::size_t> CutRuns(const std::vector<std::size_t>& weights, std::size_t parts) {
+    parts = std::max<std::size_t>(parts, 1);
+    std::size_t total = 0;
+    for (const std::size_t w : weights) {
+        total += w;
+    }
+    std::vector<std::size_t> bounds{0};
+    std::size_t sum = 0;
+    std::size_t i = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t goal = total / parts * part + total % parts * part / parts;
+        while (i < weights.size() && sum + weights[i] / 2 < goal) {
+            sum += weights[i++];
+        }
+        bounds.push_back(i);
+    }
+    bounds.push_back(weights.size());
+    return bounds;
+}
+
+void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
+    const std::vector<TrafficObject*>& objects = core.Objects();
+    const std::size_t count = objects.size();
+    lastThreads_ = 1;
+    {
+        ImageCanvas canvas(picture);
+        threads = std::clamp(threads, 1, kMaximumThreads);
+        if (threads < 2 || count < kMinimumObjects || !canvas.WritesPixels()) {
+            core.DrawMap(canvas);
+            return;
+        }
+        core.BeginPass(canvas);
+    }
+    std::vector<std::size_t> weights((count + kSampleEvery - 1) / kSampleEvery);
+    for (std::size_t j = 0; j < weights.size(); ++j) {
+        weights[j] = (std::as_const(*objects[j * kSampleEvery]).Data().size() + kObjectWeight);
+    }
+    std::vector<std::size_t> bounds = CutRuns(weights, static_cast<std::size_t>(threads));
+    for (std::size_t& bound : bounds) {
+        bound = std::min(bound * kSampleEvery, count);
+    }
+    const auto parts = static_cast<std::size_t>(threads);
+    parts_.resize(parts);
+    layers_.resize(parts - 1);
+    for (MapPassPart& part : parts_) {
+        part.hits.clear();
+    }
+    const auto drawRun = [&](std::size_t k) {
+        if (k == 0) {
+            ImageCanvas canvas(picture);
+            core.DrawObjects(canvas, bounds[0], bounds[1], parts_[0]);
+            return;
+        }
+        QImage& layer = layers_[k - 1];
+        // Premultiplied whatever the picture's format: clear is alpha 0 only
+        // where there is room for an alpha.
+        if (layer.size() != picture.size() ||
+            layer.format() != QImage::Format_ARGB32_Premultiplied) {
+            layer = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        }
+        layer.fill(0);
+        ImageCanvas canvas(layer);
+        core.DrawObjects(canvas, bounds[k], bounds[k + 1], parts_[k]);
+    };
+    {
+        std::vector<std::jthread> workers;
+        workers.reserve(parts - 1);
+        for (std::size_t k = 1; k < parts; ++k) {
+            workers.emplace_back(drawRun, k);
+        }
+        drawRun(0);
+    }
+    for (const QImage& layer : layers_) {
+        LayOver(picture, layer);
+    }
+    ImageCanvas canvas(picture);
+    core.EndPass(canvas, parts_);
+    lastThreads_ = threads;
+}
+
+}  // namespace aerolane::tracksmith

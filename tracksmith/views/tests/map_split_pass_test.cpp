@@ -1,0 +1,158 @@
+// A pass split over threads must be the one-threaded pass: the same picture
+// pixel for pixel, the same hit list in the same order, the same durations
+// filled in, however the object list is cut and wherever the selected
+// object falls.
+#include "tracksmith/views/map_split_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "samples/generator/airport_generator.h"
+#include "tracksmith/document/airport_file.h"
+#include "tracksmith/views/image_canvas.h"
+#include "tracksmith/views/map_render.h"
+
+namespace aerolane::tracksmith {
+namespace {
+
+TEST(CutRuns, CutsIntoRunsOfAboutEqualWork) {
+    const struct {
+        const char* name;
+        std::vector<std::size_t> weights;
+        std::size_t parts;
+        std::vector<std::size_t> bounds;
+    } cases[] = {
+        {"even", {1, 1, 1, 1}, 2, {0, 2, 4}},
+        {"heavy first", {6, 1, 1, 1, 1, 1, 1}, 2, {0, 1, 7}},
+        {"heavy last", {1, 1, 1, 1, 1, 1, 6}, 2, {0, 6, 7}},
+        {"three", {2, 2, 2, 2, 2, 2}, 3, {0, 2, 4, 6}},
+        {"more parts than weights", {5, 5}, 4, {0, 0, 1, 1, 2}},
+        {"nothing to cut", {}, 3, {0, 0, 0, 0}},
+        {"no work", {0, 0, 0}, 2, {0, 0, 3}},
+        {"one part", {3, 4}, 1, {0, 2}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CutRuns(c.weights, c.parts), c.bounds) << c.name;
+    }
+}
+
+int DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// One document and map per way of drawing, so that the durations each pass
+// fills in are its own.
+struct Drawn {
+    CTracksmithDoc doc;
+    std::unique_ptr<MapViewCore> core;
+    QImage picture;
+
+    Drawn(const std::vector<std::uint8_t>& bytes, int zoom, std::int32_t selection,
+          QImage::Format format) {
+        MemorySource source(bytes);
+        EXPECT_TRUE(ReadAirportFile(source, "EDDF.st", doc).Opened());
+        core = std::make_unique<MapViewCore>(doc);
+        MapRenderOptions options;
+        options.width = 701;
+        options.height = 523;
+        if (zoom > 0) {
+            options.zoom = zoom;  // else the opening zoom
+        }
+        PrepareMapCore(*core, options);
+        core->State().selectionIndex = selection;
+        picture = QImage(options.width, options.height, format);
+        picture.fill(Qt::white);
+    }
+    std::vector<std::int32_t> Durations() const {
+        std::vector<std::int32_t> durations;
+        for (const TrafficObject* object : core->Objects()) {
+            durations.push_back(object->Duration());
+        }
+        return durations;
+    }
+};
+
+struct SplitCase {
+    int threads;
+    std::int32_t selection;  // kNoSelection, or an index of the object list
+    int zoom;
+    QImage::Format format;
+};
+
+class MapSplitPassTest : public ::testing::TestWithParam<SplitCase> {
+protected:
+    static const std::vector<std::uint8_t>& Bytes() {
+        static const std::vector<std::uint8_t> bytes =
+            samples::GenerateAirportFile(samples::LargeAirport(6000, 11));
+        return bytes;
+    }
+};
+
+TEST_P(MapSplitPassTest, GivesTheOneThreadedPass) {
+    const SplitCase& c = GetParam();
+    Drawn one(Bytes(), c.zoom, c.selection, c.format);
+    {
+        ImageCanvas canvas(one.picture);
+        one.core->DrawMap(canvas);
+    }
+    Drawn split(Bytes(), c.zoom, c.selection, c.format);
+    MapSplitPass pass;
+    // Twice, so that layers kept from the first pass start clear again.
+    for (int round = 0; round < 2; ++round) {
+        split.picture.fill(Qt::white);
+        pass.Draw(*split.core, split.picture, c.threads);
+        EXPECT_EQ(pass.LastThreads(), c.threads);
+        EXPECT_EQ(DifferingPixels(split.picture, one.picture), 0) << "round " << round;
+        EXPECT_EQ(split.core->HitList(), one.core->HitList()) << "round " << round;
+    }
+    EXPECT_EQ(split.Durations(), one.Durations());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, MapSplitPassTest,
+    ::testing::Values(SplitCase{2, kNoSelection, 0, QImage::Format_ARGB32_Premultiplied},
+                      SplitCase{3, 10, 0, QImage::Format_ARGB32_Premultiplied},
+                      SplitCase{4, 5990, 0, QImage::Format_RGB32},
+                      SplitCase{2, 3000, 4, QImage::Format_RGB32}),
+    [](const ::testing::TestParamInfo<SplitCase>& param) {
+        const std::int32_t selected = param.param.selection;
+        return std::to_string(param.param.threads) + "threads_selected" +
+               (selected < 0 ? std::string("none") : std::to_string(selected)) + "_zoom" +
+               std::to_string(param.param.zoom) +
+               (param.param.format == QImage::Format_RGB32 ? "_rgb32" : "_premultiplied");
+    });
+
+TEST(MapSplitPass, SmallAirportsAndOtherPicturesTakeOneThread) {
+    const std::vector<std::uint8_t> bytes =
+        samples::GenerateAirportFile(samples::LargeAirport(MapSplitPass::kMinimumObjects - 1, 3));
+    Drawn small(bytes, 0, kNoSelection, QImage::Format_ARGB32_Premultiplied);
+    MapSplitPass pass;
+    pass.Draw(*small.core, small.picture, 4);
+    EXPECT_EQ(pass.LastThreads(), 1);
+
+    const std::vector<std::uint8_t> large =
+        samples::GenerateAirportFile(samples::LargeAirport(MapSplitPass::kMinimumObjects, 3));
+    // A 16-bit picture cannot take the map's own pixels.
+    Drawn indexed(large, 0, kNoSelection, QImage::Format_RGB16);
+    pass.Draw(*indexed.core, indexed.picture, 4);
+    EXPECT_EQ(pass.LastThreads(), 1);
+    Drawn direct(large, 0, kNoSelection, QImage::Format_ARGB32_Premultiplied);
+    pass.Draw(*direct.core, direct.picture, 4);
+    EXPECT_EQ(pass.LastThreads(), 4);
+}
+
+}  // namespace
+}  // namespace aerolane::tracksmith
