@@ -45,8 +45,9 @@ struct SegmentRedraw {
 };
 
 // What one part of a drawing pass gathers: its hit entries in drawing order,
-// and the polyline being built.
-struct MapPassPart {
+// and the polyline being built. Each on a cache line of its own: parts side
+// by side are written by different threads at every point.
+struct alignas(64) MapPassPart {
     std::vector<HitEntry> hits;
     std::vector<MapPoint> points;
 };
