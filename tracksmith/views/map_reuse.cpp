@@ -24,6 +24,11 @@ constexpr std::int64_t kReach = kIconHalf + 1;
 // How far from a step its pixels and those of the step a pixel off it lie.
 constexpr std::int64_t kStepReach = kLineReach + 1;
 constexpr std::size_t kPrefetchAhead = 8;
+// A line scroll over a large airport draws the objects near its tiles again
+// only while they are fewer than one in so many; from so many objects on, a
+// full pass runs on several threads.
+constexpr std::size_t kRedrawShareLimit = 3;
+constexpr std::size_t kRedrawShareFrom = 4096;
 
 PixelSpan FoldSpan(std::int64_t moved) {
     // A point crosses the edge when its side of it changes: those that were
@@ -394,12 +399,21 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     if (2 * area > w * h) {
         return plan;
     }
+    // Close in, the steps across the edges reach most objects: drawing them
+    // again near their tiles costs more than a full pass, which also runs on
+    // several threads.
+    MapCandidates again = index.Candidates(ReachedBoxes(rects), state, extents.airportLongitude);
+    if (again.checked && core.Objects().size() >= kRedrawShareFrom &&
+        again.objects.size() * kRedrawShareLimit > core.Objects().size()) {
+        return plan;
+    }
     tentative.redraw = std::move(rects);
+    tentative.candidates = std::move(again);
     return tentative;
 }
 
-bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExtentIndex& index,
-                    const MapReusePlan& plan, MapCanvas& canvas) {
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
+                    MapCanvas& canvas) {
     // The rectangles as a grid of tiles, so that each object and each of
     // its steps asks only the tiles under its box.
     TileGrid grid(plan.paneWidth, plan.paneHeight);
@@ -409,9 +423,7 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExten
     grid.Seal();
     RegionCanvas region(canvas, plan, grid);
     core.DrawAirport(region);
-    const MapCandidates candidates =
-        index.Candidates(ReachedBoxes(plan.redraw), core.State(), extents.airportLongitude);
-    WalkObjects(core, extents, candidates, region, [&](const PixelBox& box) {
+    WalkObjects(core, extents, plan.candidates, region, [&](const PixelBox& box) {
         return grid.Touches(box.left - kReach, box.top - kReach, box.right + kReach,
                             box.bottom + kReach);
     });

@@ -52,6 +52,8 @@ struct MapReusePlan {
     // where what came into view, and where the primitives lie that may differ
     // from their shifted selves.
     std::vector<MapRect> redraw;
+    // The objects that can reach them.
+    MapCandidates candidates;
     // Where a point may land otherwise than shifted.
     PixelSpan foldX;
     PixelSpan foldY;
@@ -62,22 +64,24 @@ struct MapReusePlan {
 };
 
 // How to go from the picture drawn at `drawn` to the map `core` shows now,
-// with `extents` measured from core's objects and filed in `index`. It walks the objects near
-// the left and top edges to see how far in their steps reach.
+// with `extents` measured from core's objects and filed in `index`. It walks
+// the objects near the left and top edges to see how far in their steps
+// reach. Over a large airport it asks for a full pass when a third of the
+// objects or more would be drawn again.
 MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapExtents& extents,
                           const MapExtentIndex& index);
 
 // Draws on `canvas`, a pane-sized picture that starts white, what a full
 // pass draws in the plan's redraw rectangles: the airport, then every object
-// that can reach one, the selected one last, each with only its steps and
+// that can reach one (the plan's candidates), the selected one last, each with only its steps and
 // icons near the rectangles (outside them the picture is no full pass's).
 // The canvas has the pane's own bounds, since lines clipped at other bounds
 // can come out a pixel apart.
 // False when some primitive that may differ from its shifted self (a point
 // in the plan's fold spans, a longer step across an edge) reaches past the
 // part drawn again; the picture then needs a full pass.
-bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapExtentIndex& index,
-                    const MapReusePlan& plan, MapCanvas& canvas);
+bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReusePlan& plan,
+                    MapCanvas& canvas);
 
 // The hit list of the new pass: the old one shifted, and the entries of the
 // objects with a point in the fold spans (and the airport's) taken again; the

@@ -212,7 +212,7 @@ void CSTGraphView::UpdatePicture() {
     bool exact = false;
     {
         ImageCanvas canvas(redrawn);
-        exact = DrawMapRegions(core_, extents_, index_, plan, canvas);
+        exact = DrawMapRegions(core_, extents_, plan, canvas);
     }
     if (!exact) {
         RepaintMap();

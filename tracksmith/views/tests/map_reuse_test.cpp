@@ -170,6 +170,27 @@ TEST_F(MapReuseTest, AZoomOrAChangeFromElsewhereDrawsAgain) {
     ExpectFullPassPicture("after the change");
 }
 
+// When a line step's strips and edges reach most objects of a large airport
+// (here in a small pane), drawing them again near their tiles one by one
+// costs more than a full pass: the scroll draws everything. On a larger pane
+// the same step reaches few of them and keeps the picture.
+TEST_F(MapReuseTest, ALineScrollReachingMostObjectsDrawsEverythingAgain) {
+    Open(0, samples::LargeAirport(6000, 7));
+    QScrollBar* h = view_->horizontalScrollBar();
+    std::size_t passes = view_->FullPasses();
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view_->FullPasses(), passes + 1) << "at the pane's size";
+    ExpectFullPassPicture("at the pane's size");
+
+    // On a larger pane the strip is a smaller part of the airport.
+    view_->resize(1920, 1080);
+    QApplication::processEvents();
+    passes = view_->FullPasses();
+    h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(view_->FullPasses(), passes) << "larger";
+    ExpectFullPassPicture("larger");
+}
+
 // The selected track is drawn last, over the others, in the strips too; a
 // removal changes the list the boxes were filed by.
 TEST_F(MapReuseTest, ScrollsAfterASelectionAndARemovalGiveTheFullPassPicture) {
@@ -180,8 +201,7 @@ TEST_F(MapReuseTest, ScrollsAfterASelectionAndARemovalGiveTheFullPassPicture) {
     // over it in a full pass but not once it is selected.
     TrafficObject* track = nullptr;
     for (std::size_t i = objects.size() / 2; i < objects.size() && track == nullptr; ++i) {
-        if (ObjectKindOf(objects[i]->SlotEntry(), objects[i]->ListIndex()) !=
-            ObjectKind::kStatic) {
+        if (ObjectKindOf(objects[i]->SlotEntry(), objects[i]->ListIndex()) != ObjectKind::kStatic) {
             track = objects[i];
         }
     }
