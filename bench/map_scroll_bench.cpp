@@ -76,6 +76,9 @@ void BM_MapLineScroll(benchmark::State& state) {
         {view.horizontalScrollBar(), QAbstractSlider::SliderSingleStepSub},
         {view.verticalScrollBar(), QAbstractSlider::SliderSingleStepSub},
     };
+    // Idle before the first scroll, as a user's pane is: the view measures
+    // the objects' boxes and makes its scroll pictures then.
+    QApplication::processEvents();
     double fullTotal = 0.0;
     double scrollTotal = 0.0;
     double scrollMax = 0.0;

@@ -62,10 +62,6 @@ MapViewState EdgesOf(const DrawnView& drawn) {
     return state;
 }
 
-bool InFold(const PixelSpan& span, std::int64_t v) {
-    return v >= span.first - 1 && v <= span.last + 1;
-}
-
 // Passes what the map draws on to a canvas, and watches the primitives that
 // may differ from their shifted selves: those with a point in the fold, and
 // the longer steps across an edge of the old or the new pane. Measuring, it
@@ -432,71 +428,113 @@ bool DrawMapRegions(MapViewCore& core, const MapExtents& extents, const MapReuse
 
 void ShiftHitList(MapViewCore& core, const MapReusePlan& plan) {
     MapViewState& state = core.State();
-    // Shifted in place; the objects taken again add their entries to the
-    // state's list, which is empty meanwhile.
+    // The objects taken again add their entries to the state's list, which
+    // holds nothing else meanwhile.
     std::vector<HitEntry> list = std::move(state.hitList);
-    state.hitList.clear();
-    const auto folds = [&](const HitEntry& e) {
-        const std::int64_t x = static_cast<std::int64_t>(e.left) - plan.dx + kIconHalf;
-        const std::int64_t y = static_cast<std::int64_t>(e.top) - plan.dy + kIconHalf;
-        return (plan.foldX.first <= plan.foldX.last && InFold(plan.foldX, x)) ||
-               (plan.foldY.first <= plan.foldY.last && InFold(plan.foldY, y));
+    std::vector<HitEntry>& taken = state.hitList;
+    taken.clear();
+    const std::int32_t selection = state.selectionIndex;
+
+    // One pass over every entry: shifted in place, and the entries noted
+    // whose objects are taken again (the airport's, and those with an icon
+    // in the fold). An icon's centre c is in the fold when
+    // first - 1 <= c <= last + 1: its corner c - kIconHalf lies in
+    // [low, low + width], which one unsigned comparison tells. Without a
+    // fold, low lies where no corner does.
+    struct Range {
+        std::uint64_t low;
+        std::uint64_t width;
+        bool Holds(std::int64_t corner) const {
+            return static_cast<std::uint64_t>(corner) - low <= width;
+        }
     };
+    const auto cornerRange = [](const PixelSpan& span) {
+        if (span.first > span.last) {
+            return Range{static_cast<std::uint64_t>(INT64_MAX), 0};
+        }
+        return Range{static_cast<std::uint64_t>(span.first - 1 - kIconHalf),
+                     static_cast<std::uint64_t>(span.last - span.first + 2)};
+    };
+    const Range foldX = cornerRange(plan.foldX);
+    const Range foldY = cornerRange(plan.foldY);
+    std::vector<std::size_t> noted;
+    std::size_t selected = 0;  // entries of the selected object
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        HitEntry& e = list[i];
+        const std::int64_t x = std::int64_t{e.left} - plan.dx;
+        const std::int64_t y = std::int64_t{e.top} - plan.dy;
+        e.left = static_cast<std::int32_t>(x);
+        e.top = static_cast<std::int32_t>(y);
+        if (foldX.Holds(x) || foldY.Holds(y) || e.index == kAirportHitIndex) {
+            noted.push_back(i);
+        }
+        selected += e.index == selection ? 1 : 0;
+    }
+
+    // Each object's entries follow each other, in drawing order: each run of
+    // them with a noted entry is replaced by what taking it again gives, in
+    // place while the counts agree.
     NoCanvas none;
     const AirportHeader& header = core.Document().Header();
-    std::vector<HitEntry> rebuilt;  // when an object's count of entries changed
+    std::vector<HitEntry> rebuilt;  // once some object's count of entries changed
     bool inPlace = true;
-    // Each object's entries follow each other, in drawing order.
-    for (std::size_t i = 0; i < list.size();) {
-        const std::int32_t index = list[i].index;
-        std::size_t end = i;
-        bool fold = false;
+    std::size_t kept = 0;  // list[kept, ...) is yet to go into rebuilt
+    std::size_t done = 0;  // runs end at or before it are replaced
+    for (const std::size_t at : noted) {
+        if (at < done) {
+            continue;
+        }
+        const std::int32_t index = list[at].index;
+        std::size_t first = at;
+        while (first > done && list[first - 1].index == index) {
+            --first;
+        }
+        std::size_t end = at + 1;
         while (end < list.size() && list[end].index == index) {
-            fold = fold || folds(list[end]);
             ++end;
         }
-        std::span<HitEntry> entries(list.data() + i, end - i);
-        std::vector<HitEntry> taken;
+        done = end;
         if (index == kAirportHitIndex) {
             const MapPoint p = core.ToScreen(header.latitude, header.longitude);
             taken.push_back({p.x - kIconHalf, p.y - kIconHalf, index});
-        } else if (fold) {
-            state.viewFlags |= kDrawingPass;
-            core.DrawTrafficObject(none, static_cast<std::size_t>(index),
-                                   index == state.selectionIndex);
-            state.viewFlags &= ~kDrawingPass;
-            taken = std::move(state.hitList);
-            state.hitList.clear();
         } else {
-            for (HitEntry& e : entries) {
-                e.left -= plan.dx;
-                e.top -= plan.dy;
-            }
+            state.viewFlags |= kDrawingPass;
+            core.DrawTrafficObject(none, static_cast<std::size_t>(index), index == selection);
+            state.viewFlags &= ~kDrawingPass;
         }
-        if (index == kAirportHitIndex || fold) {
-            if (inPlace && taken.size() != entries.size()) {
-                inPlace = false;
-                rebuilt.assign(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(i));
-            }
-            if (inPlace) {
-                std::copy(taken.begin(), taken.end(), entries.begin());
-            }
+        const std::size_t count = end - first;
+        if (index == selection) {
+            selected = selected - count + taken.size();
         }
-        if (!inPlace) {
-            if (index == kAirportHitIndex || fold) {
-                rebuilt.insert(rebuilt.end(), taken.begin(), taken.end());
-            } else {
-                rebuilt.insert(rebuilt.end(), entries.begin(), entries.end());
-            }
+        if (inPlace && taken.size() == count) {
+            std::copy(taken.begin(), taken.end(),
+                      list.begin() + static_cast<std::ptrdiff_t>(first));
+        } else {
+            inPlace = false;
+            rebuilt.insert(rebuilt.end(), list.begin() + static_cast<std::ptrdiff_t>(kept),
+                           list.begin() + static_cast<std::ptrdiff_t>(first));
+            rebuilt.insert(rebuilt.end(), taken.begin(), taken.end());
+            kept = end;
         }
-        i = end;
+        taken.clear();
     }
-    state.hitList = inPlace ? std::move(list) : std::move(rebuilt);
+    if (!inPlace) {
+        rebuilt.insert(rebuilt.end(), list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+        list = std::move(rebuilt);
+    }
+    state.hitList = std::move(list);
     // A full pass draws the selected object last, and its entries come last:
-    // after a selection the list still had them where the object lies.
-    if (state.selectionIndex >= 0) {
-        std::stable_partition(state.hitList.begin(), state.hitList.end(),
-                              [&](const HitEntry& e) { return e.index != state.selectionIndex; });
+    // after a selection the list still had them where the object lies. Taken
+    // again, an object's entries are all its own, so the count above holds.
+    if (selection >= 0) {
+        const bool last = selected <= state.hitList.size() &&
+                          std::all_of(state.hitList.end() - static_cast<std::ptrdiff_t>(selected),
+                                      state.hitList.end(),
+                                      [&](const HitEntry& e) { return e.index == selection; });
+        if (!last) {
+            std::stable_partition(state.hitList.begin(), state.hitList.end(),
+                                  [&](const HitEntry& e) { return e.index != selection; });
+        }
     }
 }
 

@@ -14,4 +14,12 @@ struct PixelRows {
     int height = 0;
 };
 
+// The same, read only.
+struct ConstPixelRows {
+    const std::uint32_t* pixels = nullptr;
+    std::ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+};
+
 }  // namespace aerolane::tracksmith

@@ -9,9 +9,11 @@
 #include <QScrollBar>
 #include <QThread>
 #include <QTimer>
+#include <utility>
 
 #include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/painter_canvas.h"
+#include "tracksmith/views/pixel_blocks.h"
 #include "tracksmith/views/segment_command.h"
 
 namespace aerolane::tracksmith {
@@ -32,6 +34,18 @@ ScrollRequest RequestOf(int action) {
         default:
             return ScrollRequest::kIgnored;
     }
+}
+
+PixelRows RowsOf(QImage& image) {
+    return {reinterpret_cast<std::uint32_t*>(image.bits()),
+            image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), image.width(),
+            image.height()};
+}
+
+ConstPixelRows RowsOf(const QImage& image) {
+    return {reinterpret_cast<const std::uint32_t*>(image.constBits()),
+            image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb)), image.width(),
+            image.height()};
 }
 
 void ApplyAxis(QScrollBar& bar, const ScrollAxis& axis) {
@@ -191,7 +205,9 @@ void CSTGraphView::MeasureIfStale() {
 }
 
 void CSTGraphView::UpdatePicture() {
-    if (!drawn_ || picture_.isNull() || viewport()->devicePixelRatioF() != 1.0) {
+    // The pixel copies below take 32-bit pixels, as RenderPicture makes them.
+    if (!drawn_ || picture_.isNull() || picture_.depth() != 32 ||
+        viewport()->devicePixelRatioF() != 1.0) {
         RepaintMap();
         return;
     }
@@ -201,33 +217,34 @@ void CSTGraphView::UpdatePicture() {
         RepaintMap();
         return;
     }
-    QImage next(core_.PaneWidth(), core_.PaneHeight(), picture_.format());
-    {
-        QPainter painter(&next);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawImage(QPoint(-plan.dx, -plan.dy), picture_);
-    }
-    QImage redrawn(next.size(), next.format());
-    redrawn.fill(Qt::white);
+    // The pictures a scroll draws on are kept from one to the next, at the
+    // pane's size: a scroll allocates nothing.
+    const QSize size(core_.PaneWidth(), core_.PaneHeight());
+    const auto fit = [&](QImage& image) {
+        if (image.size() != size || image.format() != picture_.format()) {
+            image = QImage(size, picture_.format());
+        }
+    };
+    fit(next_);
+    fit(redrawn_);
+    // Only the pixels in the rectangles are copied from redrawn_, so only
+    // they start white.
+    FillRects(RowsOf(redrawn_), plan.redraw, qRgb(255, 255, 255));
     bool exact = false;
     {
-        ImageCanvas canvas(redrawn);
+        ImageCanvas canvas(redrawn_);
         exact = DrawMapRegions(core_, extents_, plan, canvas);
     }
     if (!exact) {
         RepaintMap();
         return;
     }
-    {
-        QPainter painter(&next);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const MapRect& rect : plan.redraw) {
-            const QRect area(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-            painter.drawImage(area, redrawn, area);
-        }
-    }
+    ShiftPixels(RowsOf(std::as_const(picture_)), RowsOf(next_), plan.dx, plan.dy);
+    CopyRects(RowsOf(std::as_const(redrawn_)), RowsOf(next_), plan.redraw);
     ShiftHitList(core_, plan);
-    picture_ = std::move(next);
+    // The pane shows only picture_, and it is never drawn on above; the old
+    // picture becomes next_, for the next scroll to overwrite.
+    picture_.swap(next_);
     drawn_ = DrawnViewOf(core_);
     viewport()->update();
 }

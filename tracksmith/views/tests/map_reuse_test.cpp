@@ -12,6 +12,7 @@
 #include "samples/generator/airport_generator.h"
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/views/image_canvas.h"
+#include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/st_graph_view.h"
 
 namespace aerolane::tracksmith {
@@ -268,6 +269,48 @@ TEST_F(MapReuseTest, ClicksAfterAScrollHitWhatTheFullPassWould) {
     doc_.RemoveObserver(&catcher);
     ASSERT_GE(expected, 0);
     EXPECT_EQ(selected, view_->Core().Objects()[static_cast<std::size_t>(expected)]);
+}
+
+// When an object taken again in the fold gives more or fewer entries than
+// the old list held for it (here the old list is given one more or one
+// fewer), the list is built anew: still every entry of the full pass, in its
+// order.
+TEST_F(MapReuseTest, AChangedCountOfEntriesStillGivesTheFullPassHitList) {
+    for (const bool more : {true, false}) {
+        Open(0);
+        MapViewCore& core = view_->Core();
+        const MapExtents extents = MeasureExtents(core.Objects(), doc_.Header().longitude);
+        const MapExtentIndex index(extents.objects);
+        const DrawnView drawn = DrawnViewOf(core);
+        ASSERT_TRUE(core.Scroll(MapAxis::kHorizontal, ScrollRequest::kLineForward));
+        const MapReusePlan plan = PlanMapReuse(drawn, core, extents, index);
+        ASSERT_FALSE(plan.full);
+        // An entry in the fold, of an object with more than one.
+        std::vector<HitEntry>& list = core.State().hitList;
+        const auto inFold = [&](std::size_t i) {
+            const std::int64_t centre = std::int64_t{list[i].left} - plan.dx + kIconHalf;
+            const bool several = (i > 0 && list[i - 1].index == list[i].index) ||
+                                 (i + 1 < list.size() && list[i + 1].index == list[i].index);
+            return list[i].index >= 0 && several && centre >= plan.foldX.first - 1 &&
+                   centre <= plan.foldX.last + 1;
+        };
+        std::size_t at = 0;
+        while (at < list.size() && !inFold(at)) {
+            ++at;
+        }
+        ASSERT_LT(at, list.size());
+        const auto where = list.begin() + static_cast<std::ptrdiff_t>(at);
+        if (more) {
+            list.insert(where, *where);
+        } else {
+            // A neighbour of the entry in the fold, which keeps it there.
+            const bool before = at > 0 && list[at - 1].index == list[at].index;
+            list.erase(before ? where - 1 : where + 1);
+        }
+        ShiftHitList(core, plan);
+        const FreshPass fresh(*view_);
+        EXPECT_EQ(core.HitList(), fresh.core.HitList()) << (more ? "one more" : "one fewer");
+    }
 }
 
 }  // namespace
