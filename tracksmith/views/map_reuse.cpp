@@ -53,6 +53,11 @@ bool OneSideOfTheDrawableRange(const PixelBox& box) {
     return all || none;
 }
 
+bool TooManyToDrawAgain(const MapCandidates& found, std::size_t objects) {
+    return found.checked && objects >= kRedrawShareFrom &&
+           found.objects.size() * kRedrawShareLimit > objects;
+}
+
 MapViewState EdgesOf(const DrawnView& drawn) {
     MapViewState state;
     state.leftEdge = drawn.leftEdge;
@@ -379,6 +384,11 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
         }
         const MapCandidates candidates =
             index.Candidates(ReachedBoxes(reached), state, extents.airportLongitude);
+        // The objects near the edges are drawn again too: when they are
+        // already too many, the walk would only find that out dearly.
+        if (TooManyToDrawAgain(candidates, core.Objects().size())) {
+            return plan;
+        }
         WalkObjects(core, extents, candidates, measure, [&](const PixelBox& box) {
             return (left.right > 0 && Reaches(box, left)) ||
                    (top.bottom > 0 && Reaches(box, top)) ||
@@ -399,8 +409,7 @@ MapReusePlan PlanMapReuse(const DrawnView& drawn, MapViewCore& core, const MapEx
     // again near their tiles costs more than a full pass, which also runs on
     // several threads.
     MapCandidates again = index.Candidates(ReachedBoxes(rects), state, extents.airportLongitude);
-    if (again.checked && core.Objects().size() >= kRedrawShareFrom &&
-        again.objects.size() * kRedrawShareLimit > core.Objects().size()) {
+    if (TooManyToDrawAgain(again, core.Objects().size())) {
         return plan;
     }
     tentative.redraw = std::move(rects);
