@@ -51,6 +51,25 @@ std::vector<std::size_t> CutRuns(const std::vector<std::size_t>& weights, std::s
     return bounds;
 }
 
+std::size_t MapSplitPass::TakeLayers(const QImage& picture, int wanted) {
+    layers_.resize(static_cast<std::size_t>(wanted));
+    std::size_t had = 0;
+    for (QImage& layer : layers_) {
+        // Premultiplied whatever the picture's format: clear is alpha 0 only
+        // where there is room for an alpha.
+        if (layer.size() != picture.size() ||
+            layer.format() != QImage::Format_ARGB32_Premultiplied) {
+            layer = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        }
+        if (layer.isNull()) {
+            break;
+        }
+        ++had;
+    }
+    layers_.resize(had);
+    return had;
+}
+
 void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
     const std::vector<TrafficObject*>& objects = core.Objects();
     const std::size_t count = objects.size();
@@ -59,6 +78,14 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
         ImageCanvas canvas(picture);
         threads = std::clamp(threads, 1, kMaximumThreads);
         if (threads < 2 || count < kMinimumObjects || !canvas.WritesPixels()) {
+            threads = 1;
+        } else {
+            // The layers are had here, before any run is drawn: one the
+            // process cannot get leaves the pass on fewer threads (a picture
+            // near the largest would need four times its memory).
+            threads = std::min(threads, static_cast<int>(TakeLayers(picture, threads - 1)) + 1);
+        }
+        if (threads < 2) {
             core.DrawMap(canvas);
             return;
         }
@@ -74,7 +101,6 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
     }
     const auto parts = static_cast<std::size_t>(threads);
     parts_.resize(parts);
-    layers_.resize(parts - 1);
     for (MapPassPart& part : parts_) {
         part.hits.clear();
     }
@@ -85,12 +111,6 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
             return;
         }
         QImage& layer = layers_[k - 1];
-        // Premultiplied whatever the picture's format: clear is alpha 0 only
-        // where there is room for an alpha.
-        if (layer.size() != picture.size() ||
-            layer.format() != QImage::Format_ARGB32_Premultiplied) {
-            layer = QImage(picture.size(), QImage::Format_ARGB32_Premultiplied);
-        }
         layer.fill(0);
         ImageCanvas canvas(layer);
         core.DrawObjects(canvas, bounds[k], bounds[k + 1], parts_[k]);
@@ -103,8 +123,8 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
         }
         drawRun(0);
     }
-    for (const QImage& layer : layers_) {
-        LayOver(picture, layer);
+    for (std::size_t k = 1; k < parts; ++k) {
+        LayOver(picture, layers_[k - 1]);
     }
     ImageCanvas canvas(picture);
     core.EndPass(canvas, parts_);

@@ -30,6 +30,9 @@ public:
     int LastThreads() const { return lastThreads_; }
 
 private:
+    // Makes up to `wanted` layers at the picture's size; how many it got.
+    std::size_t TakeLayers(const QImage& picture, int wanted);
+
     std::vector<QImage> layers_;  // kept between passes: allocating them costs
     std::vector<MapPassPart> parts_;
     int lastThreads_ = 1;

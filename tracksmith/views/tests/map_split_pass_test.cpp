@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QImage>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +22,12 @@
 
 namespace aerolane::tracksmith {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(CutRuns, CutsIntoRunsOfAboutEqualWork) {
     const struct {
@@ -152,6 +162,52 @@ TEST(MapSplitPass, SmallAirportsAndOtherPicturesTakeOneThread) {
     Drawn direct(large, 0, kNoSelection, QImage::Format_ARGB32_Premultiplied);
     pass.Draw(*direct.core, direct.picture, 4);
     EXPECT_EQ(pass.LastThreads(), 4);
+}
+
+// 0 when a four-thread pass over a picture of 256 MB, with address space
+// left for its threads but not for a layer, gives the one-threaded pass.
+int SplitPassWithoutRoomForLayers() {
+    const std::vector<std::uint8_t> bytes =
+        samples::GenerateAirportFile(samples::LargeAirport(6000, 11));
+    CTracksmithDoc doc;
+    MemorySource source(bytes);
+    if (!ReadAirportFile(source, "EDDF.st", doc).Opened()) {
+        return 2;
+    }
+    MapViewCore core(doc);
+    MapRenderOptions options;
+    options.width = 8192;
+    options.height = 8192;
+    PrepareMapCore(core, options);
+    QImage expected(options.width, options.height, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        ImageCanvas canvas(expected);
+        core.DrawMap(canvas);
+    }
+    const std::vector<HitEntry> hits = core.HitList();
+    QImage picture(options.width, options.height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    std::size_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t room = static_cast<rlim_t>(pages) * 4096 + (160U << 20U);
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+        return 3;
+    }
+    MapSplitPass pass;
+    pass.Draw(core, picture, 4);
+    return picture == expected && core.HitList() == hits ? 0 : 1;
+}
+
+// A layer the process cannot get must not cost the picture or the process:
+// the pass is then drawn on fewer threads.
+TEST(MapSplitPassDeathTest, ALayerThatCannotBeHadStillGivesTheOneThreadedPass) {
+    if (kSanitized) {
+        GTEST_SKIP() << "sanitizers reserve address space of their own";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(SplitPassWithoutRoomForLayers()), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
