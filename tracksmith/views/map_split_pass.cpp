@@ -2,8 +2,10 @@
 
 #include <QRgb>
 #include <algorithm>
-#include <cstring>
+#include <exception>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 #include "tracksmith/views/image_canvas.h"
 
@@ -115,13 +117,36 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
         ImageCanvas canvas(layer);
         core.DrawObjects(canvas, bounds[k], bounds[k + 1], parts_[k]);
     };
+    // What a run throws is thrown here once every run is done, as the
+    // one-threaded pass would throw it; a thread that cannot be started
+    // leaves its run to this one.
+    std::vector<std::exception_ptr> failures(parts);
+    const auto guardedRun = [&](std::size_t k) {
+        try {
+            drawRun(k);
+        } catch (...) {
+            failures[k] = std::current_exception();
+        }
+    };
     {
+        std::vector<std::size_t> here{0};
         std::vector<std::jthread> workers;
         workers.reserve(parts - 1);
         for (std::size_t k = 1; k < parts; ++k) {
-            workers.emplace_back(drawRun, k);
+            try {
+                workers.emplace_back(guardedRun, k);
+            } catch (const std::system_error&) {
+                here.push_back(k);
+            }
         }
-        drawRun(0);
+        for (const std::size_t k : here) {
+            guardedRun(k);
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
     }
     for (std::size_t k = 1; k < parts; ++k) {
         LayOver(picture, layers_[k - 1]);

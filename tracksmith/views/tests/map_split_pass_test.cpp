@@ -164,9 +164,10 @@ TEST(MapSplitPass, SmallAirportsAndOtherPicturesTakeOneThread) {
     EXPECT_EQ(pass.LastThreads(), 4);
 }
 
-// 0 when a four-thread pass over a picture of 256 MB, with address space
-// left for its threads but not for a layer, gives the one-threaded pass.
-int SplitPassWithoutRoomForLayers() {
+// 0 when a four-thread pass over a `side` x `side` picture, with `room`
+// bytes of address space left once the pictures are had, gives the
+// one-threaded pass.
+int SplitPassWithRoom(int side, std::size_t room) {
     const std::vector<std::uint8_t> bytes =
         samples::GenerateAirportFile(samples::LargeAirport(6000, 11));
     CTracksmithDoc doc;
@@ -176,8 +177,8 @@ int SplitPassWithoutRoomForLayers() {
     }
     MapViewCore core(doc);
     MapRenderOptions options;
-    options.width = 8192;
-    options.height = 8192;
+    options.width = side;
+    options.height = side;
     PrepareMapCore(core, options);
     QImage expected(options.width, options.height, QImage::Format_RGB32);
     expected.fill(Qt::white);
@@ -190,9 +191,9 @@ int SplitPassWithoutRoomForLayers() {
     picture.fill(Qt::white);
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = static_cast<rlim_t>(pages) * 4096 + (160U << 20U);
-    const rlimit limit{room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) {
+    const auto limit = static_cast<rlim_t>(pages * 4096 + room);
+    const rlimit both{limit, limit};
+    if (setrlimit(RLIMIT_AS, &both) != 0) {
         return 3;
     }
     MapSplitPass pass;
@@ -200,14 +201,22 @@ int SplitPassWithoutRoomForLayers() {
     return picture == expected && core.HitList() == hits ? 0 : 1;
 }
 
-// A layer the process cannot get must not cost the picture or the process:
-// the pass is then drawn on fewer threads.
-TEST(MapSplitPassDeathTest, ALayerThatCannotBeHadStillGivesTheOneThreadedPass) {
+// What the process cannot get, a layer (with room for threads but not for a
+// 256 MB layer) or a thread (room for three 64 MB layers but not for a
+// thread's stack), must not cost the picture or the process: the pass is
+// then drawn on fewer threads.
+TEST(MapSplitPassDeathTest, WhatCannotBeHadStillGivesTheOneThreadedPass) {
     if (kSanitized) {
         GTEST_SKIP() << "sanitizers reserve address space of their own";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(SplitPassWithoutRoomForLayers()), ::testing::ExitedWithCode(0), "");
+    constexpr std::size_t kMegabyte = std::size_t{1} << 20U;
+    EXPECT_EXIT(std::_Exit(SplitPassWithRoom(8192, 160 * kMegabyte)), ::testing::ExitedWithCode(0),
+                "")
+        << "no room for a layer";
+    EXPECT_EXIT(std::_Exit(SplitPassWithRoom(4096, 3 * 64 * kMegabyte + 2 * kMegabyte)),
+                ::testing::ExitedWithCode(0), "")
+        << "no room for a thread";
 }
 
 }  // namespace
