@@ -24,11 +24,11 @@ constexpr std::int64_t kReach = kIconHalf + 1;
 // How far from a step its pixels and those of the step a pixel off it lie.
 constexpr std::int64_t kStepReach = kLineReach + 1;
 constexpr std::size_t kPrefetchAhead = 8;
-// A line scroll over a large airport draws the objects near its tiles again
-// only while they are fewer than one in so many; from so many objects on, a
-// full pass runs on several threads.
+// A line scroll over a large airport (where a full pass may run on several
+// threads) draws the objects near its tiles again only while they are fewer
+// than one in so many.
 constexpr std::size_t kRedrawShareLimit = 3;
-constexpr std::size_t kRedrawShareFrom = 4096;
+constexpr std::size_t kRedrawShareFrom = kSplitPassMinimumObjects;
 
 PixelSpan FoldSpan(std::int64_t moved) {
     // A point crosses the edge when its side of it changes: those that were

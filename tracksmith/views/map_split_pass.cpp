@@ -18,6 +18,8 @@ constexpr int kMaximumThreads = 4;
 constexpr std::size_t kSampleEvery = 16;
 // What an object costs beyond its bytes: the walk's start, its icons.
 constexpr std::size_t kObjectWeight = 64;
+// All the layers of a pass together: three of a 4K screen's pictures.
+constexpr std::size_t kLayerBytesLimit = std::size_t{384} << 20U;
 
 // Lays the pixels `layer` has (alpha not zero) over `picture`.
 void LayOver(QImage& picture, const QImage& layer) {
@@ -54,7 +56,13 @@ std::vector<std::size_t> CutRuns(const std::vector<std::size_t>& weights, std::s
 }
 
 std::size_t MapSplitPass::TakeLayers(const QImage& picture, int wanted) {
-    layers_.resize(static_cast<std::size_t>(wanted));
+    // The layers of a very large picture are not worth their memory: with
+    // memory overcommitted, clearing one the process was given can still
+    // cost it the process.
+    const auto layerBytes = static_cast<std::size_t>(picture.width()) *
+                            static_cast<std::size_t>(picture.height()) * sizeof(QRgb);
+    const std::size_t affordable = layerBytes == 0 ? 0 : kLayerBytesLimit / layerBytes;
+    layers_.resize(std::min(static_cast<std::size_t>(wanted), affordable));
     std::size_t had = 0;
     for (QImage& layer : layers_) {
         // Premultiplied whatever the picture's format: clear is alpha 0 only
@@ -95,7 +103,7 @@ void MapSplitPass::Draw(MapViewCore& core, QImage& picture, int threads) {
     }
     std::vector<std::size_t> weights((count + kSampleEvery - 1) / kSampleEvery);
     for (std::size_t j = 0; j < weights.size(); ++j) {
-        weights[j] = (std::as_const(*objects[j * kSampleEvery]).Data().size() + kObjectWeight);
+        weights[j] = std::as_const(*objects[j * kSampleEvery]).Data().size() + kObjectWeight;
     }
     std::vector<std::size_t> bounds = CutRuns(weights, static_cast<std::size_t>(threads));
     for (std::size_t& bound : bounds) {

@@ -19,11 +19,12 @@ class MapSplitPass {
 public:
     // Below this many objects a pass is drawn on one thread: starting the
     // others and laying their layers over costs more than it saves.
-    static constexpr std::size_t kMinimumObjects = 4096;
+    static constexpr std::size_t kMinimumObjects = kSplitPassMinimumObjects;
 
     // Draws the map of `core` on `picture`, as MapViewCore::DrawMap does on
-    // an image canvas, on at most `threads` threads (one thread when the
-    // picture cannot take the map's own pixels or the airport is small).
+    // an image canvas, on at most `threads` threads: fewer when the layers
+    // would take more than a few hundred megabytes or cannot be had, one when
+    // the picture cannot take the map's own pixels or the airport is small.
     void Draw(MapViewCore& core, QImage& picture, int threads);
 
     // How many threads the last pass used.

@@ -44,6 +44,10 @@ struct SegmentRedraw {
     std::vector<MapRect> erase;
 };
 
+// From this many objects on, the pane's full passes may be drawn on several
+// threads (map_split_pass.h).
+inline constexpr std::size_t kSplitPassMinimumObjects = 4096;
+
 // What one part of a drawing pass gathers: its hit entries in drawing order,
 // and the polyline being built. Each on a cache line of its own: parts side
 // by side are written by different threads at every point.

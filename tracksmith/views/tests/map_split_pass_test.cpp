@@ -1,7 +1,7 @@
 // A pass split over threads must be the one-threaded pass: the same picture
 // pixel for pixel, the same hit list in the same order, the same durations
-// filled in, however the object list is cut and wherever the selected
-// object falls.
+// filled in, however the object list is cut, wherever the selected object
+// falls, and whatever the layers kept from the last pass hold.
 #include "tracksmith/views/map_split_pass.h"
 
 #include <gtest/gtest.h>
@@ -71,13 +71,13 @@ struct Drawn {
     QImage picture;
 
     Drawn(const std::vector<std::uint8_t>& bytes, int zoom, std::int32_t selection,
-          QImage::Format format) {
+          QImage::Format format, int width = 701, int height = 523) {
         MemorySource source(bytes);
         EXPECT_TRUE(ReadAirportFile(source, "EDDF.st", doc).Opened());
         core = std::make_unique<MapViewCore>(doc);
         MapRenderOptions options;
-        options.width = 701;
-        options.height = 523;
+        options.width = width;
+        options.height = height;
         if (zoom > 0) {
             options.zoom = zoom;  // else the opening zoom
         }
@@ -120,15 +120,29 @@ TEST_P(MapSplitPassTest, GivesTheOneThreadedPass) {
     }
     Drawn split(Bytes(), c.zoom, c.selection, c.format);
     MapSplitPass pass;
-    // Twice, so that layers kept from the first pass start clear again.
-    for (int round = 0; round < 2; ++round) {
-        split.picture.fill(Qt::white);
-        pass.Draw(*split.core, split.picture, c.threads);
-        EXPECT_EQ(pass.LastThreads(), c.threads);
-        EXPECT_EQ(DifferingPixels(split.picture, one.picture), 0) << "round " << round;
-        EXPECT_EQ(split.core->HitList(), one.core->HitList()) << "round " << round;
-    }
+    pass.Draw(*split.core, split.picture, c.threads);
+    EXPECT_EQ(pass.LastThreads(), c.threads);
+    EXPECT_EQ(DifferingPixels(split.picture, one.picture), 0);
+    EXPECT_EQ(split.core->HitList(), one.core->HitList());
     EXPECT_EQ(split.Durations(), one.Durations());
+
+    // Again with the kept layers, at another zoom and without a selection:
+    // what the first pass left on them must not show.
+    Drawn again(Bytes(), 2 * std::max(c.zoom, 1), kNoSelection, c.format);
+    {
+        ImageCanvas canvas(again.picture);
+        again.core->DrawMap(canvas);
+    }
+    MapRenderOptions options;
+    options.width = split.picture.width();
+    options.height = split.picture.height();
+    options.zoom = 2 * std::max(c.zoom, 1);
+    PrepareMapCore(*split.core, options);
+    split.core->State().selectionIndex = kNoSelection;
+    split.picture.fill(Qt::white);
+    pass.Draw(*split.core, split.picture, c.threads);
+    EXPECT_EQ(DifferingPixels(split.picture, again.picture), 0) << "kept layers";
+    EXPECT_EQ(split.core->HitList(), again.core->HitList()) << "kept layers";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                (param.param.format == QImage::Format_RGB32 ? "_rgb32" : "_premultiplied");
     });
 
-TEST(MapSplitPass, SmallAirportsAndOtherPicturesTakeOneThread) {
+TEST(MapSplitPass, SmallAirportsOtherPicturesAndHugeOnesTakeFewerThreads) {
     const std::vector<std::uint8_t> bytes =
         samples::GenerateAirportFile(samples::LargeAirport(MapSplitPass::kMinimumObjects - 1, 3));
     Drawn small(bytes, 0, kNoSelection, QImage::Format_ARGB32_Premultiplied);
@@ -162,6 +176,11 @@ TEST(MapSplitPass, SmallAirportsAndOtherPicturesTakeOneThread) {
     Drawn direct(large, 0, kNoSelection, QImage::Format_ARGB32_Premultiplied);
     pass.Draw(*direct.core, direct.picture, 4);
     EXPECT_EQ(pass.LastThreads(), 4);
+
+    // A layer of a 8192 x 8192 picture takes 256 MB: one is kept, not three.
+    Drawn huge(large, 0, kNoSelection, QImage::Format_RGB32, 8192, 8192);
+    pass.Draw(*huge.core, huge.picture, 4);
+    EXPECT_EQ(pass.LastThreads(), 2);
 }
 
 // 0 when a four-thread pass over a `side` x `side` picture, with `room`
@@ -201,19 +220,19 @@ int SplitPassWithRoom(int side, std::size_t room) {
     return picture == expected && core.HitList() == hits ? 0 : 1;
 }
 
-// What the process cannot get, a layer (with room for threads but not for a
-// 256 MB layer) or a thread (room for three 64 MB layers but not for a
-// thread's stack), must not cost the picture or the process: the pass is
-// then drawn on fewer threads.
+// What the process cannot get, a layer (room for one 64 MB layer and the
+// threads' stacks, but not for a second layer) or a thread (room for three
+// layers but not for a thread's stack), must not cost the picture or the
+// process: the pass is then drawn on fewer threads.
 TEST(MapSplitPassDeathTest, WhatCannotBeHadStillGivesTheOneThreadedPass) {
     if (kSanitized) {
         GTEST_SKIP() << "sanitizers reserve address space of their own";
     }
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     constexpr std::size_t kMegabyte = std::size_t{1} << 20U;
-    EXPECT_EXIT(std::_Exit(SplitPassWithRoom(8192, 160 * kMegabyte)), ::testing::ExitedWithCode(0),
-                "")
-        << "no room for a layer";
+    EXPECT_EXIT(std::_Exit(SplitPassWithRoom(4096, 64 * kMegabyte + 40 * kMegabyte)),
+                ::testing::ExitedWithCode(0), "")
+        << "room for one layer only";
     EXPECT_EXIT(std::_Exit(SplitPassWithRoom(4096, 3 * 64 * kMegabyte + 2 * kMegabyte)),
                 ::testing::ExitedWithCode(0), "")
         << "no room for a thread";
