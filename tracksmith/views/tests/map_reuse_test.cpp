@@ -14,6 +14,7 @@
 #include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/map_icons.h"
 #include "tracksmith/views/st_graph_view.h"
+#include "tracksmith/views/tests/picture_diff.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -33,18 +34,7 @@ struct FreshPass {
     }
 };
 
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return -1;
-    }
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return count;
-}
+using testing::DifferingPixels;
 
 class MapReuseTest : public ::testing::Test {
 protected:

@@ -19,6 +19,7 @@
 #include "tracksmith/document/airport_file.h"
 #include "tracksmith/views/image_canvas.h"
 #include "tracksmith/views/map_render.h"
+#include "tracksmith/views/tests/picture_diff.h"
 
 namespace aerolane::tracksmith {
 namespace {
@@ -50,18 +51,7 @@ TEST(CutRuns, CutsIntoRunsOfAboutEqualWork) {
     }
 }
 
-int DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return -1;
-    }
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return count;
-}
+using testing::DifferingPixels;
 
 // One document and map per way of drawing, so that the durations each pass
 // fills in are its own.
