@@ -29,6 +29,7 @@
 #include "tracksmith/app/core/internal_mode.h"
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/recording_prompts.h"
+#include "tracksmith/app/tests/simulator_prefix.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_loader.h"
 #include "tracksmith/app/ui/main_frame.h"
@@ -92,11 +93,8 @@ void MainFrameTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     const fs::path root = dir_->path().toStdString();
-    fs::create_directories(root / "drive/FS98/ORB/Common");
-    fs::create_directories(root / "drive/FS2000/Orb/common");
+    testing::MakeSimulatorPrefix(root, true, true);
     std::ofstream(root / "drive/FS98/ORB/Common/Tempo.INI") << "[Defaults]\nInternal=3\n";
-    fs::create_directories(root / "prefix/dosdevices");
-    fs::create_directory_symlink(root / "drive", root / "prefix/dosdevices/f:");
     settings_ = std::make_unique<QSettings>(Path("settings.ini"), QSettings::IniFormat);
     prompts_ = {};
     WriteRegistry(true, true);
@@ -110,17 +108,7 @@ void MainFrameTest::cleanup() {
 }
 
 void MainFrameTest::WriteRegistry(bool fs98, bool fs2000) {
-    std::ofstream reg(dir_->filePath("prefix/system.reg").toStdString());
-    reg << "WINE REGISTRY Version 2\n\n";
-    if (fs98) {
-        reg << "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1\n"
-               "\"InstalledTo\"=\"F:\\\\FS98\"\n\n";
-    }
-    if (fs2000) {
-        reg << "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\7.0] 1\n"
-               "\"path\"=\"f:\\\\fs2000\"\n\n";
-    }
-    reg.close();
+    testing::WriteSimulatorRegistry(dir_->path().toStdString(), fs98, fs2000);
     registry_ = std::make_unique<WineSimulatorRegistry>(dir_->filePath("prefix").toStdString());
 }
 

@@ -19,6 +19,7 @@
 #include "tracksmith/app/core/wine_simulator_registry.h"
 #include "tracksmith/app/tests/recording_dialogs.h"
 #include "tracksmith/app/tests/recording_prompts.h"
+#include "tracksmith/app/tests/simulator_prefix.h"
 #include "tracksmith/app/ui/child_frame.h"
 #include "tracksmith/app/ui/document_undo.h"
 #include "tracksmith/app/ui/main_frame.h"
@@ -98,14 +99,7 @@ void UndoTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     const fs::path root = dir_->path().toStdString();
-    fs::create_directories(root / "drive/FS98/ORB/Common");
-    fs::create_directories(root / "prefix/dosdevices");
-    fs::create_directory_symlink(root / "drive", root / "prefix/dosdevices/f:");
-    std::ofstream reg(root / "prefix/system.reg");
-    reg << "WINE REGISTRY Version 2\n\n"
-           "[Software\\\\Microsoft\\\\Microsoft Games\\\\Flight Simulator\\\\6.1] 1\n"
-           "\"InstalledTo\"=\"F:\\\\FS98\"\n\n";
-    reg.close();
+    testing::MakeSimulatorPrefix(root, true, false);
     registry_ = std::make_unique<WineSimulatorRegistry>((root / "prefix").string());
     settings_ = std::make_unique<QSettings>(dir_->filePath("settings.ini"), QSettings::IniFormat);
     prompts_ = {};
